@@ -1,0 +1,16 @@
+# Fails unless the shared library at LIBRARY defines exactly one dynamic symbol,
+# CreatePluginQuor.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+if(NOT names STREQUAL "CreatePluginQuor")
+  message(FATAL_ERROR "exported: ${names}; expected only CreatePluginQuor")
+endif()
+message(STATUS "exported: ${names}")

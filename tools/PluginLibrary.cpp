@@ -1,0 +1,105 @@
+#include "PluginLibrary.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#endif
+
+namespace Trace {
+
+std::u16string Utf8ToUtf16(const std::string& utf8) {
+  std::u16string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    std::size_t j = i + 1;
+    for (int k = 0; k < extra && j < utf8.size(); ++k, ++j) c = (c << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
+    i = j;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (c >> 10));
+      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+#if defined(_WIN32)
+
+namespace {
+std::string LastError() {
+  char text[512] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, text,
+                 sizeof text, nullptr);
+  std::string message(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  return message.empty() ? "error " + std::to_string(GetLastError()) : message;
+}
+}  // namespace
+
+PluginLibrary::PluginLibrary(const std::string& path) {
+  const std::u16string wide = Utf8ToUtf16(path);
+  HMODULE module = LoadLibraryW(reinterpret_cast<const wchar_t*>(wide.c_str()));
+  if (module == nullptr) {
+    error_ = "cannot load " + path + ": " + LastError();
+    return;
+  }
+  handle_ = module;
+  create_ = reinterpret_cast<CreatePluginQuorFn>(reinterpret_cast<void*>(GetProcAddress(module, "CreatePluginQuor")));
+  if (create_ == nullptr) error_ = path + " has no export CreatePluginQuor";
+}
+
+PluginLibrary::~PluginLibrary() {
+  if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+std::string PluginLibrary::DefaultPath(const std::string& directory) { return directory + "\\TopconImport.dll"; }
+
+std::string ProgramDirectory() {
+  wchar_t path[MAX_PATH * 4] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+  std::wstring wide(path, length);
+  wide = wide.substr(0, wide.find_last_of(L"\\/"));
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), utf8.data(), bytes, nullptr, nullptr);
+  return utf8;
+}
+
+#else
+
+PluginLibrary::PluginLibrary(const std::string& path) {
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) {
+    const char* why = dlerror();
+    error_ = "cannot load " + path + ": " + (why != nullptr ? why : "unknown error");
+    return;
+  }
+  create_ = reinterpret_cast<CreatePluginQuorFn>(dlsym(handle_, "CreatePluginQuor"));
+  if (create_ == nullptr) error_ = path + " has no export CreatePluginQuor";
+}
+
+PluginLibrary::~PluginLibrary() {
+  if (handle_ != nullptr) dlclose(handle_);
+}
+
+std::string PluginLibrary::DefaultPath(const std::string& directory) { return directory + "/TopconImport.so"; }
+
+std::string ProgramDirectory() {
+  char path[PATH_MAX] = {};
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  const std::string program(path, static_cast<std::size_t>(length));
+  return program.substr(0, program.find_last_of('/'));
+}
+
+#endif
+
+}  // namespace Trace

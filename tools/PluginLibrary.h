@@ -1,0 +1,41 @@
+// Loads the plug-in library by path exactly as the host does (dlopen or LoadLibraryW, then
+// the export CreatePluginQuor by name) and keeps it loaded while this object lives.
+#pragma once
+
+#include <string>
+
+#include "../plugin/IQuorBasedMIP.h"
+
+namespace Trace {
+
+class PluginLibrary {
+ public:
+  // Loads the library at the UTF-8 `path`. On failure, Loaded() is false and Error() says
+  // why.
+  explicit PluginLibrary(const std::string& path);
+  ~PluginLibrary();
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  bool Loaded() const { return create_ != nullptr; }
+  const std::string& Error() const { return error_; }
+
+  // A new plug-in object with one reference owned by the caller; null when it failed.
+  Plugin::IQuorBasedMIP* Create() const { return create_ != nullptr ? create_() : nullptr; }
+
+  // The library's file name for this platform, to be found next to `directory`.
+  static std::string DefaultPath(const std::string& directory);
+
+ private:
+  void* handle_ = nullptr;
+  CreatePluginQuorFn create_ = nullptr;
+  std::string error_;
+};
+
+// The directory of the running program, without a trailing separator.
+std::string ProgramDirectory();
+
+// A UTF-8 text as UTF-16, the form in which the host passes paths.
+std::u16string Utf8ToUtf16(const std::string& utf8);
+
+}  // namespace Trace

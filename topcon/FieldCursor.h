@@ -1,0 +1,65 @@
+// The field cursor: a record's text is a std::string_view, and reading a field shrinks
+// that view from the front. Nothing is copied; a field is a view into the loaded text.
+//
+// Fields are separated by commas. A field is read only when a comma follows it: text after
+// the last comma of a record is never read.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Topcon {
+
+// No position: what NextComma answers when there is no comma.
+inline constexpr std::int32_t kNoPosition = -1;
+
+// Answers the index of the first "," in `text`, or kNoPosition when there is none (also
+// for an empty text).
+//
+//   NextComma("g,12,") == 1;  NextComma(",x") == 0;  NextComma("abc") == -1
+std::int32_t NextComma(std::string_view text);
+
+// Removes the first `count` characters of `text`; a count beyond its length empties it.
+//
+//   std::string_view t = "ab,cd";  DropField(t, 3);  // t == "cd"
+void DropField(std::string_view& text, std::size_t count);
+
+// Answers the first `count` characters of `text`, or an empty text when `text` is shorter
+// than `count` (never a partial field).
+//
+//   TakeField("ab,cd", 2) == "ab";  TakeField("ab", 3) == ""
+std::string_view TakeField(std::string_view text, std::size_t count);
+
+// Answers the one character at `pos` as a text, or an empty text when `pos` is negative
+// or not inside `text`.
+//
+//   CharAt("a3", 1) == "3";  CharAt("a3", 2) == "";  CharAt("", -1) == ""
+std::string_view CharAt(std::string_view text, std::int32_t pos);
+
+// Removes the blanks (" " only; tabs stay) at both ends of `text`; inner blanks stay. A
+// text of blanks only becomes empty.
+//
+//   std::string_view t = "  P 12 ";  TrimBlanks(t);  // t == "P 12"
+void TrimBlanks(std::string_view& text);
+
+// Reads an integer as the C library's atoi does: leading white space, an optional sign,
+// decimal digits up to the first other character; no digits give 0. Values beyond the
+// 32-bit range saturate.
+//
+//   ParseInteger("7") == 7;  ParseInteger(" -12x") == -12;  ParseInteger("x") == 0
+std::int32_t ParseInteger(std::string_view text);
+
+// Reads the next field of `record`: when a comma follows it, stores the field (without the
+// comma) in `field`, cuts field and comma off the front of `record` and answers true.
+// Without a comma answers false and changes nothing: the record ends there.
+//
+//   std::string_view r = "12,P1,", f;
+//   CutField(r, f);  // true, f == "12", r == "P1,"
+//   CutField(r, f);  // true, f == "P1", r == ""
+//   CutField(r, f);  // false
+bool CutField(std::string_view& record, std::string_view& field);
+
+// As CutField, for a field that is only skipped.
+bool SkipField(std::string_view& record);
+
+}  // namespace Topcon

@@ -1,0 +1,75 @@
+// Records "g" to "k", the observations: one sight each, with its reading, distance and
+// point name. "g" and "h" are sights of kind 1, "i" and "j" of kind 2, "k" of kind 3.
+//
+//   g,<mark><code>,<reading>,<distance>,<any>,<any>,<any>,<point name>,<any>
+//
+// The code field is exactly two characters: a mark, then the scale code digit. A mark
+// whose code has bit 0x04 or 0x08 set flags the point: it is committed at the index the
+// target gave for it. The closing commit comes only when text follows field 8's comma.
+#include "FieldCursor.h"
+#include "RecordHandlers.h"
+#include "ScaleTables.h"
+
+namespace Topcon {
+namespace {
+
+bool IsPlainMark(char mark) { return (static_cast<unsigned char>(mark) & 0x0C) == 0; }
+
+// Announces the sight kind and, in a run of mode 0, asks the target for the kind of the
+// previous sight so that two kind-1 or two kind-2 sights in a row are reported.
+void SetKind(ParseState& state, char letter) {
+  Plugin::IImportTarget& target = state.target;
+  switch (letter) {
+    case 'g':
+    case 'h':
+      target.SetSightKind(1);
+      if (state.runMode == 0 && target.GetSightKind(-1) == 1) target.ReportRepeatedKind1(state.recordNumber);
+      break;
+    case 'i':
+    case 'j':
+      target.SetSightKind(2);
+      if (state.runMode == 0 && target.GetSightKind(-1) == 2) target.ReportRepeatedKind2(state.recordNumber);
+      break;
+    default:
+      target.SetSightKind(3);
+      break;
+  }
+}
+
+}  // namespace
+
+void HandleObservation(ParseState& state) {
+  Plugin::IImportTarget& target = state.target;
+  std::string_view& record = state.record;
+  const char letter[2] = {record.front(), '\0'};
+
+  target.BeginPoint();
+  target.SetRecordCode(letter);
+  SetKind(state, letter[0]);
+
+  std::string_view code;
+  if (!SkipField(record) || !CutField(record, code) || code.size() != 2) return;
+  const bool flagged = !IsPlainMark(code[0]);
+  const std::int32_t pointIndex = flagged ? target.GetPointIndex() : 0;
+  const std::int32_t scaleCode = ScaleCodeOf(code);
+
+  std::string_view field;
+  if (!CutField(record, field)) return;
+  target.SetReading(ScaleReading(scaleCode, state.Decimal(field)));
+  if (!CutField(record, field)) return;
+  target.SetDistance(ScaleDistance(scaleCode, state.Decimal(field)));
+
+  if (!SkipField(record) || !SkipField(record) || !SkipField(record)) return;  // fields 5 to 7
+  if (!CutField(record, field)) return;
+  TrimBlanks(field);
+  target.SetPointName(state.Text(field));
+
+  if (record.empty()) return;
+  if (flagged) {
+    target.CommitPointAt(pointIndex);
+  } else {
+    target.CommitPoint();
+  }
+}
+
+}  // namespace Topcon

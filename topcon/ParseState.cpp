@@ -1,0 +1,24 @@
+#include "ParseState.h"
+
+#include "Decimal.h"
+
+namespace Topcon {
+
+ParseState::ParseState(Plugin::IImportTarget& importTarget)
+    : target(importTarget), decimalPoint(CurrentDecimalPoint()) {}
+
+double ParseState::Decimal(std::string_view field) { return ParseDecimal(field, decimalPoint, numberScratch_); }
+
+const char* ParseState::Text(std::string_view text) {
+  text_.assign(text);
+  return text_.c_str();
+}
+
+const char* ParseState::Joined(std::string_view first, std::string_view second) {
+  text_.clear();
+  text_.reserve(first.size() + 1 + second.size());
+  text_.append(first).append(1, ' ').append(second);
+  return text_.c_str();
+}
+
+}  // namespace Topcon

@@ -1,0 +1,40 @@
+// The state of one import: it lives exactly as long as one import and starts empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "../plugin/IImportTarget.h"
+
+namespace Topcon {
+
+struct ParseState {
+  explicit ParseState(Plugin::IImportTarget& importTarget);
+
+  Plugin::IImportTarget& target;
+  // The current line without its "\n"; the record handlers cut fields off its front.
+  std::string_view record;
+  // The 1-based number of the current line.
+  std::int32_t recordNumber = 0;
+  // The title of the last job header, used in run names.
+  std::string runTitle;
+  // 0 after a "b" run start and before any, 1 after a "c" run start.
+  std::uint8_t runMode = 0;
+  // The locale's decimal point, read once per import.
+  std::string decimalPoint;
+
+  // Reads a decimal field ("." and "," both separate decimals).
+  double Decimal(std::string_view field);
+  // `text` as a NUL-terminated text for the target, valid until the next call of Text or
+  // Joined.
+  const char* Text(std::string_view text);
+  // `first`, one blank and `second` joined, as Text.
+  const char* Joined(std::string_view first, std::string_view second);
+
+ private:
+  std::string text_;
+  std::string numberScratch_;
+};
+
+}  // namespace Topcon

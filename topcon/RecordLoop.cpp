@@ -1,0 +1,82 @@
+#include "RecordLoop.h"
+
+#include <cstdint>
+
+#include "RecordHandlers.h"
+#include "TextLoader.h"
+
+namespace Topcon {
+namespace {
+
+// Lengths and offsets travel to the target as 32-bit values; they wrap rather than
+// overflow for texts beyond 2 GiB.
+std::int32_t To32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+void Dispatch(ParseState& state) {
+  if (state.record.empty()) return;
+  switch (state.record.front()) {
+    case 'a':
+      HandleJobHeader(state);
+      break;
+    case 'b':
+      HandleRunStartB(state);
+      break;
+    case 'c':
+      HandleRunStartC(state);
+      break;
+    case 'g':
+    case 'h':
+    case 'i':
+    case 'j':
+    case 'k':
+      HandleObservation(state);
+      break;
+    case 't':
+    case 'u':
+    case 'w':
+      state.target.OnRecordTUW();
+      break;
+    case 'v':
+      state.target.OnRecordV(-1);
+      break;
+    default:  // "f", "l", "m", "n" and everything else: nothing
+      break;
+  }
+}
+
+}  // namespace
+
+void ParseText(std::string_view text, Plugin::IImportTarget& target) {
+  ParseState state(target);
+  target.BeginImport(To32(static_cast<std::uint32_t>(text.size())));
+
+  // The offset is the sum of the lengths of the lines split off so far, without their
+  // "\n"; an unterminated last line adds nothing.
+  std::uint32_t runningOffset = 0;
+  std::string_view remaining = text;
+  while (!remaining.empty()) {
+    const std::size_t end = remaining.find('\n');
+    if (end != std::string_view::npos) {
+      runningOffset += static_cast<std::uint32_t>(end);
+      state.record = remaining.substr(0, end);
+      remaining.remove_prefix(end + 1);
+    } else {
+      state.record = remaining;
+      remaining = {};
+    }
+
+    if (!target.ContinueImport()) break;
+    target.SetProgress(To32(runningOffset));
+    ++state.recordNumber;
+    Dispatch(state);
+  }
+  target.EndImport();
+}
+
+void ParseFile(const OLECHAR* path, Plugin::IImportTarget& target) {
+  const std::optional<std::string> text = LoadText(path);
+  if (!text) return;
+  ParseText(*text, target);
+}
+
+}  // namespace Topcon

@@ -1,0 +1,20 @@
+// The import: brackets the work with BeginImport and EndImport, polls the target before
+// every line, reports progress, counts lines and hands each line to the handler that its
+// first character selects.
+#pragma once
+
+#include <string_view>
+
+#include "../plugin/IImportTarget.h"
+
+namespace Topcon {
+
+// Imports the file at the NUL-terminated UTF-16 `path` into `target`. A file that cannot
+// be opened or read makes no call at all.
+void ParseFile(const OLECHAR* path, Plugin::IImportTarget& target);
+
+// Imports a text that has already been loaded (text-mode rules applied, nothing after a
+// NUL). The same code as a file import, for callers that hold the bytes in memory.
+void ParseText(std::string_view text, Plugin::IImportTarget& target);
+
+}  // namespace Topcon

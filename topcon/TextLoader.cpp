@@ -1,0 +1,122 @@
+#include "TextLoader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#if defined(_WIN32)
+#include <share.h>
+#endif
+
+namespace Topcon {
+namespace {
+
+constexpr char kEndOfData = '\x1A';
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::FILE* OpenShared(const OLECHAR* path) {
+#if defined(_WIN32)
+  return _wfsopen(path, L"rb", _SH_DENYNO);
+#else
+  return std::fopen(PathToUtf8(path).c_str(), "rb");
+#endif
+}
+
+// The size of a regular file, so that its text is allocated once; 0 for anything else
+// (pipes, devices, directories), which is then read in growing steps.
+std::size_t SizeHint(std::FILE* file) {
+#if defined(_WIN32)
+  struct _stat64 status;
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return 0;
+#else
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+#endif
+  return status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+}
+
+}  // namespace
+
+void ApplyTextMode(std::string& bytes) {
+  if (const void* end = std::memchr(bytes.data(), kEndOfData, bytes.size())) {
+    bytes.resize(static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
+  }
+
+  // Fold CR LF to LF in place: copy the stretches between such pairs down.
+  char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t read = 0;
+  std::size_t write = 0;
+  while (read < size) {
+    const void* cr = std::memchr(data + read, '\r', size - read);
+    const std::size_t stop = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
+    if (write != read) std::memmove(data + write, data + read, stop - read);
+    write += stop - read;
+    read = stop;
+    if (read == size) break;
+    if (read + 1 < size && data[read + 1] == '\n') {
+      ++read;  // drop the CR; the LF is copied with the next stretch
+    } else {
+      data[write++] = data[read++];  // a lone CR stays
+    }
+  }
+  bytes.resize(write);
+
+  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
+    bytes.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+  }
+}
+
+std::optional<std::string> LoadText(const OLECHAR* path) {
+  const std::unique_ptr<std::FILE, FileCloser> file(OpenShared(path));
+  if (!file) return std::nullopt;
+
+  std::string bytes;
+  std::size_t used = 0;
+  std::size_t capacity = SizeHint(file.get()) + 1;
+  for (;;) {
+    bytes.resize(capacity);
+    used += std::fread(bytes.data() + used, 1, capacity - used, file.get());
+    if (used < capacity) break;
+    capacity += capacity / 2 + 4096;  // the file grew while we read it, or had no size
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  bytes.resize(used);
+  ApplyTextMode(bytes);
+  return bytes;
+}
+
+std::string PathToUtf8(const OLECHAR* path) {
+  std::string utf8;
+  for (std::size_t i = 0; path[i] != 0; ++i) {
+    char32_t c = path[i];
+    if (c >= 0xD800 && c <= 0xDBFF && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (path[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+}  // namespace Topcon
