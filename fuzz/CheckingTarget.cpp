@@ -1,0 +1,179 @@
+#include "CheckingTarget.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Fuzz {
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "import invariant broken: %s\n", what);
+  std::abort();
+}
+
+void Require(bool holds, const char* what) {
+  if (!holds) Fail(what);
+}
+
+}  // namespace
+
+CheckingTarget::CheckingTarget(std::string_view text, Answers answers)
+    : text_(text), answers_(std::move(answers)), remaining_(text) {
+  for (const char c : text) expectedLines_ += c == '\n';
+  if (!text.empty() && text.back() != '\n') ++expectedLines_;
+}
+
+void CheckingTarget::Finish() const {
+  Require(begun_ && ended_, "BeginImport and EndImport each once");
+  const std::uint32_t polled = stopped_ ? polls_ - 1 : polls_;
+  Require(stopped_ || polled == expectedLines_, "one ContinueImport per line");
+  Require(polled <= expectedLines_, "no more polls than lines");
+}
+
+void CheckingTarget::InLine() const {
+  Require(begun_ && !ended_, "call outside BeginImport and EndImport");
+  Require(lineOpen_, "call outside a line that goes on");
+}
+
+void CheckingTarget::CheckName(const char* text) const {
+  InLine();
+  const std::string_view name(text);  // a NUL ends it within the line's bytes or the check below fails
+  Require(name.size() <= text_.size() + runName_.size() + 1, "name longer than its sources");
+  if (line_.find(name) != std::string_view::npos) return;
+  for (std::size_t blank = name.find(' '); blank != std::string_view::npos; blank = name.find(' ', blank + 1)) {
+    if (line_.find(name.substr(blank + 1)) != std::string_view::npos) return;
+  }
+  Fail("name not made of the record's bytes");
+}
+
+void CheckingTarget::Unused1() { Fail("slot 1 called"); }
+void CheckingTarget::Unused8() { Fail("slot 8 called"); }
+void CheckingTarget::Unused9() { Fail("slot 9 called"); }
+void CheckingTarget::Unused22() { Fail("slot 22 called"); }
+void CheckingTarget::Unused27() { Fail("slot 27 called"); }
+void CheckingTarget::Unused28() { Fail("slot 28 called"); }
+void CheckingTarget::Unused29() { Fail("slot 29 called"); }
+void CheckingTarget::Unused30() { Fail("slot 30 called"); }
+
+void CheckingTarget::BeginImport(std::int32_t length) {
+  Require(!begun_, "BeginImport first and once");
+  Require(length == static_cast<std::int32_t>(text_.size()), "BeginImport total is the text length");
+  begun_ = true;
+  total_ = length;
+}
+
+void CheckingTarget::SetProgress(std::int32_t offset) {
+  InLine();
+  Require(offset >= lastProgress_, "progress never decreases");
+  Require(offset <= total_, "progress never above the total");
+  lastProgress_ = offset;
+}
+
+void CheckingTarget::EndImport() {
+  Require(begun_ && !ended_, "EndImport last and once");
+  ended_ = true;
+  lineOpen_ = false;
+}
+
+bool CheckingTarget::ContinueImport() {
+  Require(begun_ && !ended_ && !stopped_, "ContinueImport inside the import, never after a stop");
+  Require(!remaining_.empty(), "a poll for a line that does not exist");
+  ++polls_;
+  const std::size_t end = remaining_.find('\n');
+  line_ = remaining_.substr(0, end);
+  remaining_ = end == std::string_view::npos ? std::string_view() : remaining_.substr(end + 1);
+  hasPointIndex_ = false;
+  if (answers_.stopAtPoll != 0 && polls_ >= answers_.stopAtPoll) {
+    stopped_ = true;
+    lineOpen_ = false;
+    return false;
+  }
+  lineOpen_ = true;
+  return true;
+}
+
+void CheckingTarget::BeginRun(const char* text) {
+  InLine();
+  Require(*text == '\0', "BeginRun with the empty text");
+  Require(line_[0] == 'b' || line_[0] == 'c', "BeginRun from a run start record");
+}
+
+void CheckingTarget::OnRecordV(std::int32_t value) {
+  InLine();
+  Require(value == -1 && line_[0] == 'v', "OnRecordV -1 for a v line");
+}
+
+void CheckingTarget::OnRecordTUW() {
+  InLine();
+  Require(line_[0] == 't' || line_[0] == 'u' || line_[0] == 'w', "OnRecordTUW for t, u, w lines");
+}
+
+void CheckingTarget::SetRunName(const char* name) { CheckName(name); }
+
+const char* CheckingTarget::GetRunName() {
+  InLine();
+  Require(line_[0] == 'c', "GetRunName only from c records");
+  return runName_.c_str();
+}
+
+void CheckingTarget::SetRunMode(std::int32_t mode) {
+  InLine();
+  Require(mode == (line_[0] == 'c' ? 1 : 0), "run mode 0 for b, 1 for c");
+}
+
+void CheckingTarget::SetRunOption(std::int32_t option) {
+  InLine();
+  Require(option == 1 && line_[0] == 'c', "SetRunOption 1 from c records");
+}
+
+void CheckingTarget::BeginPoint() { InLine(); }
+void CheckingTarget::CommitPoint() { InLine(); }
+
+void CheckingTarget::CommitPointAt(std::int32_t index) {
+  InLine();
+  Require(hasPointIndex_ && index == pointIndex_, "CommitPointAt carries the record's GetPointIndex answer");
+}
+
+std::int32_t CheckingTarget::GetPointIndex() {
+  InLine();
+  Require(!hasPointIndex_, "GetPointIndex once per record");
+  hasPointIndex_ = true;
+  pointIndex_ = answers_.pointIndexSeed + static_cast<std::int32_t>(polls_) * 7919;
+  return pointIndex_;
+}
+
+void CheckingTarget::SetPointName(const char* name) { CheckName(name); }
+void CheckingTarget::SetPointHeight(double) { InLine(); }
+void CheckingTarget::SetReading(double) { InLine(); }
+void CheckingTarget::SetDistance(double) { InLine(); }
+
+void CheckingTarget::SetRecordCode(const char* code) {
+  InLine();
+  Require(std::strlen(code) == 1 && code[0] == line_[0], "the record code is the line's letter");
+}
+
+void CheckingTarget::SetSightKind(std::int32_t kind) {
+  InLine();
+  Require(kind >= 1 && kind <= 3, "sight kinds are 1 to 3");
+}
+
+std::int32_t CheckingTarget::GetSightKind(std::int32_t which) {
+  InLine();
+  Require(which == -1, "GetSightKind asked with -1");
+  Require(line_[0] >= 'g' && line_[0] <= 'j', "GetSightKind only from g to j");
+  if (answers_.kinds.empty()) return 0;
+  return answers_.kinds[nextKind_++ % answers_.kinds.size()];
+}
+
+void CheckingTarget::ReportRepeatedKind1(std::int32_t line) {
+  InLine();
+  Require(line == static_cast<std::int32_t>(polls_), "repeat report carries the line number");
+}
+
+void CheckingTarget::ReportRepeatedKind2(std::int32_t line) {
+  InLine();
+  Require(line == static_cast<std::int32_t>(polls_), "repeat report carries the line number");
+}
+
+}  // namespace Fuzz
