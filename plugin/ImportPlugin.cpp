@@ -17,7 +17,7 @@ IQuorBasedMIP* CImportPluginImpl::Create() noexcept {
   return plugin;
 }
 
-BSTR CImportPluginImpl::GetName() { return SysAllocString(u"Topcon"); }
+BSTR CImportPluginImpl::GetName() { return SysAllocString(OLESTR("Topcon")); }
 
 GUID* CImportPluginImpl::GetId(GUID* out) {
   static_assert(sizeof(GUID) == sizeof kPluginIdBytes);
@@ -29,8 +29,8 @@ std::int32_t CImportPluginImpl::GetStatus() { return 1; }
 void CImportPluginImpl::Configure(std::int32_t) {}
 void CImportPluginImpl::Notify(std::int32_t) {}
 std::int32_t CImportPluginImpl::GetFlags() { return 0; }
-BSTR CImportPluginImpl::GetFileMask() { return SysAllocString(u"*.txt"); }
-BSTR CImportPluginImpl::GetFormatName() { return SysAllocString(u"Topcon"); }
+BSTR CImportPluginImpl::GetFileMask() { return SysAllocString(OLESTR("*.txt")); }
+BSTR CImportPluginImpl::GetFormatName() { return SysAllocString(OLESTR("Topcon")); }
 
 // No exception may cross into the host, which is built by another compiler: when memory
 // runs out the import simply stops where it is, and the target hears nothing more.
@@ -49,10 +49,10 @@ bool CImportPluginImpl::CanImport(const char* first, const char* second) {
 }
 
 std::int32_t CImportPluginImpl::GetEntryCount() { return 0; }
-BSTR CImportPluginImpl::GetEntryName(std::int32_t) { return SysAllocString(u""); }
+BSTR CImportPluginImpl::GetEntryName(std::int32_t) { return SysAllocString(OLESTR("")); }
 std::int32_t CImportPluginImpl::FindEntry(std::int32_t) { return -1; }
 bool CImportPluginImpl::IsEntryEnabled(std::int32_t) { return false; }
-BSTR CImportPluginImpl::GetEntryText(std::int32_t) { return SysAllocString(u""); }
-BSTR CImportPluginImpl::GetEntryValue(std::int32_t, std::int32_t) { return SysAllocString(u""); }
+BSTR CImportPluginImpl::GetEntryText(std::int32_t) { return SysAllocString(OLESTR("")); }
+BSTR CImportPluginImpl::GetEntryValue(std::int32_t, std::int32_t) { return SysAllocString(OLESTR("")); }
 
 }  // namespace Plugin

@@ -23,6 +23,9 @@
 using OLECHAR = char16_t;
 using BSTR = OLECHAR*;
 
+// A wide-character literal: OLESTR("Topcon").
+#define OLESTR(text) u##text
+
 // The 16-byte identifier record: first field 32-bit, second and third 16-bit, then eight
 // bytes as written.
 struct GUID {

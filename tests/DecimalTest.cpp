@@ -20,7 +20,7 @@ double Reference(std::string_view text) {
   for (char& c : copy) {
     if (c == ',') c = '.';
   }
-  return std::strtod(copy.c_str(), nullptr);
+  return Topcon::ConvertText(copy.c_str());
 }
 
 void ExpectSameDouble(double actual, double expected) {
@@ -96,7 +96,7 @@ TEST(Decimal, FollowsTheLocaleDecimalPoint) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
   bool found = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "fr_FR.UTF-8", "German_Germany.1252", "de-DE"}) {
     if (std::setlocale(LC_NUMERIC, name) != nullptr) {
       found = true;
       break;

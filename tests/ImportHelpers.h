@@ -10,6 +10,9 @@
 
 namespace TestSupport {
 
+// A UTF-16 text as the host passes paths.
+inline const OLECHAR* Ole(const std::u16string& text) { return reinterpret_cast<const OLECHAR*>(text.c_str()); }
+
 // Imports `text` from memory and answers every call on the target, one per line.
 inline std::string Import(std::string_view text, Trace::Script script = {}) {
   Trace::TraceTarget target(std::move(script));

@@ -59,7 +59,7 @@ TEST(OutOfMemory, ImportStopsWithoutFurtherCalls) {
   const std::u16string wide(path.begin(), path.end());
   Plugin::IQuorBasedMIP* plugin = Plugin::CImportPluginImpl::Create();
   FailingTarget target;
-  plugin->ImportFile(wide.c_str(), &target);  // returns normally
+  plugin->ImportFile(reinterpret_cast<const OLECHAR*>(wide.c_str()), &target);  // returns normally
   failNextAllocation = false;
   const std::string& calls = target.Lines();
   EXPECT_EQ(calls.substr(calls.size() - std::string("SetRunMode 0\n").size()), "SetRunMode 0\n")

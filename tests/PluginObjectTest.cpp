@@ -142,11 +142,11 @@ TEST(PluginObject, ImportFileRunsTheImportAndLeavesTheCount) {
   const std::string path = std::string(TOPCON_FIXTURES) + "/lf.txt";
   const std::u16string wide(path.begin(), path.end());
   Trace::TraceTarget target;
-  ref->ImportFile(wide.c_str(), &target);
+  ref->ImportFile(TestSupport::Ole(wide), &target);
   EXPECT_NE(target.Lines().find("SetRunName \"Job 7 North L1\""), std::string::npos) << target.Lines();
 
   Trace::TraceTarget missing;
-  ref->ImportFile(u"/no/such/file.txt", &missing);
+  ref->ImportFile(TestSupport::Ole(u"/no/such/file.txt"), &missing);
   EXPECT_EQ(missing.Lines(), "");
 
   ref->AddRef();

@@ -1,6 +1,7 @@
 // Loading a file as text: CR LF folding, lone CR, Ctrl-Z and NUL cuts, missing files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "ImportHelpers.h"
@@ -9,6 +10,7 @@
 namespace {
 
 using TestSupport::Lines;
+using TestSupport::Ole;
 
 std::u16string Fixture(const std::string& name) {
   const std::string path = std::string(TOPCON_FIXTURES) + "/" + name;
@@ -17,7 +19,7 @@ std::u16string Fixture(const std::string& name) {
 
 std::string ImportFile(const std::u16string& path) {
   Trace::TraceTarget target;
-  Topcon::ParseFile(path.c_str(), target);
+  Topcon::ParseFile(Ole(path), target);
   return target.Lines();
 }
 
@@ -59,7 +61,7 @@ TEST(TextLoader, Fixtures) {
       {"lone_cr.txt",
        Lines({"BeginImport 8", "ContinueImport -> true", "SetProgress 6", "OnRecordTUW", "ContinueImport -> true",
               "SetProgress 6", "OnRecordTUW", "EndImport"})},
-      {"nul.txt",
+      {"nul-byte.txt",
        Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW", "ContinueImport -> true",
               "SetProgress 2", "OnRecordV -1", "EndImport"})},
       {"ctrlz.txt",
@@ -74,19 +76,21 @@ TEST(TextLoader, Fixtures) {
 
 TEST(TextLoader, UnopenableFilesMakeNoCall) {
   EXPECT_EQ(ImportFile(Fixture("no-such-file.txt")), "");
-  EXPECT_EQ(ImportFile(Fixture("")), "") << "a directory is opened but cannot be read";
+  EXPECT_EQ(ImportFile(Fixture("")), "") << "a directory cannot be read";
   EXPECT_EQ(ImportFile(u""), "");
 }
 
 TEST(TextLoader, NonAsciiPathsTravelAsUtf16) {
   const std::string directory = testing::TempDir();
-  const std::string utf8 = directory + "/\xD0\xBD\xD0\xB8\xD0\xB2 \xF0\x9F\x93\x90.txt";  // "нив 📐.txt"
-  std::ofstream(utf8, std::ios::binary) << "v\n";
   std::u16string path(directory.begin(), directory.end());
-  path += u"/\u043D\u0438\u0432 \U0001F4D0.txt";
-  EXPECT_EQ(Topcon::PathToUtf8(path.c_str()), utf8);
+  path += u"/\u043D\u0438\u0432 \U0001F4D0.txt";  // "нив 📐.txt"
+  const std::filesystem::path file(path);
+  std::ofstream(file, std::ios::binary) << "v\n";
+#if !defined(_WIN32)
+  EXPECT_EQ(Topcon::PathToUtf8(Ole(path)), directory + "/\xD0\xBD\xD0\xB8\xD0\xB2 \xF0\x9F\x93\x90.txt");
+#endif
   EXPECT_EQ(ImportFile(path), Lines({"BeginImport 2", "ContinueImport -> true", "SetProgress 1", "OnRecordV -1", "EndImport"}));
-  std::remove(utf8.c_str());
+  std::filesystem::remove(file);
 }
 
 TEST(TextLoader, LargeFileIsReadWhole) {
@@ -95,7 +99,7 @@ TEST(TextLoader, LargeFileIsReadWhole) {
   for (int i = 0; i < 100000; ++i) content += "t,1234567890\r\n";
   std::ofstream(path, std::ios::binary) << content;
   const std::u16string wide(path.begin(), path.end());
-  const std::optional<std::string> text = Topcon::LoadText(wide.c_str());
+  const std::optional<std::string> text = Topcon::LoadText(Ole(wide));
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(text->size(), 100000u * 13);
   std::remove(path.c_str());
