@@ -1,5 +1,9 @@
 #include "PluginLibrary.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -29,6 +33,22 @@ std::u16string Utf8ToUtf16(const std::string& utf8) {
     }
   }
   return out;
+}
+
+std::string CheckReadable(const std::string& path) {
+  errno = 0;
+#if defined(_WIN32)
+  const std::u16string wide = Utf8ToUtf16(path);
+  std::FILE* file = _wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()), L"rb");
+#else
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
+  if (file == nullptr) return std::strerror(errno);
+  std::fgetc(file);  // a directory opens on some systems but cannot be read
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  return failed ? std::strerror(error) : std::string();
 }
 
 #if defined(_WIN32)

@@ -1,53 +1,200 @@
-// topcon-view: shows what a Topcon data file imports, by loading the plug-in library as
-// the host application does and printing every call the import makes on its target.
+// topcon-view: shows what a Topcon data file imports. It loads the plug-in library as the
+// leveling application does, asks the plug-in to describe itself, imports the file into a
+// leveling journal of its own and prints that journal, or every call the import made.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../plugin/IImportTarget.h"
+#include "Encoding.h"
+#include "Journal.h"
 #include "PluginLibrary.h"
+#include "Progress.h"
+#include "Report.h"
 #include "TraceTarget.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#endif
 
 namespace {
 
-int Usage(std::FILE* out, int code) {
-  std::fputs("usage: topcon-view [--library PATH] FILE\n", out);
-  return code;
+constexpr const char* kVersion = "topcon-view 1.00.0010";
+
+constexpr const char* kUsageText =
+    "usage: topcon-view [options] FILE\n"
+    "\n"
+    "Shows what the Topcon import plug-in makes of a data file, loading the plug-in\n"
+    "library as the leveling application does.\n"
+    "\n"
+    "  (default)          a listing per run: name, start point and height, a table of\n"
+    "                     sights, warnings; summary counts at the end\n"
+    "  --json             the journal as JSON, for other programs\n"
+    "  --trace            every call the import makes on its target, one per line\n"
+    "  --encoding NAME    code page of the texts in the file: latin1 (the default),\n"
+    "                     windows-1251 or cp866. Listings show bytes from 0x80 up as\n"
+    "                     \\xHH unless an encoding is given; JSON strings hold one\n"
+    "                     character per byte, which encode back to the file's bytes\n"
+    "  --library PATH     the plug-in library (default: the one beside this program)\n"
+    "  --no-progress      no progress bar on standard error\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 imported; 1 the file cannot be opened; 2 wrong usage;\n"
+    "3 the plug-in library cannot be loaded; 130 interrupted with Ctrl-C.\n";
+
+enum ExitCode { kImported = 0, kCannotOpen = 1, kWrongUsage = 2, kNoPlugin = 3, kInterrupted = 130 };
+enum class Output { kListing, kJson, kTrace };
+
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// The command line as UTF-8, whatever the platform passes.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#if defined(_WIN32)
+  (void)argc;
+  (void)argv;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), bytes, nullptr, nullptr);
+    arguments.push_back(std::move(utf8));
+  }
+  LocalFree(wide);
+  return arguments;
+#else
+  return std::vector<std::string>(argv, argv + argc);
+#endif
+}
+
+std::string Text(BSTR text) {
+  std::string utf8;
+  for (std::uint32_t i = 0; text != nullptr && i < SysStringLen(text); ++i) {
+    const auto c = static_cast<char32_t>(text[i]);
+    utf8 += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  SysFreeString(text);
+  return utf8;
+}
+
+std::string IdText(const GUID& id) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                static_cast<unsigned long>(id.Data1), id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2],
+                id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
+  return text;
+}
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "topcon-view: %s\n\n%s", problem.c_str(), kUsageText);
+  return kWrongUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string library = Trace::PluginLibrary::DefaultPath(Trace::ProgramDirectory());
+#if defined(_WIN32)
+  // The same bytes as on every other platform: no CR LF translation.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
+  const std::vector<std::string> arguments = Arguments(argc, argv);
+  Output output = Output::kListing;
+  std::optional<Trace::Encoding> encoding;
+  std::string library;
   std::string file;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--library" && i + 1 < argc) {
-      library = argv[++i];
-    } else if (arg == "--help") {
-      return Usage(stdout, 0);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Usage(stderr, 2);
+  bool progress = true;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(kUsageText, stdout);
+      return kImported;
+    } else if (argument == "--version") {
+      std::printf("%s\n", kVersion);
+      return kImported;
+    } else if (argument == "--json") {
+      output = Output::kJson;
+    } else if (argument == "--trace") {
+      output = Output::kTrace;
+    } else if (argument == "--no-progress") {
+      progress = false;
+    } else if (argument == "--encoding" && hasValue) {
+      encoding = Trace::ParseEncoding(arguments[++i]);
+      if (!encoding) return Usage("unknown encoding " + arguments[i]);
+    } else if (argument == "--library" && hasValue) {
+      library = arguments[++i];
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return Usage("unknown option " + argument);
+    } else if (!file.empty()) {
+      return Usage("one file at a time");
     } else {
-      file = arg;
+      file = argument;
     }
   }
-  if (file.empty()) return Usage(stderr, 2);
+  if (file.empty()) return Usage("no file given");
+  if (library.empty()) library = Trace::PluginLibrary::DefaultPath(Trace::ProgramDirectory());
+
+  const std::u16string path = Trace::Utf8ToUtf16(file);
+  if (const std::string reason = Trace::CheckReadable(file); !reason.empty()) {
+    std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", file.c_str(), reason.c_str());
+    return kCannotOpen;
+  }
 
   Trace::PluginLibrary plugins(library);
   if (!plugins.Loaded()) {
     std::fprintf(stderr, "topcon-view: %s\n", plugins.Error().c_str());
-    return 3;
+    return kNoPlugin;
   }
   Plugin::IQuorBasedMIP* plugin = plugins.Create();
   if (plugin == nullptr) {
     std::fputs("topcon-view: the plug-in could not be created\n", stderr);
-    return 3;
+    return kNoPlugin;
   }
-  Trace::TraceTarget target;
-  const std::u16string path = Trace::Utf8ToUtf16(file);
-  plugin->ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &target);
+  Trace::ImportInfo info;
+  info.pluginName = Text(plugin->GetName());
+  info.fileMask = Text(plugin->GetFileMask());
+  GUID id;
+  info.pluginId = IdText(*plugin->GetId(&id));
+  info.file = file;
+
+  // Target chain: trace (when asked) -> progress bar (on a terminal) -> journal.
+  Trace::JournalTarget journal(&interrupted);
+  Trace::ProgressTarget bar(journal, stderr);
+  Plugin::IImportTarget* target = progress && Trace::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar)
+                                                                        : &journal;
+  Trace::TracingTarget tracing(*target);
+  if (output == Output::kTrace) target = &tracing;
+
+  const auto previous = std::signal(SIGINT, OnInterrupt);
+  plugin->ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), target);
+  std::signal(SIGINT, previous);
   plugin->Release();
-  std::fwrite(target.Lines().data(), 1, target.Lines().size(), stdout);
-  return 0;
+
+  std::string report;
+  switch (output) {
+    case Output::kListing:
+      report = Trace::Listing(journal.Result(), info, encoding);
+      break;
+    case Output::kJson:
+      report = Trace::Json(journal.Result(), info, encoding);
+      break;
+    case Output::kTrace:
+      report = tracing.Lines();
+      break;
+  }
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  std::fflush(stdout);
+  if (journal.Result().interrupted) {
+    std::fprintf(stderr, "topcon-view: interrupted after line %d\n", static_cast<int>(journal.Result().lines));
+    return kInterrupted;
+  }
+  return kImported;
 }

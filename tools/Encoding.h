@@ -1,0 +1,34 @@
+// Texts from a data file are bytes in an 8-bit code page the file does not name. These
+// functions turn them into UTF-8 for people and for JSON, reversibly: each byte maps to
+// exactly one character, and encoding that character in the same code page gives the
+// byte back. Without a code page given, bytes from 0x80 up read as Latin-1 (U+0080 to
+// U+00FF, the byte's own value).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Trace {
+
+enum class Encoding { kLatin1, kWindows1251, kCp866 };
+
+// The encoding a user names: "latin1", "windows-1251" (or "cp1251"), "cp866"; none for an
+// unknown name.
+std::optional<Encoding> ParseEncoding(std::string_view name);
+
+// The character a byte stands for in `encoding`.
+char32_t CodePoint(unsigned char byte, Encoding encoding);
+
+// `bytes` as UTF-8, one character per byte.
+//
+//   ToUtf8("\xCF1", Encoding::kWindows1251) == "П1";  ToUtf8("\xCF", Encoding::kLatin1) == "Ï"
+std::string ToUtf8(std::string_view bytes, Encoding encoding);
+
+// `bytes` for a terminal: printable ASCII as it is, a backslash doubled, control bytes as
+// \xHH, and bytes from 0x80 up as \xHH too unless an encoding is given, then as UTF-8.
+//
+//   ForDisplay("P\t1", {}) == "P\\x091";  ForDisplay("\xCF", {}) == "\\xCF"
+std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding);
+
+}  // namespace Trace

@@ -1,0 +1,49 @@
+#include "Progress.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace Trace {
+
+bool IsTerminal(std::FILE* file) {
+#if defined(_WIN32)
+  return _isatty(_fileno(file)) != 0;
+#else
+  return isatty(fileno(file)) != 0;
+#endif
+}
+
+void ProgressTarget::BeginImport(std::int32_t length) {
+  total_ = length;
+  Draw(0);
+  ForwardingTarget::BeginImport(length);
+}
+
+void ProgressTarget::SetProgress(std::int32_t offset) {
+  // Offsets leave out line ends, so they stop short of the total; 100 % is drawn at the end.
+  if (total_ > 0) Draw(static_cast<int>(static_cast<long long>(offset) * 100 / total_));
+  ForwardingTarget::SetProgress(offset);
+}
+
+void ProgressTarget::EndImport() {
+  Draw(100);
+  std::fputs("\r\033[K", out_);
+  std::fflush(out_);
+  ForwardingTarget::EndImport();
+}
+
+void ProgressTarget::Draw(int percent) {
+  if (percent == shown_ || percent < 0 || percent > 100) return;
+  shown_ = percent;
+  constexpr int kWidth = 40;
+  char bar[kWidth + 1];
+  for (int i = 0; i < kWidth; ++i) bar[i] = i < percent * kWidth / 100 ? '#' : '.';
+  bar[kWidth] = '\0';
+  std::fprintf(out_, "\rimporting [%s] %3d%%", bar, percent);
+  std::fflush(out_);
+}
+
+}  // namespace Trace

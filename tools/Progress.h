@@ -1,0 +1,31 @@
+// A progress bar on standard error while an import runs, drawn from BeginImport's total
+// and SetProgress's offsets. It redraws only when the shown percentage changes and clears
+// its line at the end.
+#pragma once
+
+#include <cstdio>
+
+#include "ForwardingTarget.h"
+
+namespace Trace {
+
+class ProgressTarget : public ForwardingTarget {
+ public:
+  ProgressTarget(Plugin::IImportTarget& inner, std::FILE* out) : ForwardingTarget(inner), out_(out) {}
+
+  void PLUGIN_CALL BeginImport(std::int32_t length) override;
+  void PLUGIN_CALL SetProgress(std::int32_t offset) override;
+  void PLUGIN_CALL EndImport() override;
+
+ private:
+  void Draw(int percent);
+
+  std::FILE* out_;
+  std::int32_t total_ = 0;
+  int shown_ = -1;
+};
+
+// Whether `file` is a terminal, where a progress bar makes sense.
+bool IsTerminal(std::FILE* file);
+
+}  // namespace Trace
