@@ -105,6 +105,10 @@ std::string Listing(const Journal& journal, const ImportInfo& info, std::optiona
          std::to_string(committed) + " committed), " + Plural(warnings, "warning", "warnings") + ", " +
          Plural(static_cast<std::size_t>(journal.signals), "signal line", "signal lines") + ".\n";
   if (journal.interrupted) out += "The import was interrupted after line " + std::to_string(journal.lines) + ".\n";
+  if (!encoding && out.find("\\x") != std::string::npos) {
+    out += "Bytes outside printable ASCII are shown as \\xHH; name the file's code page to read them,\n"
+           "for example --encoding windows-1251.\n";
+  }
   return out;
 }
 

@@ -1,0 +1,134 @@
+// The stand-in host's journal: what it keeps and how it answers the plug-in.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+
+#include "ImportHelpers.h"
+#include "tools/Encoding.h"
+#include "tools/Journal.h"
+#include "tools/Report.h"
+
+namespace {
+
+using Trace::Journal;
+using Trace::JournalTarget;
+
+Journal Read(std::string_view text, const volatile std::sig_atomic_t* stop = nullptr) {
+  JournalTarget target(stop);
+  Topcon::ParseText(text, target);
+  return target.Result();
+}
+
+TEST(Journal, RunsPointsAndAnswers) {
+  const Journal journal = Read(
+      "a,1,Job,Part,\n"
+      "b,2,L1,BM1,150000,\n"
+      "g,00,14235,3012,0,0,0,BM1,1\n"
+      "i,40,12108,2987,0,0,0,TP1,1\n"  // flagged: committed at the index the host gave
+      "c,3,L2,2,,P9,1234567,\n"        // renamed after the run's own name
+      "k,00,1,1,0,0,0,S,\n");          // ends before its commit
+  ASSERT_EQ(journal.runs.size(), 2u);
+  const Trace::Run& first = journal.runs[0];
+  EXPECT_EQ(first.line, 2);
+  EXPECT_EQ(first.name, "Job Part L1");
+  EXPECT_EQ(first.mode, 0);
+  ASSERT_EQ(first.points.size(), 3u);
+  EXPECT_EQ(first.points[0].name, "BM1");
+  EXPECT_EQ(first.points[0].height, 150.0);
+  EXPECT_EQ(first.points[1].code, "g");
+  EXPECT_EQ(first.points[1].reading, 1.4235);
+  EXPECT_EQ(first.points[2].committedAt, 2) << "two points were committed before it";
+
+  const Trace::Run& second = journal.runs[1];
+  EXPECT_EQ(second.title, "Job Part L2");
+  EXPECT_EQ(second.name, "Job Part L2 P9") << "GetRunName answered the run's name";
+  EXPECT_EQ(second.mode, 1);
+  EXPECT_EQ(second.option, 1);
+  ASSERT_EQ(second.points.size(), 2u);
+  EXPECT_EQ(second.points[0].height, 123.4567);
+  EXPECT_FALSE(second.points[1].committed);
+  EXPECT_TRUE(journal.finished);
+  EXPECT_EQ(journal.lines, 6);
+}
+
+TEST(Journal, RepeatedSightsBecomeWarningsWithTheirLines) {
+  const Journal journal = Read(
+      "b,0,L,P,1,\n"
+      "g,00,1,1,,,,A,x\n"
+      "k,00,1,1,,,,S,x\n"  // an intermediate sight in between: no warning
+      "g,00,1,1,,,,B,x\n"
+      "g,00,1,1,,,,C,x\n"  // line 5: second backsight in a row
+      "i,00,1,1,,,,D,x\n"
+      "i,00,1,1,,,,E\n"    // not committed: the next foresight still follows D
+      "i,00,1,1,,,,F,x\n"  // line 8
+      "b,0,M,Q,1,\n"
+      "i,00,1,1,,,,G,x\n");  // a new run starts afresh
+  ASSERT_EQ(journal.runs.size(), 2u);
+  const auto& warnings = journal.runs[0].warnings;
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0].line, 5);
+  EXPECT_EQ(warnings[0].text, "two backsights in a row");
+  EXPECT_EQ(warnings[1].line, 7);
+  EXPECT_EQ(warnings[2].line, 8);
+  EXPECT_EQ(warnings[2].text, "two foresights in a row");
+  EXPECT_TRUE(journal.runs[1].warnings.empty());
+}
+
+TEST(Journal, SightsBeforeAnyRunGoToAnUnnamedRun) {
+  const Journal journal = Read("g,00,1,1,,,,A,x\n");
+  ASSERT_EQ(journal.runs.size(), 1u);
+  EXPECT_EQ(journal.runs[0].line, 0);
+  EXPECT_EQ(journal.runs[0].points.size(), 1u);
+}
+
+volatile std::sig_atomic_t stopFlag = 0;
+extern "C" void SetStopFlag(int) { stopFlag = 1; }
+
+TEST(Journal, InterruptionEndsTheImportThroughThePlugin) {
+  stopFlag = 0;
+  const auto previous = std::signal(SIGINT, SetStopFlag);
+  std::raise(SIGINT);  // as Ctrl-C would, before the import reads its next line
+  std::signal(SIGINT, previous);
+  ASSERT_EQ(stopFlag, 1);
+  const Journal journal = Read("b,0,L,P,1,\ng,00,1,1,,,,A,x\n", &stopFlag);
+  EXPECT_TRUE(journal.interrupted);
+  EXPECT_TRUE(journal.finished) << "the plug-in still ends the import";
+  EXPECT_EQ(journal.lines, 0);
+  EXPECT_TRUE(journal.runs.empty());
+}
+
+TEST(Encoding, EveryByteMapsToItsOwnCharacter) {
+  for (const Trace::Encoding encoding : {Trace::Encoding::kLatin1, Trace::Encoding::kWindows1251, Trace::Encoding::kCp866}) {
+    std::set<char32_t> seen;
+    for (int byte = 0; byte < 256; ++byte) seen.insert(Trace::CodePoint(static_cast<unsigned char>(byte), encoding));
+    EXPECT_EQ(seen.size(), 256u) << "two bytes share a character, so the text would not encode back";
+  }
+  EXPECT_EQ(Trace::ToUtf8("\xCF\xF0 1", Trace::Encoding::kWindows1251), "\xD0\x9F\xD1\x80 1");  // "Пр 1"
+  EXPECT_EQ(Trace::ToUtf8("\x8F\xE0", Trace::Encoding::kCp866), "\xD0\x9F\xD1\x80");           // "Пр"
+  EXPECT_EQ(Trace::ToUtf8("\xCF", Trace::Encoding::kLatin1), "\xC3\x8F");
+}
+
+TEST(Encoding, DisplayEscapesWhatIsNotPrintable) {
+  const struct {
+    std::string_view bytes;
+    std::optional<Trace::Encoding> encoding;
+    std::string_view shown;
+  } cases[] = {{"P 1", {}, "P 1"},
+               {"P\t1", {}, "P\\x091"},
+               {"\xCF", {}, "\\xCF"},
+               {"a\\b", {}, "a\\\\b"},
+               {"\xCF\x01", Trace::Encoding::kWindows1251, "\xD0\x9F\\x01"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bytes));
+    EXPECT_EQ(Trace::ForDisplay(c.bytes, c.encoding), c.shown);
+  }
+}
+
+TEST(Report, JsonKeepsEveryByte) {
+  const Journal journal = Read("b,0,\x01\xFF\"\\,P,1,\n");
+  const std::string json = Trace::Json(journal, {}, std::nullopt);
+  EXPECT_NE(json.find(R"("name": " \u0001ÿ\"\\")"), std::string::npos) << json;
+}
+
+}  // namespace
