@@ -99,7 +99,7 @@ TEST(TextLoader, LargeFileIsReadWhole) {
   for (int i = 0; i < 100000; ++i) content += "t,1234567890\r\n";
   std::ofstream(path, std::ios::binary) << content;
   const std::u16string wide(path.begin(), path.end());
-  const std::optional<std::string> text = Topcon::LoadText(Ole(wide));
+  const std::optional<Topcon::TextBuffer> text = Topcon::LoadText(Ole(wide));
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(text->size(), 100000u * 13);
   std::remove(path.c_str());

@@ -54,7 +54,9 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
   // A letter that could continue the number (exponent, hexadecimal) needs the full rules.
   if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P')) return false;
 
-  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
+  // Most raw values are integers; dividing by 1 would only cost time.
+  const double exact = static_cast<double>(mantissa);
+  const double magnitude = fraction == 0 ? exact : exact / kExactPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -5,6 +5,7 @@
 // the last comma of a record is never read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -17,18 +18,24 @@ inline constexpr std::int32_t kNoPosition = -1;
 // for an empty text).
 //
 //   NextComma("g,12,") == 1;  NextComma(",x") == 0;  NextComma("abc") == -1
-std::int32_t NextComma(std::string_view text);
+inline std::int32_t NextComma(std::string_view text) {
+  // Fields are short: a plain scan beats a library call per field.
+  const auto comma = std::find(text.begin(), text.end(), ',');
+  return comma == text.end() ? kNoPosition : static_cast<std::int32_t>(comma - text.begin());
+}
 
 // Removes the first `count` characters of `text`; a count beyond its length empties it.
 //
 //   std::string_view t = "ab,cd";  DropField(t, 3);  // t == "cd"
-void DropField(std::string_view& text, std::size_t count);
+inline void DropField(std::string_view& text, std::size_t count) { text.remove_prefix(std::min(count, text.size())); }
 
 // Answers the first `count` characters of `text`, or an empty text when `text` is shorter
 // than `count` (never a partial field).
 //
 //   TakeField("ab,cd", 2) == "ab";  TakeField("ab", 3) == ""
-std::string_view TakeField(std::string_view text, std::size_t count);
+inline std::string_view TakeField(std::string_view text, std::size_t count) {
+  return count > text.size() ? std::string_view() : text.substr(0, count);
+}
 
 // Answers the one character at `pos` as a text, or an empty text when `pos` is negative
 // or not inside `text`.
@@ -40,7 +47,10 @@ std::string_view CharAt(std::string_view text, std::int32_t pos);
 // text of blanks only becomes empty.
 //
 //   std::string_view t = "  P 12 ";  TrimBlanks(t);  // t == "P 12"
-void TrimBlanks(std::string_view& text);
+inline void TrimBlanks(std::string_view& text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+}
 
 // Reads an integer as the C library's atoi does: leading white space, an optional sign,
 // decimal digits up to the first other character; no digits give 0. Values beyond the
@@ -57,9 +67,20 @@ std::int32_t ParseInteger(std::string_view text);
 //   CutField(r, f);  // true, f == "12", r == "P1,"
 //   CutField(r, f);  // true, f == "P1", r == ""
 //   CutField(r, f);  // false
-bool CutField(std::string_view& record, std::string_view& field);
+inline bool CutField(std::string_view& record, std::string_view& field) {
+  const std::int32_t comma = NextComma(record);
+  if (comma == kNoPosition) return false;
+  field = TakeField(record, static_cast<std::size_t>(comma));
+  DropField(record, static_cast<std::size_t>(comma) + 1);
+  return true;
+}
 
 // As CutField, for a field that is only skipped.
-bool SkipField(std::string_view& record);
+inline bool SkipField(std::string_view& record) {
+  const std::int32_t comma = NextComma(record);
+  if (comma == kNoPosition) return false;
+  DropField(record, static_cast<std::size_t>(comma) + 1);
+  return true;
+}
 
 }  // namespace Topcon

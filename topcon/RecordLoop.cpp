@@ -74,9 +74,9 @@ void ParseText(std::string_view text, Plugin::IImportTarget& target) {
 }
 
 void ParseFile(const OLECHAR* path, Plugin::IImportTarget& target) {
-  const std::optional<std::string> text = LoadText(path);
+  const std::optional<TextBuffer> text = LoadText(path);
   if (!text) return;
-  ParseText(*text, target);
+  ParseText(text->view(), target);
 }
 
 }  // namespace Topcon

@@ -12,18 +12,42 @@ namespace Topcon {
 // last character, and an empty field, give 0.
 //
 //   ScaleCodeOf("12") == 2;  ScaleCodeOf("3 ") == 0;  ScaleCodeOf("") == 0
-std::int32_t ScaleCodeOf(std::string_view codeField);
+inline std::int32_t ScaleCodeOf(std::string_view codeField) {
+  // ParseInteger of the one-character text at the last position: a digit gives its value,
+  // anything else (and an empty field) 0. Said directly, as it runs for every record.
+  if (codeField.empty()) return 0;
+  const char last = codeField.back();
+  return last >= '0' && last <= '9' ? last - '0' : 0;
+}
+
+namespace Detail {
+
+// Divisor per code 0 to 9; 0 stands for "unchanged".
+using ScaleTable = double[10];
+
+// Codes 3 and 7 select 10000. (A height divided first by 10000 and then again by 100000
+// would come out 100 000 times too small.)
+inline constexpr ScaleTable kHeight = {0, 1000, 1000, 10000, 100, 100, 1000, 10000, 100000, 0};
+inline constexpr ScaleTable kReading = {10000, 1000, 10000, 100000, 100, 1000, 10000, 1000, 100000, 1000};
+inline constexpr ScaleTable kDistance = {100, 100, 100, 1000, 100, 100, 100, 100, 1000, 100};
+
+inline double Scale(const ScaleTable& table, std::int32_t code, double raw) {
+  if (code < 0 || code > 9 || table[code] == 0) return raw;
+  return raw / table[code];
+}
+
+}  // namespace Detail
 
 // Height of a run start record: codes 1 and 2 and 6 divide by 1000, 3 and 7 by 10000,
 // 4 and 5 by 100, 8 by 100000; every other code leaves the value unchanged.
-double ScaleHeight(std::int32_t code, double raw);
+inline double ScaleHeight(std::int32_t code, double raw) { return Detail::Scale(Detail::kHeight, code, raw); }
 
 // Reading of an observation: codes 0, 2 and 6 divide by 10000; 1, 5, 7 and 9 by 1000;
 // 3 and 8 by 100000; 4 by 100; other codes leave the value unchanged.
-double ScaleReading(std::int32_t code, double raw);
+inline double ScaleReading(std::int32_t code, double raw) { return Detail::Scale(Detail::kReading, code, raw); }
 
 // Distance of an observation: codes 3 and 8 divide by 1000, the other codes 0 to 9 by
 // 100; other codes leave the value unchanged.
-double ScaleDistance(std::int32_t code, double raw);
+inline double ScaleDistance(std::int32_t code, double raw) { return Detail::Scale(Detail::kDistance, code, raw); }
 
 }  // namespace Topcon

@@ -43,14 +43,10 @@ std::size_t SizeHint(std::FILE* file) {
 
 }  // namespace
 
-void ApplyTextMode(std::string& bytes) {
-  if (const void* end = std::memchr(bytes.data(), kEndOfData, bytes.size())) {
-    bytes.resize(static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
-  }
+std::size_t ApplyTextMode(char* const data, std::size_t size) {
+  if (const void* end = std::memchr(data, kEndOfData, size)) size = static_cast<std::size_t>(static_cast<const char*>(end) - data);
 
   // Fold CR LF to LF in place: copy the stretches between such pairs down.
-  char* const data = bytes.data();
-  const std::size_t size = bytes.size();
   std::size_t read = 0;
   std::size_t write = 0;
   while (read < size) {
@@ -66,30 +62,27 @@ void ApplyTextMode(std::string& bytes) {
       data[write++] = data[read++];  // a lone CR stays
     }
   }
-  bytes.resize(write);
 
-  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
-    bytes.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-  }
+  if (const void* nul = std::memchr(data, '\0', write)) write = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+  return write;
 }
 
-std::optional<std::string> LoadText(const OLECHAR* path) {
+std::optional<TextBuffer> LoadText(const OLECHAR* path) {
   const std::unique_ptr<std::FILE, FileCloser> file(OpenShared(path));
   if (!file) return std::nullopt;
 
-  std::string bytes;
-  std::size_t used = 0;
-  std::size_t capacity = SizeHint(file.get()) + 1;
+  // One read at the file's size, and one more to see the end; a stream of unknown size
+  // (or a file that grows meanwhile) is read in growing steps.
+  TextBuffer text(SizeHint(file.get()) + 1);
   for (;;) {
-    bytes.resize(capacity);
-    used += std::fread(bytes.data() + used, 1, capacity - used, file.get());
-    if (used < capacity) break;
-    capacity += capacity / 2 + 4096;  // the file grew while we read it, or had no size
+    const std::size_t used = text.size();
+    text.resize(used + std::fread(text.data() + used, 1, text.capacity() - used, file.get()));
+    if (text.size() < text.capacity()) break;
+    text.Reserve(text.capacity() + text.capacity() / 2 + 4096);
   }
   if (std::ferror(file.get())) return std::nullopt;
-  bytes.resize(used);
-  ApplyTextMode(bytes);
-  return bytes;
+  text.resize(ApplyTextMode(text.data(), text.size()));
+  return text;
 }
 
 std::string PathToUtf8(const OLECHAR* path) {
