@@ -7,7 +7,9 @@ namespace Bench {
 
 std::string MakeSampleText(std::size_t bytes) {
   std::mt19937 random(4417);  // fixed seed: the same file every run
-  const auto number = [&](int low, int high) { return std::to_string(std::uniform_int_distribution(low, high)(random)); };
+  const auto number = [&](int low, int high) {
+    return std::to_string(std::uniform_int_distribution(low, high)(random));
+  };
   std::string text;
   text.reserve(bytes + 256);
   int run = 0;
@@ -24,7 +26,8 @@ std::string MakeSampleText(std::size_t bytes) {
       const std::string point = "TP" + std::to_string(station);
       text += std::string(station % 2 == 0 ? "g," : "i,") + code + "," + number(5000, 29999) + "," + number(500, 5000) +
               ",0,0,0," + point + ",1\r\n";
-      if (station % 25 == 0) text += "k,00," + number(5000, 29999) + "," + number(500, 5000) + ",0,0,0,S" + point + ",1\r\n";
+      if (station % 25 == 0)
+        text += "k,00," + number(5000, 29999) + "," + number(500, 5000) + ",0,0,0,S" + point + ",1\r\n";
     }
     text += "t,2026-11-14,08:41\r\n";
   }

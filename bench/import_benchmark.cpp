@@ -20,7 +20,7 @@ constexpr std::size_t kMegabyte = 1000 * 1000;
 
 // The sample of each size, in memory and as a file in the temporary directory.
 struct Sample {
-  std::string text;   // as loaded: CR LF already folded
+  std::string text;  // as loaded: CR LF already folded
   std::filesystem::path path;
   std::size_t fileBytes = 0;
 };
@@ -71,7 +71,8 @@ void Floor(benchmark::State& state) {
     std::fclose(file);
     std::size_t lines = 0;
     const char* const end = bytes.data() + bytes.size();
-    for (const char* at = bytes.data(); (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
+    for (const char* at = bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
       ++lines;
     }
     benchmark::DoNotOptimize(lines);

@@ -13,9 +13,9 @@
 namespace Fuzz {
 
 struct Answers {
-  std::uint32_t stopAtPoll = 0;       // ContinueImport answers false at this poll (1-based); 0 never
-  std::vector<std::int32_t> kinds;    // GetSightKind answers these in turn
-  std::int32_t pointIndexSeed = 0;    // GetPointIndex answers grow from this
+  std::uint32_t stopAtPoll = 0;     // ContinueImport answers false at this poll (1-based); 0 never
+  std::vector<std::int32_t> kinds;  // GetSightKind answers these in turn
+  std::int32_t pointIndexSeed = 0;  // GetPointIndex answers grow from this
 };
 
 class CheckingTarget final : public Plugin::IImportTarget {

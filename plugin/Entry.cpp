@@ -8,9 +8,7 @@
 #define PLUGIN_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" PLUGIN_EXPORT Plugin::IQuorBasedMIP* CreatePluginQuor() {
-  return Plugin::CImportPluginImpl::Create();
-}
+extern "C" PLUGIN_EXPORT Plugin::IQuorBasedMIP* CreatePluginQuor() { return Plugin::CImportPluginImpl::Create(); }
 
 #if defined(_WIN32)
 // The plug-in keeps no state of the library's own, so every notification succeeds and

@@ -44,7 +44,7 @@ TEST(FieldCursor, TrimBlanksRemovesOnlyOuterBlanks) {
   const struct {
     std::string_view text;
     std::string_view expected;
-  } cases[] = {{"  P 12 ", "P 12"}, {"P1", "P1"}, {"", ""}, {"   ", ""},
+  } cases[] = {{"  P 12 ", "P 12"}, {"P1", "P1"},       {"", ""},      {"   ", ""},
                {"\tP1 ", "\tP1"},   {" a  b ", "a  b"}, {"x\t", "x\t"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -58,8 +58,14 @@ TEST(FieldCursor, ParseIntegerReadsAsAtoi) {
   const struct {
     std::string_view text;
     std::int32_t expected;
-  } cases[] = {{"7", 7},           {"0", 0},           {"", 0},  {"x", 0},
-               {" -12x", -12},     {"+3", 3},          {"\t\n9", 9}, {"99999999999", 2147483647},
+  } cases[] = {{"7", 7},
+               {"0", 0},
+               {"", 0},
+               {"x", 0},
+               {" -12x", -12},
+               {"+3", 3},
+               {"\t\n9", 9},
+               {"99999999999", 2147483647},
                {"-99999999999", -2147483647 - 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -25,7 +25,8 @@ std::ptrdiff_t SlotOf(Member member) {
   return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
 }
 
-#define SLOT(Interface, name, slot) {#name, SlotOf(&Interface::name), slot}
+#define SLOT(Interface, name, slot) \
+  { #name, SlotOf(&Interface::name), slot }
 
 struct SlotCase {
   const char* name;
@@ -35,14 +36,14 @@ struct SlotCase {
 
 TEST(InterfaceLayout, PluginTable) {
   const SlotCase cases[] = {
-      SLOT(IQuorBasedMIP, AddRef, 1),         SLOT(IQuorBasedMIP, Release, 2),
-      SLOT(IQuorBasedMIP, QueryInterface, 3), SLOT(IQuorBasedMIP, GetName, 4),
-      SLOT(IQuorBasedMIP, GetId, 5),          SLOT(IQuorBasedMIP, GetStatus, 6),
-      SLOT(IQuorBasedMIP, Configure, 7),      SLOT(IQuorBasedMIP, Notify, 8),
-      SLOT(IQuorBasedMIP, GetFlags, 9),       SLOT(IQuorBasedMIP, GetFileMask, 10),
-      SLOT(IQuorBasedMIP, GetFormatName, 11), SLOT(IQuorBasedMIP, ImportFile, 12),
-      SLOT(IQuorBasedMIP, CanImport, 13),     SLOT(IQuorBasedMIP, GetEntryCount, 14),
-      SLOT(IQuorBasedMIP, GetEntryName, 15),  SLOT(IQuorBasedMIP, FindEntry, 16),
+      SLOT(IQuorBasedMIP, AddRef, 1),          SLOT(IQuorBasedMIP, Release, 2),
+      SLOT(IQuorBasedMIP, QueryInterface, 3),  SLOT(IQuorBasedMIP, GetName, 4),
+      SLOT(IQuorBasedMIP, GetId, 5),           SLOT(IQuorBasedMIP, GetStatus, 6),
+      SLOT(IQuorBasedMIP, Configure, 7),       SLOT(IQuorBasedMIP, Notify, 8),
+      SLOT(IQuorBasedMIP, GetFlags, 9),        SLOT(IQuorBasedMIP, GetFileMask, 10),
+      SLOT(IQuorBasedMIP, GetFormatName, 11),  SLOT(IQuorBasedMIP, ImportFile, 12),
+      SLOT(IQuorBasedMIP, CanImport, 13),      SLOT(IQuorBasedMIP, GetEntryCount, 14),
+      SLOT(IQuorBasedMIP, GetEntryName, 15),   SLOT(IQuorBasedMIP, FindEntry, 16),
       SLOT(IQuorBasedMIP, IsEntryEnabled, 17), SLOT(IQuorBasedMIP, GetEntryText, 18),
       SLOT(IQuorBasedMIP, GetEntryValue, 19),
   };
@@ -54,22 +55,38 @@ TEST(InterfaceLayout, PluginTable) {
 
 TEST(InterfaceLayout, ImportTargetTable) {
   const SlotCase cases[] = {
-      SLOT(IImportTarget, Unused1, 1),         SLOT(IImportTarget, BeginImport, 2),
-      SLOT(IImportTarget, SetProgress, 3),     SLOT(IImportTarget, EndImport, 4),
-      SLOT(IImportTarget, ContinueImport, 5),  SLOT(IImportTarget, BeginRun, 6),
-      SLOT(IImportTarget, OnRecordV, 7),       SLOT(IImportTarget, Unused8, 8),
-      SLOT(IImportTarget, Unused9, 9),         SLOT(IImportTarget, OnRecordTUW, 10),
-      SLOT(IImportTarget, SetRunName, 11),     SLOT(IImportTarget, GetRunName, 12),
-      SLOT(IImportTarget, SetRunMode, 13),     SLOT(IImportTarget, SetRunOption, 14),
-      SLOT(IImportTarget, BeginPoint, 15),     SLOT(IImportTarget, CommitPoint, 16),
-      SLOT(IImportTarget, CommitPointAt, 17),  SLOT(IImportTarget, GetPointIndex, 18),
-      SLOT(IImportTarget, SetPointName, 19),   SLOT(IImportTarget, SetPointHeight, 20),
-      SLOT(IImportTarget, SetReading, 21),     SLOT(IImportTarget, Unused22, 22),
-      SLOT(IImportTarget, SetDistance, 23),    SLOT(IImportTarget, SetRecordCode, 24),
-      SLOT(IImportTarget, SetSightKind, 25),   SLOT(IImportTarget, GetSightKind, 26),
-      SLOT(IImportTarget, Unused27, 27),       SLOT(IImportTarget, Unused28, 28),
-      SLOT(IImportTarget, Unused29, 29),       SLOT(IImportTarget, Unused30, 30),
-      SLOT(IImportTarget, ReportRepeatedKind1, 31), SLOT(IImportTarget, ReportRepeatedKind2, 32),
+      SLOT(IImportTarget, Unused1, 1),
+      SLOT(IImportTarget, BeginImport, 2),
+      SLOT(IImportTarget, SetProgress, 3),
+      SLOT(IImportTarget, EndImport, 4),
+      SLOT(IImportTarget, ContinueImport, 5),
+      SLOT(IImportTarget, BeginRun, 6),
+      SLOT(IImportTarget, OnRecordV, 7),
+      SLOT(IImportTarget, Unused8, 8),
+      SLOT(IImportTarget, Unused9, 9),
+      SLOT(IImportTarget, OnRecordTUW, 10),
+      SLOT(IImportTarget, SetRunName, 11),
+      SLOT(IImportTarget, GetRunName, 12),
+      SLOT(IImportTarget, SetRunMode, 13),
+      SLOT(IImportTarget, SetRunOption, 14),
+      SLOT(IImportTarget, BeginPoint, 15),
+      SLOT(IImportTarget, CommitPoint, 16),
+      SLOT(IImportTarget, CommitPointAt, 17),
+      SLOT(IImportTarget, GetPointIndex, 18),
+      SLOT(IImportTarget, SetPointName, 19),
+      SLOT(IImportTarget, SetPointHeight, 20),
+      SLOT(IImportTarget, SetReading, 21),
+      SLOT(IImportTarget, Unused22, 22),
+      SLOT(IImportTarget, SetDistance, 23),
+      SLOT(IImportTarget, SetRecordCode, 24),
+      SLOT(IImportTarget, SetSightKind, 25),
+      SLOT(IImportTarget, GetSightKind, 26),
+      SLOT(IImportTarget, Unused27, 27),
+      SLOT(IImportTarget, Unused28, 28),
+      SLOT(IImportTarget, Unused29, 29),
+      SLOT(IImportTarget, Unused30, 30),
+      SLOT(IImportTarget, ReportRepeatedKind1, 31),
+      SLOT(IImportTarget, ReportRepeatedKind2, 32),
   };
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,15 +104,16 @@ TEST(InterfaceLayout, ObjectStartsWithItsTableAndHasOneAddress) {
 #if defined(_WIN32) && !defined(_WIN64)
 // On 32-bit Windows the convention is part of an operation's type: these fail to compile
 // if any operation of either table loses its __stdcall.
-static_assert(std::is_same_v<decltype(&IQuorBasedMIP::AddRef), Plugin::IRefCounted* (__stdcall Plugin::IRefCounted::*)()>);
+static_assert(
+    std::is_same_v<decltype(&IQuorBasedMIP::AddRef), Plugin::IRefCounted* (__stdcall Plugin::IRefCounted::*)()>);
 static_assert(std::is_same_v<decltype(&IQuorBasedMIP::GetId), GUID* (__stdcall Plugin::IPlugin::*)(GUID*)>);
 static_assert(std::is_same_v<decltype(&IQuorBasedMIP::ImportFile),
                              void (__stdcall Plugin::IFileImportPlugin::*)(const OLECHAR*, IImportTarget*)>);
 static_assert(std::is_same_v<decltype(&IQuorBasedMIP::GetEntryValue),
                              BSTR (__stdcall IQuorBasedMIP::*)(std::int32_t, std::int32_t)>);
 static_assert(std::is_same_v<decltype(&IImportTarget::SetPointHeight), void (__stdcall IImportTarget::*)(double)>);
-static_assert(std::is_same_v<decltype(&IImportTarget::GetSightKind),
-                             std::int32_t (__stdcall IImportTarget::*)(std::int32_t)>);
+static_assert(
+    std::is_same_v<decltype(&IImportTarget::GetSightKind), std::int32_t (__stdcall IImportTarget::*)(std::int32_t)>);
 static_assert(!std::is_same_v<decltype(&IImportTarget::SetPointHeight), void (IImportTarget::*)(double)>);
 #endif
 

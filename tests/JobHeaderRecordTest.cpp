@@ -17,18 +17,18 @@ TEST(JobHeaderRecord, Title) {
     std::string_view header;
     std::string_view runName;
   } cases[] = {
-      {"a", "\" R\""},                                   // no comma: title stays empty
-      {"a,x,Only,", "\"Only R\""},                        // field 4 not followed by a comma
+      {"a", "\" R\""},              // no comma: title stays empty
+      {"a,x,Only,", "\"Only R\""},  // field 4 not followed by a comma
       {"a,x,Only,Ignored", "\"Only R\""},
       {"a,x,  Site 7  ,  North  ,", "\"Site 7 North R\""},  // trimmed; inner blank kept
-      {"a,x,Site,,", "\"Site R\""},                       // empty field 4 appends nothing
+      {"a,x,Site,,", "\"Site R\""},                         // empty field 4 appends nothing
       {"a,x,Site,   ,", "\"Site R\""},
-      {"a,x, ,North,", "\" North R\""},                   // empty first part: title starts with the blank
-      {"a,x,Site", "\" R\""},                             // field 3 without comma is not read
+      {"a,x, ,North,", "\" North R\""},  // empty first part: title starts with the blank
+      {"a,x,Site", "\" R\""},            // field 3 without comma is not read
       {"a,", "\" R\""},
       {"a,x,", "\" R\""},
-      {"abc,x,Site,2,tail,more", "\"Site 2 R\""},         // field 1 longer than the letter
-      {"a,x,\tSite,", "\"\tSite R\"" },
+      {"abc,x,Site,2,tail,more", "\"Site 2 R\""},  // field 1 longer than the letter
+      {"a,x,\tSite,", "\"\tSite R\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);

@@ -99,13 +99,14 @@ TEST(Journal, InterruptionEndsTheImportThroughThePlugin) {
 }
 
 TEST(Encoding, EveryByteMapsToItsOwnCharacter) {
-  for (const Trace::Encoding encoding : {Trace::Encoding::kLatin1, Trace::Encoding::kWindows1251, Trace::Encoding::kCp866}) {
+  for (const Trace::Encoding encoding :
+       {Trace::Encoding::kLatin1, Trace::Encoding::kWindows1251, Trace::Encoding::kCp866}) {
     std::set<char32_t> seen;
     for (int byte = 0; byte < 256; ++byte) seen.insert(Trace::CodePoint(static_cast<unsigned char>(byte), encoding));
     EXPECT_EQ(seen.size(), 256u) << "two bytes share a character, so the text would not encode back";
   }
   EXPECT_EQ(Trace::ToUtf8("\xCF\xF0 1", Trace::Encoding::kWindows1251), "\xD0\x9F\xD1\x80 1");  // "Пр 1"
-  EXPECT_EQ(Trace::ToUtf8("\x8F\xE0", Trace::Encoding::kCp866), "\xD0\x9F\xD1\x80");           // "Пр"
+  EXPECT_EQ(Trace::ToUtf8("\x8F\xE0", Trace::Encoding::kCp866), "\xD0\x9F\xD1\x80");            // "Пр"
   EXPECT_EQ(Trace::ToUtf8("\xCF", Trace::Encoding::kLatin1), "\xC3\x8F");
 }
 

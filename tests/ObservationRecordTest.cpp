@@ -34,10 +34,10 @@ TEST(ObservationRecord, WhereShortRecordsEnd) {
       {"g,01,12345,678,5,6,7, P 1 ,", Start({"SetReading 12.345", "SetDistance 6.78", "SetPointName \"P 1\""})},
       {"g,01,12345,678,5,6,7,P1,x",
        Start({"SetReading 12.345", "SetDistance 6.78", "SetPointName \"P1\"", "CommitPoint"})},
-      {"g,01,12345,678,5,6,7,P1,,", Start({"SetReading 12.345", "SetDistance 6.78", "SetPointName \"P1\"", "CommitPoint"})},
-      {"g,91,12345,678,5,6,7,P1,x",
-       Start({"GetPointIndex -> 100", "SetReading 12.345", "SetDistance 6.78", "SetPointName \"P1\"",
-              "CommitPointAt 100"})},
+      {"g,01,12345,678,5,6,7,P1,,",
+       Start({"SetReading 12.345", "SetDistance 6.78", "SetPointName \"P1\"", "CommitPoint"})},
+      {"g,91,12345,678,5,6,7,P1,x", Start({"GetPointIndex -> 100", "SetReading 12.345", "SetDistance 6.78",
+                                           "SetPointName \"P1\"", "CommitPointAt 100"})},
       {"g,01,,,,,,   ,x", Start({"SetReading 0", "SetDistance 0", "SetPointName \"\"", "CommitPoint"})},
       {"gXYZ,01,1,1,,,,P,x", Start({"SetReading 0.001", "SetDistance 0.01", "SetPointName \"P\"", "CommitPoint"})},
   };
@@ -50,13 +50,15 @@ TEST(ObservationRecord, WhereShortRecordsEnd) {
 TEST(ObservationRecord, KindsPerLetter) {
   Trace::Script repeated;
   repeated.sightKind = 1;
-  EXPECT_EQ(RecordCalls("h", repeated),
-            Lines({"BeginPoint", "SetRecordCode \"h\"", "SetSightKind 1", "GetSightKind -1 -> 1", "ReportRepeatedKind1 1"}));
-  EXPECT_EQ(RecordCalls("i", repeated), Lines({"BeginPoint", "SetRecordCode \"i\"", "SetSightKind 2", "GetSightKind -1 -> 1"}));
+  EXPECT_EQ(RecordCalls("h", repeated), Lines({"BeginPoint", "SetRecordCode \"h\"", "SetSightKind 1",
+                                               "GetSightKind -1 -> 1", "ReportRepeatedKind1 1"}));
+  EXPECT_EQ(RecordCalls("i", repeated),
+            Lines({"BeginPoint", "SetRecordCode \"i\"", "SetSightKind 2", "GetSightKind -1 -> 1"}));
   repeated.sightKind = 2;
-  EXPECT_EQ(RecordCalls("j", repeated),
-            Lines({"BeginPoint", "SetRecordCode \"j\"", "SetSightKind 2", "GetSightKind -1 -> 2", "ReportRepeatedKind2 1"}));
-  EXPECT_EQ(RecordCalls("g", repeated), Lines({"BeginPoint", "SetRecordCode \"g\"", "SetSightKind 1", "GetSightKind -1 -> 2"}));
+  EXPECT_EQ(RecordCalls("j", repeated), Lines({"BeginPoint", "SetRecordCode \"j\"", "SetSightKind 2",
+                                               "GetSightKind -1 -> 2", "ReportRepeatedKind2 1"}));
+  EXPECT_EQ(RecordCalls("g", repeated),
+            Lines({"BeginPoint", "SetRecordCode \"g\"", "SetSightKind 1", "GetSightKind -1 -> 2"}));
   repeated.sightKind = 3;
   EXPECT_EQ(RecordCalls("k", repeated), Lines({"BeginPoint", "SetRecordCode \"k\"", "SetSightKind 3"}));
 }
@@ -81,7 +83,7 @@ TEST(ObservationRecord, ScaleCodesOfReadingAndDistance) {
     char code;
     std::string_view reading;
     std::string_view distance;
-  } cases[] = {{'0', "1.2345", "123.45"}, {'1', "12.345", "123.45"}, {'3', "0.12345", "12.345"},
+  } cases[] = {{'0', "1.2345", "123.45"}, {'1', "12.345", "123.45"},  {'3', "0.12345", "12.345"},
                {'4', "123.45", "123.45"}, {'8', "0.12345", "12.345"}, {'9', "12.345", "123.45"},
                {'z', "1.2345", "123.45"}};
   for (const auto& c : cases) {

@@ -128,8 +128,8 @@ TEST(PluginObject, CanImportLooksAtTheSecondCharacters) {
     const char* first;
     const char* second;
     bool expected;
-  } cases[] = {{"a,1", "g,2", true},  {",,", ",,", true},  {"a,", "b,", true}, {"ab", "g,", false},
-               {"a,", "gx", false},  {"", "g,", false},  {"a,", "", false},  {"a", "g,", false},
+  } cases[] = {{"a,1", "g,2", true}, {",,", ",,", true},      {"a,", "b,", true}, {"ab", "g,", false},
+               {"a,", "gx", false},  {"", "g,", false},       {"a,", "", false},  {"a", "g,", false},
                {"a,", ",", false},   {"\xC0,", "\x01,", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " | " + c.second);

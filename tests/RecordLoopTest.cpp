@@ -17,33 +17,25 @@ struct LoopCase {
 TEST(RecordLoop, CallSequences) {
   const LoopCase cases[] = {
       {"empty text", "", Lines({"BeginImport 0", "EndImport"})},
-      {"two signal lines",
-       "t\nv\n",
+      {"two signal lines", "t\nv\n",
        Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW", "ContinueImport -> true",
               "SetProgress 2", "OnRecordV -1", "EndImport"})},
-      {"unterminated last line adds nothing to the offset",
-       "t\nv",
+      {"unterminated last line adds nothing to the offset", "t\nv",
        Lines({"BeginImport 3", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW", "ContinueImport -> true",
               "SetProgress 1", "OnRecordV -1", "EndImport"})},
-      {"one unknown character",
-       "x",
-       Lines({"BeginImport 1", "ContinueImport -> true", "SetProgress 0", "EndImport"})},
-      {"upper case selects nothing; fields of t are not read",
-       "T,1,2\nt,b,c\nu\nw,\n",
+      {"one unknown character", "x", Lines({"BeginImport 1", "ContinueImport -> true", "SetProgress 0", "EndImport"})},
+      {"upper case selects nothing; fields of t are not read", "T,1,2\nt,b,c\nu\nw,\n",
        Lines({"BeginImport 17", "ContinueImport -> true", "SetProgress 5", "ContinueImport -> true", "SetProgress 10",
               "OnRecordTUW", "ContinueImport -> true", "SetProgress 11", "OnRecordTUW", "ContinueImport -> true",
               "SetProgress 13", "OnRecordTUW", "EndImport"})},
-      {"letters without a handler",
-       "f,1\nl\nm\nn\n9\n ",
+      {"letters without a handler", "f,1\nl\nm\nn\n9\n ",
        Lines({"BeginImport 13", "ContinueImport -> true", "SetProgress 3", "ContinueImport -> true", "SetProgress 4",
               "ContinueImport -> true", "SetProgress 5", "ContinueImport -> true", "SetProgress 6",
               "ContinueImport -> true", "SetProgress 7", "ContinueImport -> true", "SetProgress 7", "EndImport"})},
-      {"empty lines are polled and counted",
-       "\n\nv\n",
+      {"empty lines are polled and counted", "\n\nv\n",
        Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 0", "ContinueImport -> true", "SetProgress 0",
               "ContinueImport -> true", "SetProgress 1", "OnRecordV -1", "EndImport"})},
-      {"a lone carriage return does not end a line",
-       "t\rv\r",
+      {"a lone carriage return does not end a line", "t\rv\r",
        Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 0", "OnRecordTUW", "EndImport"})},
   };
   for (const LoopCase& c : cases) {
@@ -59,9 +51,8 @@ TEST(RecordLoop, StopAnswerEndsTheImportAtOnce) {
 
   Trace::Script stopSecond;
   stopSecond.stopAtPoll = 2;
-  EXPECT_EQ(Import("t\nv\nt\n", stopSecond),
-            Lines({"BeginImport 6", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW", "ContinueImport -> false",
-                   "EndImport"}));
+  EXPECT_EQ(Import("t\nv\nt\n", stopSecond), Lines({"BeginImport 6", "ContinueImport -> true", "SetProgress 1",
+                                                    "OnRecordTUW", "ContinueImport -> false", "EndImport"}));
 }
 
 TEST(RecordLoop, RecordNumberCountsEveryLine) {

@@ -29,15 +29,14 @@ TEST(RunStartRecords, ShortAndFullBRecords) {
       {"b,2, ,", Lines({"BeginRun \"\"", "SetRunMode 0"})},
       {"b,2,R,P1", Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint"})},
       {"b,2,R,P1,", Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint", "SetPointName \"P1\""})},
-      {"b,2,R,P1,150", Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint", "SetPointName \"P1\""})},
-      {"b,2,R, P1 ,150,",
-       Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint", "SetPointName \"P1\"",
-              "SetPointHeight 0.15", "CommitPoint"})},
-      {"b,2,R,,150,tail",
-       Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint", "SetPointHeight 0.15", "CommitPoint"})},
-      {"bxx,12,R,P1,-150,",
-       Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint", "SetPointName \"P1\"",
-              "SetPointHeight -0.15", "CommitPoint"})},
+      {"b,2,R,P1,150",
+       Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint", "SetPointName \"P1\""})},
+      {"b,2,R, P1 ,150,", Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint",
+                                 "SetPointName \"P1\"", "SetPointHeight 0.15", "CommitPoint"})},
+      {"b,2,R,,150,tail", Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint",
+                                 "SetPointHeight 0.15", "CommitPoint"})},
+      {"bxx,12,R,P1,-150,", Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint",
+                                   "SetPointName \"P1\"", "SetPointHeight -0.15", "CommitPoint"})},
       // Code 0, a trailing blank, a letter or an empty code field leave the height unscaled.
       {"b,2 ,R,P,150,", Lines({"BeginRun \"\"", "SetRunMode 0", "SetRunName \" R\"", "BeginPoint", "SetPointName \"P\"",
                                "SetPointHeight 150", "CommitPoint"})},
@@ -52,8 +51,8 @@ TEST(RunStartRecords, ZeroHeightIsNotCommitted) {
     std::string_view height;
     std::string_view shown;
     bool committed;
-  } cases[] = {{"0", "0", false},  {"0.000", "0", false}, {"-0", "-0", false}, {"", "0", false},
-               {"abc", "0", false}, {"1", "0.001", true}, {"nan", "nan", true}, {"-5", "-0.005", true}};
+  } cases[] = {{"0", "0", false},   {"0.000", "0", false}, {"-0", "-0", false},  {"", "0", false},
+               {"abc", "0", false}, {"1", "0.001", true},  {"nan", "nan", true}, {"-5", "-0.005", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.height);
     const std::string calls = RecordCalls("b,1,R,P," + std::string(c.height) + ",");
@@ -71,20 +70,18 @@ TEST(RunStartRecords, ShortAndFullCRecords) {
       {"c,1,R,2,", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "SetRunOption 1"})},
       {"c,1,R,2,x,", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "SetRunOption 1"})},
       {"c,1,R,2,x,P", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "SetRunOption 1", "BeginPoint"})},
-      {"c,1,R,2,x,P,",
-       Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "SetRunOption 1", "BeginPoint",
-              "GetRunName -> \"RUN\"", "SetRunName \"RUN P\"", "SetPointName \"RUN P\""})},
-      {"c,1,R,2,x, P ,1500,tail",
-       Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "SetRunOption 1", "BeginPoint",
-              "GetRunName -> \"RUN\"", "SetRunName \"RUN P\"", "SetPointName \"RUN P\"", "SetPointHeight 1.5",
-              "CommitPoint"})},
+      {"c,1,R,2,x,P,", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "SetRunOption 1", "BeginPoint",
+                              "GetRunName -> \"RUN\"", "SetRunName \"RUN P\"", "SetPointName \"RUN P\""})},
+      {"c,1,R,2,x, P ,1500,tail", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "SetRunOption 1",
+                                         "BeginPoint", "GetRunName -> \"RUN\"", "SetRunName \"RUN P\"",
+                                         "SetPointName \"RUN P\"", "SetPointHeight 1.5", "CommitPoint"})},
       // The flag must begin with "2"; field 5 never matters; an empty point name asks nothing.
       {"c,1,,21,anything,,0,",
        Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunOption 1", "BeginPoint", "SetPointHeight 0"})},
       {"c,1,R, 2,,P,", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "BeginPoint",
                               "GetRunName -> \"RUN\"", "SetRunName \"RUN P\"", "SetPointName \"RUN P\""})},
-      {"c,1,R,,,P,", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "BeginPoint",
-                            "GetRunName -> \"RUN\"", "SetRunName \"RUN P\"", "SetPointName \"RUN P\""})},
+      {"c,1,R,,,P,", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "BeginPoint", "GetRunName -> \"RUN\"",
+                            "SetRunName \"RUN P\"", "SetPointName \"RUN P\""})},
       {"c,1,R,3,,P,", Lines({"BeginRun \"\"", "SetRunMode 1", "SetRunName \" R\"", "BeginPoint",
                              "GetRunName -> \"RUN\"", "SetRunName \"RUN P\"", "SetPointName \"RUN P\""})},
   };

@@ -28,10 +28,19 @@ TEST(TextLoader, TextModeRules) {
     std::string_view raw;
     std::string_view text;
   } cases[] = {
-      {"a\r\nb", "a\nb"},          {"a\rb", "a\rb"},        {"a\r\r\nb", "a\r\nb"},   {"a\r", "a\r"},
-      {"\r\n\r\n", "\n\n"},        {"ab\x1A\r\ncd", "ab"},   {"a\r\x1A\n", "a\r"},    {std::string_view("ab\0c\nd", 6), "ab"},
-      {std::string_view("a\r\0\n", 4), "a\r"},              {std::string_view("\0", 1), ""},
-      {"\x1A", ""},                {"", ""},                {"\n\r", "\n\r"},
+      {"a\r\nb", "a\nb"},
+      {"a\rb", "a\rb"},
+      {"a\r\r\nb", "a\r\nb"},
+      {"a\r", "a\r"},
+      {"\r\n\r\n", "\n\n"},
+      {"ab\x1A\r\ncd", "ab"},
+      {"a\r\x1A\n", "a\r"},
+      {std::string_view("ab\0c\nd", 6), "ab"},
+      {std::string_view("a\r\0\n", 4), "a\r"},
+      {std::string_view("\0", 1), ""},
+      {"\x1A", ""},
+      {"", ""},
+      {"\n\r", "\n\r"},
   };
   for (const auto& c : cases) {
     std::string bytes(c.raw);
@@ -54,19 +63,15 @@ TEST(TextLoader, Fixtures) {
     std::string expected;
   } cases[] = {
       {"empty.txt", Lines({"BeginImport 0", "EndImport"})},
-      {"no_final_newline.txt",
-       Lines({"BeginImport 3", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW", "ContinueImport -> true",
-              "SetProgress 1", "OnRecordV -1", "EndImport"})},
+      {"no_final_newline.txt", Lines({"BeginImport 3", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW",
+                                      "ContinueImport -> true", "SetProgress 1", "OnRecordV -1", "EndImport"})},
       // CR alone never ends a line; CR CR LF keeps one CR at the end of its line.
-      {"lone_cr.txt",
-       Lines({"BeginImport 8", "ContinueImport -> true", "SetProgress 6", "OnRecordTUW", "ContinueImport -> true",
-              "SetProgress 6", "OnRecordTUW", "EndImport"})},
-      {"nul-byte.txt",
-       Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW", "ContinueImport -> true",
-              "SetProgress 2", "OnRecordV -1", "EndImport"})},
-      {"ctrlz.txt",
-       Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW", "ContinueImport -> true",
-              "SetProgress 2", "OnRecordV -1", "EndImport"})},
+      {"lone_cr.txt", Lines({"BeginImport 8", "ContinueImport -> true", "SetProgress 6", "OnRecordTUW",
+                             "ContinueImport -> true", "SetProgress 6", "OnRecordTUW", "EndImport"})},
+      {"nul-byte.txt", Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW",
+                              "ContinueImport -> true", "SetProgress 2", "OnRecordV -1", "EndImport"})},
+      {"ctrlz.txt", Lines({"BeginImport 4", "ContinueImport -> true", "SetProgress 1", "OnRecordTUW",
+                           "ContinueImport -> true", "SetProgress 2", "OnRecordV -1", "EndImport"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -89,7 +94,8 @@ TEST(TextLoader, NonAsciiPathsTravelAsUtf16) {
 #if !defined(_WIN32)
   EXPECT_EQ(Topcon::PathToUtf8(Ole(path)), directory + "/\xD0\xBD\xD0\xB8\xD0\xB2 \xF0\x9F\x93\x90.txt");
 #endif
-  EXPECT_EQ(ImportFile(path), Lines({"BeginImport 2", "ContinueImport -> true", "SetProgress 1", "OnRecordV -1", "EndImport"}));
+  EXPECT_EQ(ImportFile(path),
+            Lines({"BeginImport 2", "ContinueImport -> true", "SetProgress 1", "OnRecordV -1", "EndImport"}));
   std::filesystem::remove(file);
 }
 

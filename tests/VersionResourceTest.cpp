@@ -1,6 +1,5 @@
 // The version record of the Windows library, read back as Windows reads it.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>
@@ -42,12 +41,14 @@ TEST(VersionResource, ReadsBackAsWritten) {
   EXPECT_EQ(fixed->dwProductVersionLS, 0x000A0000u);
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_TRUE(
+      VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   EXPECT_EQ(translation[0], 0x0419) << "Russian";
 
   // Character for character, the trailing blank included.
-  const std::wstring description = L"\x041C\x043E\x0434\x0443\x043B\x044C \x0438\x043C\x043F\x043E\x0440\x0442\x0430 "
-                                   L"\x0434\x0430\x043D\x043D\x044B\x0445 Topcon ";
+  const std::wstring description =
+      L"\x041C\x043E\x0434\x0443\x043B\x044C \x0438\x043C\x043F\x043E\x0440\x0442\x0430 "
+      L"\x0434\x0430\x043D\x043D\x044B\x0445 Topcon ";
   EXPECT_EQ(Text(record, L"FileDescription"), description);
   EXPECT_EQ(Text(record, L"FileVersion"), L"1.00.0010");
   EXPECT_EQ(Text(record, L"ProductVersion"), L"1.00.0010");

@@ -14,14 +14,14 @@ namespace Trace {
 
 // One point of a run: the run's starting point or one sight. Texts are the file's bytes.
 struct Point {
-  std::int32_t line = 0;                 // 1-based line of the record
-  std::string code;                      // record letter of a sight; empty for a start point
-  std::int32_t kind = 0;                 // 1 backsight, 2 foresight, 3 intermediate; 0 none
+  std::int32_t line = 0;  // 1-based line of the record
+  std::string code;       // record letter of a sight; empty for a start point
+  std::int32_t kind = 0;  // 1 backsight, 2 foresight, 3 intermediate; 0 none
   std::string name;
-  std::optional<double> reading;         // metres
-  std::optional<double> distance;        // metres
-  std::optional<double> height;          // metres, start points
-  bool committed = false;                // false: the record ended before its commit
+  std::optional<double> reading;            // metres
+  std::optional<double> distance;           // metres
+  std::optional<double> height;             // metres, start points
+  bool committed = false;                   // false: the record ended before its commit
   std::optional<std::int32_t> committedAt;  // the index a flagged point was committed at
 };
 
@@ -31,22 +31,22 @@ struct Warning {
 };
 
 struct Run {
-  std::int32_t line = 0;                 // line of the run start record; 0 for sights before any run
-  std::string title;                     // the first name the run was given
-  std::string name;                      // its name at the end (a "c" record renames it)
-  std::int32_t mode = -1;                // 0 or 1 as the record says; -1 for sights before any run
+  std::int32_t line = 0;   // line of the run start record; 0 for sights before any run
+  std::string title;       // the first name the run was given
+  std::string name;        // its name at the end (a "c" record renames it)
+  std::int32_t mode = -1;  // 0 or 1 as the record says; -1 for sights before any run
   std::int32_t option = 0;
   std::vector<Point> points;
   std::vector<Warning> warnings;
 };
 
 struct Journal {
-  std::int32_t total = 0;                // length of the text the plug-in loaded
-  std::int32_t lines = 0;                // lines the import went through
-  bool opened = false;                   // BeginImport came
-  bool finished = false;                 // EndImport came
-  bool interrupted = false;              // the user stopped the import
-  std::int32_t signals = 0;              // "t", "u", "v", "w" lines
+  std::int32_t total = 0;    // length of the text the plug-in loaded
+  std::int32_t lines = 0;    // lines the import went through
+  bool opened = false;       // BeginImport came
+  bool finished = false;     // EndImport came
+  bool interrupted = false;  // the user stopped the import
+  std::int32_t signals = 0;  // "t", "u", "v", "w" lines
   std::vector<Run> runs;
 };
 

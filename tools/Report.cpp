@@ -106,8 +106,9 @@ std::string Listing(const Journal& journal, const ImportInfo& info, std::optiona
          Plural(static_cast<std::size_t>(journal.signals), "signal line", "signal lines") + ".\n";
   if (journal.interrupted) out += "The import was interrupted after line " + std::to_string(journal.lines) + ".\n";
   if (!encoding && out.find("\\x") != std::string::npos) {
-    out += "Bytes outside printable ASCII are shown as \\xHH; name the file's code page to read them,\n"
-           "for example --encoding windows-1251.\n";
+    out +=
+        "Bytes outside printable ASCII are shown as \\xHH; name the file's code page to read them,\n"
+        "for example --encoding windows-1251.\n";
   }
   return out;
 }
@@ -115,7 +116,9 @@ std::string Listing(const Journal& journal, const ImportInfo& info, std::optiona
 std::string Json(const Journal& journal, const ImportInfo& info, std::optional<Encoding> encoding) {
   const Encoding textEncoding = encoding.value_or(Encoding::kLatin1);
   const auto text = [&](const std::string& bytes) { return ToUtf8(bytes, textEncoding); };
-  const auto optional = [](const auto& value) { return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr); };
+  const auto optional = [](const auto& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+  };
 
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
   for (const Run& run : journal.runs) {
@@ -144,8 +147,8 @@ std::string Json(const Journal& journal, const ImportInfo& info, std::optional<E
   }
 
   const char* encodingName = textEncoding == Encoding::kWindows1251 ? "windows-1251"
-                             : textEncoding == Encoding::kCp866    ? "cp866"
-                                                                   : "latin1";
+                             : textEncoding == Encoding::kCp866     ? "cp866"
+                                                                    : "latin1";
   const nlohmann::ordered_json document = {
       {"plugin", {{"name", info.pluginName}, {"fileMask", info.fileMask}, {"id", info.pluginId}}},
       {"file", info.file},

@@ -13,8 +13,8 @@ namespace Trace {
 struct ImportInfo {
   std::string pluginName;
   std::string fileMask;
-  std::string pluginId;   // the usual text form of the identifier
-  std::string file;       // as the user named it, UTF-8
+  std::string pluginId;  // the usual text form of the identifier
+  std::string file;      // as the user named it, UTF-8
 };
 
 // Per run: its name, start point and height, then a table of its points (line, record

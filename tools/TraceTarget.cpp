@@ -9,9 +9,7 @@ void TracingTarget::Line(const char* name, std::int64_t value) {
   (((lines_ += name) += ' ') += std::to_string(value)) += '\n';
 }
 void TracingTarget::Line(const char* name, double value) { (((lines_ += name) += ' ') += Number(value)) += '\n'; }
-void TracingTarget::Line(const char* name, const char* text) {
-  (((lines_ += name) += ' ') += Quote(text)) += '\n';
-}
+void TracingTarget::Line(const char* name, const char* text) { (((lines_ += name) += ' ') += Quote(text)) += '\n'; }
 
 void TracingTarget::Unused1() {
   Line("Unused1");

@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
   // Target chain: trace (when asked) -> progress bar (on a terminal) -> journal.
   Trace::JournalTarget journal(&interrupted);
   Trace::ProgressTarget bar(journal, stderr);
-  Plugin::IImportTarget* target = progress && Trace::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar)
-                                                                        : &journal;
+  Plugin::IImportTarget* target =
+      progress && Trace::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
   Trace::TracingTarget tracing(*target);
   if (output == Output::kTrace) target = &tracing;
 

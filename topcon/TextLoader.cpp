@@ -1,11 +1,11 @@
 #include "TextLoader.h"
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #if defined(_WIN32)
 #include <share.h>
@@ -44,7 +44,8 @@ std::size_t SizeHint(std::FILE* file) {
 }  // namespace
 
 std::size_t ApplyTextMode(char* const data, std::size_t size) {
-  if (const void* end = std::memchr(data, kEndOfData, size)) size = static_cast<std::size_t>(static_cast<const char*>(end) - data);
+  if (const void* end = std::memchr(data, kEndOfData, size))
+    size = static_cast<std::size_t>(static_cast<const char*>(end) - data);
 
   // Fold CR LF to LF in place: copy the stretches between such pairs down.
   std::size_t read = 0;
@@ -63,7 +64,8 @@ std::size_t ApplyTextMode(char* const data, std::size_t size) {
     }
   }
 
-  if (const void* nul = std::memchr(data, '\0', write)) write = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+  if (const void* nul = std::memchr(data, '\0', write))
+    write = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
   return write;
 }
 
