@@ -4,12 +4,33 @@
 
 namespace Trace {
 
-void TracingTarget::Line(const char* name) { (lines_ += name) += '\n'; }
+void TracingTarget::Flush() {
+  if (sink_ == nullptr) return;
+  std::fwrite(lines_.data(), 1, lines_.size(), sink_);
+  lines_.clear();
+}
+
+void TracingTarget::Written() {
+  constexpr std::size_t kBlock = 1 << 16;
+  if (sink_ != nullptr && lines_.size() >= kBlock) Flush();
+}
+
+void TracingTarget::Line(const char* name) {
+  (lines_ += name) += '\n';
+  Written();
+}
 void TracingTarget::Line(const char* name, std::int64_t value) {
   (((lines_ += name) += ' ') += std::to_string(value)) += '\n';
+  Written();
 }
-void TracingTarget::Line(const char* name, double value) { (((lines_ += name) += ' ') += Number(value)) += '\n'; }
-void TracingTarget::Line(const char* name, const char* text) { (((lines_ += name) += ' ') += Quote(text)) += '\n'; }
+void TracingTarget::Line(const char* name, double value) {
+  (((lines_ += name) += ' ') += Number(value)) += '\n';
+  Written();
+}
+void TracingTarget::Line(const char* name, const char* text) {
+  (((lines_ += name) += ' ') += Quote(text)) += '\n';
+  Written();
+}
 
 void TracingTarget::Unused1() {
   Line("Unused1");
@@ -59,6 +80,7 @@ void TracingTarget::SetRunName(const char* name) {
 const char* TracingTarget::GetRunName() {
   const char* name = ForwardingTarget::GetRunName();
   lines_ += "GetRunName -> " + Quote(name != nullptr ? name : "") + '\n';
+  Written();
   return name;
 }
 void TracingTarget::SetRunMode(std::int32_t mode) {
@@ -84,6 +106,7 @@ void TracingTarget::CommitPointAt(std::int32_t index) {
 std::int32_t TracingTarget::GetPointIndex() {
   const std::int32_t index = ForwardingTarget::GetPointIndex();
   lines_ += "GetPointIndex -> " + std::to_string(index) + '\n';
+  Written();
   return index;
 }
 void TracingTarget::SetPointName(const char* name) {
@@ -117,6 +140,7 @@ void TracingTarget::SetSightKind(std::int32_t kind) {
 std::int32_t TracingTarget::GetSightKind(std::int32_t which) {
   const std::int32_t kind = ForwardingTarget::GetSightKind(which);
   lines_ += "GetSightKind " + std::to_string(which) + " -> " + std::to_string(kind) + '\n';
+  Written();
   return kind;
 }
 void TracingTarget::Unused27() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "ForwardingTarget.h"
@@ -21,10 +22,15 @@ namespace Trace {
 
 class TracingTarget : public ForwardingTarget {
  public:
-  explicit TracingTarget(Plugin::IImportTarget& inner) : ForwardingTarget(inner) {}
+  // Without a sink the lines collect in memory (Lines()); with one they go to it as they
+  // come, in blocks, so that a trace of a large file needs no memory of its size.
+  explicit TracingTarget(Plugin::IImportTarget& inner, std::FILE* sink = nullptr)
+      : ForwardingTarget(inner), sink_(sink) {}
 
-  // Everything written so far, one line per call, each ending in "\n".
+  // The lines written and not yet passed to the sink, one per call, each ending in "\n".
   const std::string& Lines() const { return lines_; }
+  // Passes what is collected to the sink.
+  void Flush();
 
   void PLUGIN_CALL Unused1() override;
   void PLUGIN_CALL BeginImport(std::int32_t length) override;
@@ -64,7 +70,9 @@ class TracingTarget : public ForwardingTarget {
   void Line(const char* name, std::int64_t value);
   void Line(const char* name, double value);
   void Line(const char* name, const char* text);
+  void Written();
 
+  std::FILE* sink_;
   std::string lines_;
 };
 

@@ -97,20 +97,17 @@ int Usage(const std::string& problem) {
   return kWrongUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#if defined(_WIN32)
-  // The same bytes as on every other platform: no CR LF translation.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-#endif
-  const std::vector<std::string> arguments = Arguments(argc, argv);
+struct Options {
   Output output = Output::kListing;
   std::optional<Trace::Encoding> encoding;
-  std::string library;
+  std::string library;  // empty: the one beside the program
   std::string file;
   bool progress = true;
+};
+
+// Reads the command line into `options`. Answers an exit status when the program ends
+// here (help, version, wrong usage), nothing when it goes on.
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options) {
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
@@ -121,33 +118,36 @@ int main(int argc, char** argv) {
       std::printf("%s\n", kVersion);
       return kImported;
     } else if (argument == "--json") {
-      output = Output::kJson;
+      options.output = Output::kJson;
     } else if (argument == "--trace") {
-      output = Output::kTrace;
+      options.output = Output::kTrace;
     } else if (argument == "--no-progress") {
-      progress = false;
+      options.progress = false;
     } else if (argument == "--encoding" && hasValue) {
-      encoding = Trace::ParseEncoding(arguments[++i]);
-      if (!encoding) return Usage("unknown encoding " + arguments[i]);
+      options.encoding = Trace::ParseEncoding(arguments[++i]);
+      if (!options.encoding) return Usage("unknown encoding " + arguments[i]);
     } else if (argument == "--library" && hasValue) {
-      library = arguments[++i];
+      options.library = arguments[++i];
     } else if (argument.size() > 1 && argument[0] == '-') {
       return Usage("unknown option " + argument);
-    } else if (!file.empty()) {
+    } else if (!options.file.empty()) {
       return Usage("one file at a time");
     } else {
-      file = argument;
+      options.file = argument;
     }
   }
-  if (file.empty()) return Usage("no file given");
-  if (library.empty()) library = Trace::PluginLibrary::DefaultPath(Trace::ProgramDirectory());
+  if (options.file.empty()) return Usage("no file given");
+  return std::nullopt;
+}
 
-  const std::u16string path = Trace::Utf8ToUtf16(file);
-  if (const std::string reason = Trace::CheckReadable(file); !reason.empty()) {
-    std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", file.c_str(), reason.c_str());
+// Loads the plug-in, imports the file and prints what the options ask for.
+int Run(const Options& options) {
+  if (const std::string reason = Trace::CheckReadable(options.file); !reason.empty()) {
+    std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", options.file.c_str(), reason.c_str());
     return kCannotOpen;
   }
-
+  const std::string library =
+      options.library.empty() ? Trace::PluginLibrary::DefaultPath(Trace::ProgramDirectory()) : options.library;
   Trace::PluginLibrary plugins(library);
   if (!plugins.Loaded()) {
     std::fprintf(stderr, "topcon-view: %s\n", plugins.Error().c_str());
@@ -163,38 +163,51 @@ int main(int argc, char** argv) {
   info.fileMask = Text(plugin->GetFileMask());
   GUID id;
   info.pluginId = IdText(*plugin->GetId(&id));
-  info.file = file;
+  info.file = options.file;
 
-  // Target chain: trace (when asked) -> progress bar (on a terminal) -> journal.
+  // Target chain: trace (when asked, straight to standard output) -> progress bar (on a
+  // terminal) -> journal.
   Trace::JournalTarget journal(&interrupted);
   Trace::ProgressTarget bar(journal, stderr);
   Plugin::IImportTarget* target =
-      progress && Trace::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
-  Trace::TracingTarget tracing(*target);
-  if (output == Output::kTrace) target = &tracing;
+      options.progress && Trace::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
+  Trace::TracingTarget tracing(*target, stdout);
+  if (options.output == Output::kTrace) target = &tracing;
 
+  const std::u16string path = Trace::Utf8ToUtf16(options.file);
   const auto previous = std::signal(SIGINT, OnInterrupt);
   plugin->ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), target);
   std::signal(SIGINT, previous);
   plugin->Release();
 
-  std::string report;
-  switch (output) {
+  switch (options.output) {
     case Output::kListing:
-      report = Trace::Listing(journal.Result(), info, encoding);
+      std::fputs(Trace::Listing(journal.Result(), info, options.encoding).c_str(), stdout);
       break;
     case Output::kJson:
-      report = Trace::Json(journal.Result(), info, encoding);
+      std::fputs(Trace::Json(journal.Result(), info, options.encoding).c_str(), stdout);
       break;
     case Output::kTrace:
-      report = tracing.Lines();
+      tracing.Flush();
       break;
   }
-  std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);
   if (journal.Result().interrupted) {
     std::fprintf(stderr, "topcon-view: interrupted after line %d\n", static_cast<int>(journal.Result().lines));
     return kInterrupted;
   }
   return kImported;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // The same bytes as on every other platform: no CR LF translation.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
+  Options options;
+  if (const std::optional<int> exit = ParseOptions(Arguments(argc, argv), options)) return *exit;
+  return Run(options);
 }
