@@ -9,7 +9,7 @@
 #include <string>
 
 #include "SampleFile.h"
-#include "tools/TraceTarget.h"
+#include "tools/ScriptedTarget.h"
 #include "topcon/RecordLoop.h"
 #include "topcon/TextBuffer.h"
 #include "topcon/TextLoader.h"

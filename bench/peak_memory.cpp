@@ -12,7 +12,7 @@
 #include <string>
 
 #include "SampleFile.h"
-#include "tools/TraceTarget.h"
+#include "tools/ScriptedTarget.h"
 #include "topcon/RecordLoop.h"
 
 int main(int argc, char** argv) {

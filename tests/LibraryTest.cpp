@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportHelpers.h"
+#include "tools/Paths.h"
 #include "tools/PluginLibrary.h"
 
 namespace {

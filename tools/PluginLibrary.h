@@ -32,15 +32,4 @@ class PluginLibrary {
   std::string error_;
 };
 
-// The directory of the running program, without a trailing separator.
-std::string ProgramDirectory();
-
-// Empty when the file at the UTF-8 `path` can be opened and read; else the reason, as the
-// C library words it ("No such file or directory"). The plug-in reports nothing of its
-// own, so the stand-in host checks first.
-std::string CheckReadable(const std::string& path);
-
-// A UTF-8 text as UTF-16, the form in which the host passes paths.
-std::u16string Utf8ToUtf16(const std::string& utf8);
-
 }  // namespace Trace

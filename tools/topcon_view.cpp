@@ -1,16 +1,15 @@
 // topcon-view: shows what a Topcon data file imports. It loads the plug-in library as the
 // leveling application does, asks the plug-in to describe itself, imports the file into a
 // leveling journal of its own and prints that journal, or every call the import made.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../plugin/IImportTarget.h"
 #include "Encoding.h"
 #include "Journal.h"
+#include "Paths.h"
 #include "PluginLibrary.h"
 #include "Progress.h"
 #include "Report.h"
