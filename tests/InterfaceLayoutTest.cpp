@@ -102,19 +102,72 @@ TEST(InterfaceLayout, ObjectStartsWithItsTableAndHasOneAddress) {
 }
 
 #if defined(_WIN32) && !defined(_WIN64)
-// On 32-bit Windows the convention is part of an operation's type: these fail to compile
-// if any operation of either table loses its __stdcall.
-static_assert(
-    std::is_same_v<decltype(&IQuorBasedMIP::AddRef), Plugin::IRefCounted* (__stdcall Plugin::IRefCounted::*)()>);
-static_assert(std::is_same_v<decltype(&IQuorBasedMIP::GetId), GUID* (__stdcall Plugin::IPlugin::*)(GUID*)>);
-static_assert(std::is_same_v<decltype(&IQuorBasedMIP::ImportFile),
-                             void (__stdcall Plugin::IFileImportPlugin::*)(const OLECHAR*, IImportTarget*)>);
-static_assert(std::is_same_v<decltype(&IQuorBasedMIP::GetEntryValue),
-                             BSTR (__stdcall IQuorBasedMIP::*)(std::int32_t, std::int32_t)>);
-static_assert(std::is_same_v<decltype(&IImportTarget::SetPointHeight), void (__stdcall IImportTarget::*)(double)>);
-static_assert(
-    std::is_same_v<decltype(&IImportTarget::GetSightKind), std::int32_t (__stdcall IImportTarget::*)(std::int32_t)>);
-static_assert(!std::is_same_v<decltype(&IImportTarget::SetPointHeight), void (IImportTarget::*)(double)>);
+// On 32-bit Windows the convention is part of an operation's type: only a __stdcall
+// operation matches the first overload. These fail to compile if any operation of either
+// table loses its __stdcall.
+template <class Class, class Result, class... Arguments>
+constexpr bool IsStdcall(Result (__stdcall Class::*)(Arguments...)) {
+  return true;
+}
+template <class Member>
+constexpr bool IsStdcall(Member) {
+  return false;
+}
+struct PlainCall {
+  void Call() {}
+};
+static_assert(!IsStdcall(&PlainCall::Call), "the check tells the conventions apart");
+static_assert(IsStdcall(&IQuorBasedMIP::AddRef));
+static_assert(IsStdcall(&IQuorBasedMIP::Release));
+static_assert(IsStdcall(&IQuorBasedMIP::QueryInterface));
+static_assert(IsStdcall(&IQuorBasedMIP::GetName));
+static_assert(IsStdcall(&IQuorBasedMIP::GetId));
+static_assert(IsStdcall(&IQuorBasedMIP::GetStatus));
+static_assert(IsStdcall(&IQuorBasedMIP::Configure));
+static_assert(IsStdcall(&IQuorBasedMIP::Notify));
+static_assert(IsStdcall(&IQuorBasedMIP::GetFlags));
+static_assert(IsStdcall(&IQuorBasedMIP::GetFileMask));
+static_assert(IsStdcall(&IQuorBasedMIP::GetFormatName));
+static_assert(IsStdcall(&IQuorBasedMIP::ImportFile));
+static_assert(IsStdcall(&IQuorBasedMIP::CanImport));
+static_assert(IsStdcall(&IQuorBasedMIP::GetEntryCount));
+static_assert(IsStdcall(&IQuorBasedMIP::GetEntryName));
+static_assert(IsStdcall(&IQuorBasedMIP::FindEntry));
+static_assert(IsStdcall(&IQuorBasedMIP::IsEntryEnabled));
+static_assert(IsStdcall(&IQuorBasedMIP::GetEntryText));
+static_assert(IsStdcall(&IQuorBasedMIP::GetEntryValue));
+static_assert(IsStdcall(&IImportTarget::Unused1));
+static_assert(IsStdcall(&IImportTarget::BeginImport));
+static_assert(IsStdcall(&IImportTarget::SetProgress));
+static_assert(IsStdcall(&IImportTarget::EndImport));
+static_assert(IsStdcall(&IImportTarget::ContinueImport));
+static_assert(IsStdcall(&IImportTarget::BeginRun));
+static_assert(IsStdcall(&IImportTarget::OnRecordV));
+static_assert(IsStdcall(&IImportTarget::Unused8));
+static_assert(IsStdcall(&IImportTarget::Unused9));
+static_assert(IsStdcall(&IImportTarget::OnRecordTUW));
+static_assert(IsStdcall(&IImportTarget::SetRunName));
+static_assert(IsStdcall(&IImportTarget::GetRunName));
+static_assert(IsStdcall(&IImportTarget::SetRunMode));
+static_assert(IsStdcall(&IImportTarget::SetRunOption));
+static_assert(IsStdcall(&IImportTarget::BeginPoint));
+static_assert(IsStdcall(&IImportTarget::CommitPoint));
+static_assert(IsStdcall(&IImportTarget::CommitPointAt));
+static_assert(IsStdcall(&IImportTarget::GetPointIndex));
+static_assert(IsStdcall(&IImportTarget::SetPointName));
+static_assert(IsStdcall(&IImportTarget::SetPointHeight));
+static_assert(IsStdcall(&IImportTarget::SetReading));
+static_assert(IsStdcall(&IImportTarget::Unused22));
+static_assert(IsStdcall(&IImportTarget::SetDistance));
+static_assert(IsStdcall(&IImportTarget::SetRecordCode));
+static_assert(IsStdcall(&IImportTarget::SetSightKind));
+static_assert(IsStdcall(&IImportTarget::GetSightKind));
+static_assert(IsStdcall(&IImportTarget::Unused27));
+static_assert(IsStdcall(&IImportTarget::Unused28));
+static_assert(IsStdcall(&IImportTarget::Unused29));
+static_assert(IsStdcall(&IImportTarget::Unused30));
+static_assert(IsStdcall(&IImportTarget::ReportRepeatedKind1));
+static_assert(IsStdcall(&IImportTarget::ReportRepeatedKind2));
 #endif
 
 }  // namespace
