@@ -7,6 +7,7 @@
 #include "ImportHelpers.h"
 #include "tools/Encoding.h"
 #include "tools/Journal.h"
+#include "tools/Progress.h"
 #include "tools/Report.h"
 
 namespace {
@@ -130,6 +131,28 @@ TEST(Report, JsonKeepsEveryByte) {
   const Journal journal = Read("b,0,\x01\xFF\"\\,P,1,\n");
   const std::string json = Trace::Json(journal, {}, std::nullopt);
   EXPECT_NE(json.find(R"("name": " \u0001ÿ\"\\")"), std::string::npos) << json;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Progress, DrawsWhenThePercentageChangesAndClearsAtTheEnd) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  Trace::JournalTarget journal;
+  Trace::ProgressTarget bar(journal, out);
+  Topcon::ParseText("t\nt\nt\nt\n", bar);  // offsets 1, 2, 3, 4 of 8: 12 %, 25 %, 37 %, 50 %
+  std::rewind(out);
+  std::string drawn;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) drawn += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_NE(drawn.find("\rimporting [........................................]   0%"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(" 12%"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("[####################....................]  50%"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(" 100%"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.substr(drawn.size() - 4), "\r\033[K") << "the bar clears its line";
+  EXPECT_EQ(journal.Result().signals, 4) << "every call reaches the journal";
 }
 
 }  // namespace
