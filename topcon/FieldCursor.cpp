@@ -1,7 +1,6 @@
 #include "FieldCursor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace Topcon {
@@ -11,10 +10,16 @@ std::string_view CharAt(std::string_view text, std::int32_t pos) {
   return text.substr(static_cast<std::size_t>(pos), 1);
 }
 
+namespace {
+
+// The white space of the "C" locale, which is what atoi skips in every locale we meet.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 std::int32_t ParseInteger(std::string_view text) {
-  // The white space of the "C" locale, which is what atoi skips in every locale we meet.
   std::size_t i = 0;
-  while (i < text.size() && text[i] != '\0' && std::strchr(" \t\n\v\f\r", text[i]) != nullptr) ++i;
+  while (i < text.size() && IsSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::int64_t value = 0;

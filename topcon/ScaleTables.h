@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "FieldCursor.h"
+
 namespace Topcon {
 
 // The code a code field carries in its last character: "0" to "9" give 0 to 9; any other
@@ -13,11 +15,7 @@ namespace Topcon {
 //
 //   ScaleCodeOf("12") == 2;  ScaleCodeOf("3 ") == 0;  ScaleCodeOf("") == 0
 inline std::int32_t ScaleCodeOf(std::string_view codeField) {
-  // ParseInteger of the one-character text at the last position: a digit gives its value,
-  // anything else (and an empty field) 0. Said directly, as it runs for every record.
-  if (codeField.empty()) return 0;
-  const char last = codeField.back();
-  return last >= '0' && last <= '9' ? last - '0' : 0;
+  return ParseInteger(CharAt(codeField, static_cast<std::int32_t>(codeField.size()) - 1));
 }
 
 namespace Detail {
