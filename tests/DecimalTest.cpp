@@ -1,97 +1,280 @@
-// Decimal fields: "." and "," both separate decimals, and the value is exactly what the C
-// library's conversion gives for the same text.
+// Decimal fields: ".", "," and the locale's decimal point separate decimals, and the value
+// is the correctly rounded double of the text as the C library's conversion reads it, the
+// same bits on every platform and whatever the x87 unit's precision is set to.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <random>
+#include <string>
 
 #include "topcon/Decimal.h"
+#include "topcon/ScaleTables.h"
 
 namespace {
 
 using Topcon::ParseDecimal;
 
-// The C library's reading of `text` after "," became ".", in the "C" locale.
-double Reference(std::string_view text) {
-  std::string copy(text);
-  for (char& c : copy) {
-    if (c == ',') c = '.';
-  }
-  return Topcon::ConvertText(copy.c_str());
-}
+// The precision control of the x87 unit, which a host process may set as it likes: 64-bit
+// mantissas are what a MinGW program starts with, 53-bit what many Windows programs set.
+enum class X87Precision : unsigned { k24Bits = 0x000, k53Bits = 0x200, k64Bits = 0x300 };
 
-void ExpectSameDouble(double actual, double expected) {
-  if (std::isnan(expected)) {
-    EXPECT_TRUE(std::isnan(actual));
-    return;
+class ScopedX87Precision {
+ public:
+  explicit ScopedX87Precision(X87Precision precision) {
+#if defined(__i386__) || defined(__x86_64__)
+    asm volatile("fnstcw %0" : "=m"(saved_));
+    const std::uint16_t word = static_cast<std::uint16_t>((saved_ & ~0x300u) | static_cast<unsigned>(precision));
+    asm volatile("fldcw %0" : : "m"(word));
+#else
+    (void)precision;
+#endif
   }
-  EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << actual << " vs " << expected;
-}
+  ~ScopedX87Precision() {
+#if defined(__i386__) || defined(__x86_64__)
+    asm volatile("fldcw %0" : : "m"(saved_));
+#endif
+  }
+  ScopedX87Precision(const ScopedX87Precision&) = delete;
+  ScopedX87Precision& operator=(const ScopedX87Precision&) = delete;
 
-TEST(Decimal, KnownValues) {
+ private:
+  std::uint16_t saved_ = 0;
+};
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Every case runs with the x87 unit at each precision.
+class Decimal : public testing::TestWithParam<X87Precision> {
+ protected:
+  void SetUp() override { precision_.emplace(GetParam()); }
+  void TearDown() override { precision_.reset(); }
+
+ private:
+  std::optional<ScopedX87Precision> precision_;
+};
+
+INSTANTIATE_TEST_SUITE_P(X87, Decimal,
+                         testing::Values(X87Precision::k64Bits, X87Precision::k53Bits, X87Precision::k24Bits),
+                         [](const testing::TestParamInfo<X87Precision>& info) {
+                           return info.param == X87Precision::k64Bits   ? std::string("Extended")
+                                  : info.param == X87Precision::k53Bits ? std::string("Double")
+                                                                        : std::string("Single");
+                         });
+
+// Expected bit patterns of the correctly rounded values, written out, so that no
+// platform's own conversion decides what is right.
+TEST_P(Decimal, KnownBitPatterns) {
   const struct {
     std::string_view text;
-    double expected;
-  } cases[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"1.2.3", 1.2}, {"1,2,3", 1.2},   {"x1", 0.0},    {"", 0.0},
-               {"-0", -0.0},   {"+7", 7.0},    {" 42", 42.0},  {"15E2", 1500.0}, {"0x10", 16.0}, {".5", 0.5},
-               {"5.", 5.0},    {"-", 0.0},     {"12ab", 12.0}, {"1,5e1", 15.0},  {"\n3", 3.0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    ExpectSameDouble(ParseDecimal(c.text), c.expected);
-  }
-  EXPECT_TRUE(std::isinf(ParseDecimal("inf")));
-  EXPECT_TRUE(std::isnan(ParseDecimal("nan")));
-  EXPECT_TRUE(std::signbit(ParseDecimal("-0.000")));
-}
-
-TEST(Decimal, MatchesTheCLibraryOnTrickyTexts) {
-  const std::string_view cases[] = {
-      "0.1",
-      "1234567890123456789",           // 19 digits, beyond 2^53
-      "9007199254740993",              // 2^53 + 1
-      "9007199254740992",              // 2^53
-      "0.00000000000000000000001",     // 23 digits after the point
-      "1.0000000000000000000000001",   // long fraction
-      "00000000000000000000000012.5",  // many leading zeros
-      "123456789.123456789",
-      "4.9406564584124654e-324",
-      "1e400",
-      "-1E-5",
-      "0x1p-3",
-      "0X1A",
-      "  \t -3,25xyz",
-      "1e",
-      "1e+",
-      "1.e5",
-      ",5",
-      "INFINITY",
-      "-nan(123)",
-      "+.e1",
-      "00x1",
+    std::uint64_t bits;
+  } cases[] = {
+      {"12,5", 0x4029000000000000},
+      {"12.5", 0x4029000000000000},
+      {"1.2.3", 0x3ff3333333333333},
+      {"1,2.3", 0x3ff3333333333333},
+      {"1.2,3", 0x3ff3333333333333},
+      {",5", 0x3fe0000000000000},
+      {"5.", 0x4014000000000000},
+      {"  \t -3,25xyz", 0xc00a000000000000},
+      {"\n\v\f\r3", 0x4008000000000000},
+      {"+7", 0x401c000000000000},
+      {"15E2", 0x4097700000000000},
+      {"1,5e1", 0x402e000000000000},
+      {"1e", 0x3ff0000000000000},
+      {"1e+", 0x3ff0000000000000},
+      {"1.e5", 0x40f86a0000000000},
+      {"0.00028283", 0x3f32891999af1328},
+      {"6440778.5582194785", 0x415891d2a3b9de31},
+      {"6440778.558219478", 0x415891d2a3b9de31},
+      {"0.1", 0x3fb999999999999a},
+      {"9007199254740993", 0x4340000000000000},
+      {"9007199254740995", 0x4340000000000002},
+      {"1234567890123456789", 0x43b12210f47de981},
+      {"123456789012345678901234567890", 0x45f8ee90ff6c373e},
+      {"0.00000000000000000000001", 0x3b282db34012b251},
+      {"1.0000000000000000000000001", 0x3ff0000000000000},
+      {"00000000000000000000000012.5", 0x4029000000000000},
+      {"123456789.123456789", 0x419d6f34547e6b75},
+      {"4.9406564584124654e-324", 0x0000000000000001},
+      {"2.4703282292062328e-324", 0x0000000000000001},
+      {"2.4703282292062327e-324", 0x0000000000000000},
+      {"2.2250738585072011e-308", 0x000fffffffffffff},
+      {"1.7976931348623157e308", 0x7fefffffffffffff},
+      {"1.7976931348623159e308", 0x7ff0000000000000},
+      {"1e400", 0x7ff0000000000000},
+      {"-1e400", 0xfff0000000000000},
+      {"1e-400", 0x0000000000000000},
+      {"-1e-999", 0x8000000000000000},
+      {"-0", 0x8000000000000000},
+      {"-0.0", 0x8000000000000000},
+      {"-0,000", 0x8000000000000000},
+      {"-0x", 0x8000000000000000},
+      {"0x", 0x0000000000000000},
+      {"0xg", 0x0000000000000000},
+      {"--1", 0x0000000000000000},
+      {"-x", 0x0000000000000000},
+      {"-.", 0x0000000000000000},
+      {"- 1", 0x0000000000000000},
+      {"-+1", 0x0000000000000000},
+      {"-e5", 0x0000000000000000},
+      {"-in", 0x0000000000000000},
+      {"x1", 0x0000000000000000},
+      {"", 0x0000000000000000},
+      {"-", 0x0000000000000000},
+      {".", 0x0000000000000000},
+      {"e5", 0x0000000000000000},
+      {"0x10", 0x4030000000000000},
+      {"0X1A", 0x403a000000000000},
+      {"0x1p-3", 0x3fc0000000000000},
+      {"-0x1P+4", 0xc030000000000000},
+      {"0x.8", 0x3fe0000000000000},
+      {"0x1.p1", 0x4000000000000000},
+      {"0x1,8p1", 0x4008000000000000},
+      {"0x1p", 0x3ff0000000000000},
+      {"0x1p+", 0x3ff0000000000000},
+      {"0x1p-1074", 0x0000000000000001},
+      {"0x1p-1075", 0x0000000000000000},
+      {"0x1.8p-1075", 0x0000000000000001},
+      {"0x1.8p-1074", 0x0000000000000002},
+      {"0x1.0000000000000fp0", 0x3ff0000000000001},
+      {"0x1.00000000000008p0", 0x3ff0000000000000},
+      {"0x1.00000000000018p0", 0x3ff0000000000002},
+      {"0x1.000000000000080000000001p0", 0x3ff0000000000001},
+      {"0x123456789abcdef123p0", 0x44323456789abcdf},
+      {"0x1.fffffffffffff8p1023", 0x7ff0000000000000},
+      {"0x1.fffffffffffff7ffp1023", 0x7fefffffffffffff},
+      {"0x1p1024", 0x7ff0000000000000},
+      {"0x0.0000000000001p-1022", 0x0000000000000001},
+      {"0x00000000000000000001p0", 0x3ff0000000000000},
+      {"inf", 0x7ff0000000000000},
+      {"-Infinity", 0xfff0000000000000},
+      {"INFINITE", 0x7ff0000000000000},
+      {"+iNf", 0x7ff0000000000000},
   };
-  for (const std::string_view text : cases) {
-    SCOPED_TRACE(text);
-    ExpectSameDouble(ParseDecimal(text), Reference(text));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    EXPECT_EQ(Bits(ParseDecimal(c.text, ".")), c.bits) << ParseDecimal(c.text, ".");
   }
 }
 
-TEST(Decimal, MatchesTheCLibraryOnManyGeneratedNumbers) {
+TEST_P(Decimal, NotANumber) {
+  for (const std::string_view text : {"nan", "NaN(123)", "nan(", "nan(a_1)x", "+nan"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(std::isnan(ParseDecimal(text, ".")));
+    EXPECT_FALSE(std::signbit(ParseDecimal(text, ".")));
+  }
+  EXPECT_TRUE(std::isnan(ParseDecimal("-nan", ".")));
+  EXPECT_TRUE(std::signbit(ParseDecimal("-nan", ".")));
+}
+
+// The values an observation passes: a raw number divided by its scale table's divisor,
+// one rounding each.
+TEST_P(Decimal, ScaledValues) {
+  const struct {
+    std::string_view raw;
+    double (*scale)(std::int32_t, double);
+    std::int32_t code;
+    std::uint64_t bits;
+  } cases[] = {
+      {"28283", Topcon::ScaleReading, 3, 0x3fd219e30014f8b6},      // 0.28283
+      {"28283", Topcon::ScaleReading, 8, 0x3fd219e30014f8b6},      // 0.28283
+      {"14235", Topcon::ScaleReading, 0, 0x3ff6c6a7ef9db22d},      // 1.4235
+      {"3012", Topcon::ScaleDistance, 0, 0x403e1eb851eb851f},      // 30.12
+      {"105234", Topcon::ScaleHeight, 1, 0x405a4ef9db22d0e5},      // 105.234
+      {"1234567", Topcon::ScaleHeight, 3, 0x405edd3a92a30553},     // 123.4567
+      {"0.0028283", Topcon::ScaleReading, 4, 0x3efda828f5e4eb74},  // 0.000028283
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.raw << " code " << c.code);
+    EXPECT_EQ(Bits(c.scale(c.code, ParseDecimal(c.raw, "."))), c.bits);
+  }
+}
+
+// A locale's decimal point of another character, or of several bytes, serves besides "."
+// and ",".
+TEST_P(Decimal, OtherDecimalPoints) {
+  EXPECT_EQ(ParseDecimal("12;5", ";"), 12.5);
+  EXPECT_EQ(ParseDecimal("12\xC2\xB7"
+                         "5",
+                         "\xC2\xB7"),
+            12.5);
+  EXPECT_EQ(ParseDecimal("0x1\xC2\xB7"
+                         "8p1",
+                         "\xC2\xB7"),
+            3.0);
+  EXPECT_EQ(ParseDecimal("1\xC2\xB7"
+                         "2\xC2\xB7"
+                         "3",
+                         "\xC2\xB7"),
+            1.2);
+  EXPECT_EQ(ParseDecimal("\xC2\xB7"
+                         "5",
+                         "\xC2\xB7"),
+            0.5);
+  EXPECT_EQ(ParseDecimal("12,5", ";"), 12.5);
+  EXPECT_EQ(ParseDecimal("12.5", ","), 12.5);
+}
+
+// A number text in one of the forms a conversion must round correctly: decimals with long
+// mantissas and exponents near the ends of the double range, and hexadecimal numbers with
+// more digits than a double holds.
+std::string NumberOfEveryForm(std::mt19937_64& random) {
+  const auto digits = [&](std::string& text, std::size_t count, const char* set, std::size_t setSize) {
+    for (std::size_t k = 0; k < count; ++k) text += set[random() % setSize];
+  };
+  std::string text = random() % 3 == 0 ? "-" : "";
+  if (random() % 4 == 0) {
+    text += "0x";
+    digits(text, 1 + random() % 20, "0123456789abcdefABCDEF", 22);
+    if (random() % 2 == 0) text += '.', digits(text, random() % 20, "0123456789abcdef", 16);
+    text += 'p' + std::to_string(static_cast<long>(random() % 2300) - 1150);
+  } else {
+    digits(text, 1 + random() % 30, "0123456789", 10);
+    if (random() % 2 == 0) text += random() % 2 == 0 ? '.' : ',', digits(text, random() % 30, "0123456789", 10);
+    if (random() % 2 == 0) text += 'e' + std::to_string(static_cast<long>(random() % 700) - 350);
+  }
+  return text;
+}
+
+// Texts from a fixed seed: random strings of digits, separators, signs, blanks and the
+// letters of exponents, hexadecimal numbers, inf and nan; then numbers of every form.
+// Their values are digested into one number that every platform must reproduce; where the
+// C library is known to round correctly (glibc), each value is also compared with its
+// reading of the same text.
+TEST_P(Decimal, GeneratedTextsGiveTheSameBitsEverywhere) {
   std::mt19937_64 random(20261214);
-  const char alphabet[] = "0123456789012345678901234567890123456789.,-+ eE";
-  for (int i = 0; i < 200000; ++i) {
+  const char alphabet[] = "012345678901234567890123456789012345678901234567890123456789.,.,-+ eExXpPaAfFinIN";
+  std::uint64_t digest = 0xcbf29ce484222325;  // FNV-1a over the values' bits
+  for (int i = 0; i < 300000; ++i) {
     std::string text;
-    const std::size_t length = 1 + random() % 24;
-    for (std::size_t k = 0; k < length; ++k) text += alphabet[random() % (sizeof alphabet - 1)];
-    SCOPED_TRACE(text);
-    ExpectSameDouble(ParseDecimal(text), Reference(text));
-    if (HasFailure()) return;
+    if (i < 200000) {
+      const std::size_t length = 1 + random() % 28;
+      for (std::size_t k = 0; k < length; ++k) text += alphabet[random() % (sizeof alphabet - 1)];
+    } else {
+      text = NumberOfEveryForm(random);
+    }
+    const double value = ParseDecimal(text, ".");
+    for (int byte = 0; byte < 8; ++byte) digest = (digest ^ ((Bits(value) >> (8 * byte)) & 0xFF)) * 0x100000001b3;
+#if defined(__GLIBC__)
+    std::string reference = text;
+    for (char& c : reference) {
+      if (c == ',') c = '.';
+    }
+    const double expected = std::strtod(reference.c_str(), nullptr);
+    if (std::isnan(expected) ? !std::isnan(value) : Bits(value) != Bits(expected)) {
+      ADD_FAILURE() << '"' << text << "\": " << value << " vs the C library's " << expected;
+      return;
+    }
+#endif
   }
+  EXPECT_EQ(digest, 0x57ae50d2ca044febu);
 }
 
-TEST(Decimal, FollowsTheLocaleDecimalPoint) {
+TEST(DecimalLocale, FollowsTheLocaleDecimalPoint) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
   bool found = false;
@@ -106,6 +289,7 @@ TEST(Decimal, FollowsTheLocaleDecimalPoint) {
   EXPECT_EQ(ParseDecimal("12.5"), 12.5);
   EXPECT_EQ(ParseDecimal("12,5"), 12.5);
   EXPECT_EQ(ParseDecimal("1.2,3"), 1.2);
+  EXPECT_EQ(ParseDecimal("0x1,8"), 1.5);
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

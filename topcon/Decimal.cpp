@@ -1,8 +1,9 @@
-#include "Decimal.h"
+#include "topcon/Decimal.h"
 
 #include <clocale>
 #include <cstdint>
-#include <cstdlib>
+
+#include "topcon/NumberConversion.h"
 
 #if !defined(_WIN32)
 #include <langinfo.h>
@@ -11,18 +12,14 @@
 namespace Topcon {
 namespace {
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Plain decimals ("  -1234.5678", "12,5", "0.000") are nearly every number field of a
 // file. When the digits form an integer mantissa below 2^53 and at most 22 of them follow
 // the separator, mantissa and power of ten are both exact doubles, so one division gives
-// the correctly rounded value, which is what the C library's conversion answers too.
+// the correctly rounded value, which is what the full conversion answers too.
 // Anything else (exponents, hexadecimal, inf, nan, long mantissas, unusual white space)
-// answers false and goes the C library's way.
+// answers false and goes the full conversion's way.
 bool ParsePlainDecimal(std::string_view text, double& value) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -54,7 +51,7 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
   if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P')) return false;
 
   // Most raw values are integers; dividing by 1 would only cost time.
-  const double exact = static_cast<double>(mantissa);
+  const double exact = ExactDouble(mantissa);
   const double magnitude = fraction == 0 ? exact : exact / kExactPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
@@ -74,34 +71,14 @@ std::string CurrentDecimalPoint() {
   return point != nullptr && *point != '\0' ? std::string(point) : std::string(".");
 }
 
-double ConvertText(const char* text) {
-#if defined(_WIN32)
-  return __mingw_strtod(text, nullptr);
-#else
-  return std::strtod(text, nullptr);
-#endif
-}
-
-double ParseDecimal(std::string_view field, std::string_view decimalPoint, std::string& scratch) {
+double ParseDecimal(std::string_view field, std::string_view decimalPoint) {
+  // With the locale's point "." or "," the separators are "." and "," alone, which the
+  // short way knows.
   double value = 0.0;
-  if (decimalPoint == "." && ParsePlainDecimal(field, value)) return value;
-
-  scratch.clear();
-  for (const char c : field) {
-    if (c == '\0') break;  // the C library reads up to the first NUL
-    const bool isPoint = decimalPoint.size() == 1 && c == decimalPoint[0];
-    if (!isPoint && (c == '.' || c == ',')) {
-      scratch += decimalPoint;
-    } else {
-      scratch += c;
-    }
-  }
-  return ConvertText(scratch.c_str());
+  if ((decimalPoint == "." || decimalPoint == ",") && ParsePlainDecimal(field, value)) return value;
+  return ConvertNumber(field, decimalPoint);
 }
 
-double ParseDecimal(std::string_view field) {
-  std::string scratch;
-  return ParseDecimal(field, CurrentDecimalPoint(), scratch);
-}
+double ParseDecimal(std::string_view field) { return ParseDecimal(field, CurrentDecimalPoint()); }
 
 }  // namespace Topcon

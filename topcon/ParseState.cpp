@@ -7,7 +7,7 @@ namespace Topcon {
 ParseState::ParseState(Plugin::IImportTarget& importTarget)
     : target(importTarget), decimalPoint(CurrentDecimalPoint()) {}
 
-double ParseState::Decimal(std::string_view field) { return ParseDecimal(field, decimalPoint, numberScratch_); }
+double ParseState::Decimal(std::string_view field) { return ParseDecimal(field, decimalPoint); }
 
 const char* ParseState::Text(std::string_view text) {
   text_.assign(text);

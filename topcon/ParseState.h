@@ -34,7 +34,6 @@ struct ParseState {
 
  private:
   std::string text_;
-  std::string numberScratch_;
 };
 
 }  // namespace Topcon

@@ -1,0 +1,33 @@
+# Checks with OBJDUMP that the object files OBJECTS (a list joined with "|") hold no x87
+# instruction but the loads and stores with which the 32-bit calling convention returns a
+# double in the x87 register st(0). Everything else the x87 unit computes rounds to the
+# precision the host process has set, not to IEEE double.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" objects "${OBJECTS}")
+if(NOT objects)
+  message(FATAL_ERROR "no object files given")
+endif()
+set(allowed fld fldl flds fst fstl fsts fstp fstpl fstps fxch)
+set(found "")
+list(FILTER objects INCLUDE REGEX "\\.(o|obj)$")  # not the compiled version record
+foreach(object IN LISTS objects)
+  execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${object} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  if(failed OR NOT dump MATCHES "Disassembly of section")
+    message(FATAL_ERROR "objdump could not disassemble ${object}")
+  endif()
+  string(REGEX MATCHALL "\n[ \t]*[0-9a-f]+:\t(f[a-z0-9]*)" instructions "${dump}")
+  foreach(instruction IN LISTS instructions)
+    string(REGEX REPLACE ".*\t" "" mnemonic "${instruction}")
+    if(NOT mnemonic IN_LIST allowed)
+      get_filename_component(name ${object} NAME)
+      list(APPEND found "${name}: ${mnemonic}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES found)
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "x87 arithmetic in the library's code:\n  ${text}")
+endif()
+list(LENGTH objects count)
+message(STATUS "no x87 arithmetic in ${count} object files")
