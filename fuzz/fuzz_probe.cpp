@@ -24,17 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  // Numbers: the field's value equals strtod's reading of the same text with "," as ".".
+  // Numbers: the field's value equals strtod's reading of the same text with "," as ".",
+  // where the C library is known to round correctly (glibc); other run times differ in
+  // last bits and signed zeros, which is why the plug-in has a conversion of its own.
+#if defined(__GLIBC__)
   std::string reference = input.substr(0, input.find('\0'));
   for (char& c : reference) {
     if (c == ',') c = '.';
   }
   const double want = std::strtod(reference.c_str(), nullptr);
-  const double got = Topcon::ParseDecimal(input);
+  const double got = Topcon::ParseDecimal(input, ".");
   const bool same = std::isnan(want) ? std::isnan(got) : std::memcmp(&want, &got, sizeof want) == 0;
   if (!same) {
     std::fprintf(stderr, "ParseDecimal %.17g, strtod %.17g\n", got, want);
     std::abort();
   }
+#endif
   return 0;
 }

@@ -26,10 +26,12 @@ namespace {
 constexpr const char* kVersion = "topcon-view 1.00.0010";
 
 constexpr const char* kUsageText =
-    "usage: topcon-view [options] FILE\n"
+    "usage: topcon-view [options] FILE...\n"
     "\n"
-    "Shows what the Topcon import plug-in makes of a data file, loading the plug-in\n"
-    "library as the leveling application does.\n"
+    "Shows what the Topcon import plug-in makes of data files, loading the plug-in\n"
+    "library as the leveling application does. Several files are imported in turn;\n"
+    "the listing and the trace then head each file's part with a line \"==> FILE <==\",\n"
+    "and JSON gives one document per file.\n"
     "\n"
     "  (default)          a listing per run: name, start point and height, a table of\n"
     "                     sights, warnings; summary counts at the end\n"
@@ -43,7 +45,7 @@ constexpr const char* kUsageText =
     "  --no-progress      no progress bar on standard error\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 imported; 1 the file cannot be opened; 2 wrong usage;\n"
+    "Exit status: 0 imported; 1 a file cannot be opened; 2 wrong usage;\n"
     "3 the plug-in library cannot be loaded; 130 interrupted with Ctrl-C.\n";
 
 enum ExitCode { kImported = 0, kCannotOpen = 1, kWrongUsage = 2, kNoPlugin = 3, kInterrupted = 130 };
@@ -100,7 +102,7 @@ struct Options {
   Output output = Output::kListing;
   std::optional<Trace::Encoding> encoding;
   std::string library;  // empty: the one beside the program
-  std::string file;
+  std::vector<std::string> files;
   bool progress = true;
 };
 
@@ -129,40 +131,25 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
       options.library = arguments[++i];
     } else if (argument.size() > 1 && argument[0] == '-') {
       return Usage("unknown option " + argument);
-    } else if (!options.file.empty()) {
-      return Usage("one file at a time");
     } else {
-      options.file = argument;
+      options.files.push_back(argument);
     }
   }
-  if (options.file.empty()) return Usage("no file given");
+  if (options.files.empty()) return Usage("no file given");
   return std::nullopt;
 }
 
-// Loads the plug-in, imports the file and prints what the options ask for.
-int Run(const Options& options) {
-  if (const std::string reason = Trace::CheckReadable(options.file); !reason.empty()) {
-    std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", options.file.c_str(), reason.c_str());
+// Imports one file with `plugin` and prints what the options ask for.
+int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, const std::string& file,
+              const Options& options) {
+  if (options.files.size() > 1 && options.output != Output::kJson) std::printf("==> %s <==\n", file.c_str());
+  if (const std::string reason = Trace::CheckReadable(file); !reason.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", file.c_str(), reason.c_str());
     return kCannotOpen;
   }
-  const std::string library =
-      options.library.empty() ? Trace::PluginLibrary::DefaultPath(Trace::ProgramDirectory()) : options.library;
-  Trace::PluginLibrary plugins(library);
-  if (!plugins.Loaded()) {
-    std::fprintf(stderr, "topcon-view: %s\n", plugins.Error().c_str());
-    return kNoPlugin;
-  }
-  Plugin::IQuorBasedMIP* plugin = plugins.Create();
-  if (plugin == nullptr) {
-    std::fputs("topcon-view: the plug-in could not be created\n", stderr);
-    return kNoPlugin;
-  }
-  Trace::ImportInfo info;
-  info.pluginName = Text(plugin->GetName());
-  info.fileMask = Text(plugin->GetFileMask());
-  GUID id;
-  info.pluginId = IdText(*plugin->GetId(&id));
-  info.file = options.file;
+  Trace::ImportInfo info = plugInfo;
+  info.file = file;
 
   // Target chain: trace (when asked, straight to standard output) -> progress bar (on a
   // terminal) -> journal.
@@ -173,11 +160,10 @@ int Run(const Options& options) {
   Trace::TracingTarget tracing(*target, stdout);
   if (options.output == Output::kTrace) target = &tracing;
 
-  const std::u16string path = Trace::Utf8ToUtf16(options.file);
+  const std::u16string path = Trace::Utf8ToUtf16(file);
   const auto previous = std::signal(SIGINT, OnInterrupt);
-  plugin->ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), target);
+  plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), target);
   std::signal(SIGINT, previous);
-  plugin->Release();
 
   switch (options.output) {
     case Output::kListing:
@@ -196,6 +182,40 @@ int Run(const Options& options) {
     return kInterrupted;
   }
   return kImported;
+}
+
+// Loads the plug-in once, as the application does, and imports every file with it.
+int Run(const Options& options) {
+  const std::string library =
+      options.library.empty() ? Trace::PluginLibrary::DefaultPath(Trace::ProgramDirectory()) : options.library;
+  Trace::PluginLibrary plugins(library);
+  if (!plugins.Loaded()) {
+    std::fprintf(stderr, "topcon-view: %s\n", plugins.Error().c_str());
+    return kNoPlugin;
+  }
+  Plugin::IQuorBasedMIP* plugin = plugins.Create();
+  if (plugin == nullptr) {
+    std::fputs("topcon-view: the plug-in could not be created\n", stderr);
+    return kNoPlugin;
+  }
+  Trace::ImportInfo info;
+  info.pluginName = Text(plugin->GetName());
+  info.fileMask = Text(plugin->GetFileMask());
+  GUID id;
+  info.pluginId = IdText(*plugin->GetId(&id));
+
+  int status = kImported;
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    if (i > 0 && options.output == Output::kListing) std::putchar('\n');
+    const int fileStatus = ImportOne(*plugin, info, options.files[i], options);
+    if (fileStatus == kInterrupted) {
+      status = kInterrupted;
+      break;
+    }
+    if (status == kImported) status = fileStatus;
+  }
+  plugin->Release();
+  return status;
 }
 
 }  // namespace
