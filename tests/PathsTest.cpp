@@ -29,6 +29,44 @@ TEST(Paths, Utf8ToUtf16AndBack) {
   }
 }
 
+// Every byte string survives the way to the plug-in and back: bytes that are not
+// well-formed UTF-8 travel as lone surrogates U+DC80 to U+DCFF, one per byte.
+TEST(Paths, EveryByteStringComesBack) {
+  const struct {
+    std::string bytes;
+    std::u16string utf16;
+  } cases[] = {
+      {"lone\x80"
+       "byte",
+       u"lone\xDC80"
+       "byte"},
+      {"name\xE9latin1", u"name\xDCE9latin1"},
+      {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},            // an encoded surrogate is not UTF-8
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},                      // overlong "/"
+      {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // beyond U+10FFFF
+      {"\xE2\x82", u"\xDCE2\xDC82"},                      // cut short
+      {"\xFF\xD0\xBD", u"\xDCFF\u043D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(Trace::Utf8ToUtf16(c.bytes), c.utf16);
+#if !defined(_WIN32)
+    EXPECT_EQ(Topcon::PathToUtf8(reinterpret_cast<const OLECHAR*>(c.utf16.c_str())), c.bytes);
+#endif
+  }
+}
+
+#if !defined(_WIN32)
+TEST(Paths, OtherUnpairedSurrogatesNameNoFile) {
+  for (const std::u16string path : {u"a\xD800",
+                                    u"\xDBFF"
+                                    u"b",
+                                    u"\xDC7F", u"\xDC00", u"\xDFFF"}) {
+    EXPECT_EQ(Topcon::PathToUtf8(reinterpret_cast<const OLECHAR*>(path.c_str())), std::nullopt);
+  }
+}
+#endif
+
 TEST(Paths, CheckReadableGivesTheReason) {
   EXPECT_EQ(Trace::CheckReadable(std::string(TOPCON_FIXTURES) + "/lf.txt"), "");
   EXPECT_NE(Trace::CheckReadable(std::string(TOPCON_FIXTURES) + "/no-such-file.txt"), "");

@@ -74,3 +74,27 @@ TEST(RecordLoop, StateStartsEmptyInEveryImport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers every GetSightKind with the kind just set and keeps only the line numbers of the
+// repeat reports: a target for two billion lines.
+class RepeatNumbers : public Trace::ScriptedTarget {
+ public:
+  RepeatNumbers() : ScriptedTarget(Trace::Script{.sightKind = 1}) {}
+  void PLUGIN_CALL ReportRepeatedKind1(std::int32_t line) override { lines.push_back(line); }
+  std::vector<std::int32_t> lines;
+};
+
+// Past 2^31 lines the line number wraps to negative values, as the offsets wrap, instead of
+// overflowing a signed 32-bit value.
+TEST(RecordLoop, LineNumberWrapsPast2To31) {
+  if (sizeof(void*) < 8) GTEST_SKIP() << "a text of 2 GiB needs a 64-bit address space";
+  std::string text(std::size_t{1} << 31, '\n');
+  text.replace(text.size() - 3, 3, "\ng\ng");  // "g" on the lines 2^31 - 1 and 2^31
+  RepeatNumbers target;
+  Topcon::ParseText(text, target);
+  EXPECT_EQ(target.lines, (std::vector<std::int32_t>{INT32_MAX, INT32_MIN}));
+}
+
+}  // namespace

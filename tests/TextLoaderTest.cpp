@@ -4,7 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#if !defined(_WIN32)
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include "ImportHelpers.h"
+#include "tools/Paths.h"
 #include "topcon/TextLoader.h"
 
 namespace {
@@ -79,11 +87,79 @@ TEST(TextLoader, Fixtures) {
   }
 }
 
-TEST(TextLoader, UnopenableFilesMakeNoCall) {
-  EXPECT_EQ(ImportFile(Fixture("no-such-file.txt")), "");
-  EXPECT_EQ(ImportFile(Fixture("")), "") << "a directory cannot be read";
-  EXPECT_EQ(ImportFile(u""), "");
+std::u16string Wide(const std::string& utf8) { return Trace::Utf8ToUtf16(utf8); }
+
+// Only what can be read to an end is imported; everything else makes no call, as a missing
+// file does, and returns at once.
+TEST(TextLoader, OnlyRegularFilesAreImported) {
+  std::vector<std::pair<std::string, std::u16string>> cases = {
+      {"missing file", Fixture("no-such-file.txt")},
+      {"directory", Fixture("")},
+      {"empty path", u""},
+      {"unpaired high surrogate", Fixture("lf.txt") + u"\xD800"},
+      {"unpaired low surrogate below the byte range", Fixture("lf.txt") + u"\xDC7F"},
+  };
+#if defined(_WIN32)
+  for (const char* device : {"nul.txt", "con.txt", "aux.txt", "COM1.txt", "prn"}) {
+    cases.emplace_back(device, Wide(testing::TempDir() + "/" + device));
+  }
+#else
+  const std::string fifo = testing::TempDir() + "/no-writer.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = testing::TempDir() + "/import.socket";
+  std::remove(socketPath.c_str());
+  const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  cases.insert(cases.end(), {{"FIFO without a writer", Wide(fifo)},
+                             {"socket", Wide(socketPath)},
+                             {"endless device", u"/dev/zero"},
+                             {"device", u"/dev/null"}});
+#endif
+  for (const auto& [what, path] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(ImportFile(path), "");
+  }
+#if !defined(_WIN32)
+  close(socketFd);
+  std::remove(socketPath.c_str());
+  std::remove(fifo.c_str());
+#endif
 }
+
+#if !defined(_WIN32)
+// A name that is not UTF-8 reaches the plug-in as lone surrogates, one per byte, and the
+// plug-in opens that very name, not the look-alike whose UTF-8 the bytes resemble.
+TEST(TextLoader, NamesThatAreNotUtf8OpenTheirOwnFile) {
+  const std::string directory = testing::TempDir();
+  const struct {
+    std::string name;
+    std::string lookAlike;
+  } cases[] = {
+      {"lone\x80"
+       "byte.txt",
+       "lone\xC2\x80"
+       "byte.txt"},
+      {"name\xE9latin1.txt", "name\xC3\xA9latin1.txt"},
+      {"\xED\xB2\x80surrogate.txt", "\xEF\xBF\xBDsurrogate.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    const std::string file = directory + "/" + c.name;
+    const std::string lookAlike = directory + "/" + c.lookAlike;
+    std::ofstream(file, std::ios::binary) << "v\n";
+    std::ofstream(lookAlike, std::ios::binary) << "t\nt\n";
+    EXPECT_EQ(ImportFile(Wide(file)),
+              Lines({"BeginImport 2", "ContinueImport -> true", "SetProgress 1", "OnRecordV -1", "EndImport"}));
+    std::remove(file.c_str());
+    EXPECT_EQ(ImportFile(Wide(file)), "") << "the look-alike must not be opened instead";
+    std::remove(lookAlike.c_str());
+  }
+}
+#endif
 
 TEST(TextLoader, NonAsciiPathsTravelAsUtf16) {
   const std::string directory = testing::TempDir();

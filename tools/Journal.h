@@ -14,7 +14,7 @@ namespace Trace {
 
 // One point of a run: the run's starting point or one sight. Texts are the file's bytes.
 struct Point {
-  std::int32_t line = 0;  // 1-based line of the record
+  std::int64_t line = 0;  // 1-based line of the record
   std::string code;       // record letter of a sight; empty for a start point
   std::int32_t kind = 0;  // 1 backsight, 2 foresight, 3 intermediate; 0 none
   std::string name;
@@ -26,12 +26,12 @@ struct Point {
 };
 
 struct Warning {
-  std::int32_t line = 0;
+  std::int64_t line = 0;
   std::string text;
 };
 
 struct Run {
-  std::int32_t line = 0;   // line of the run start record; 0 for sights before any run
+  std::int64_t line = 0;   // line of the run start record; 0 for sights before any run
   std::string title;       // the first name the run was given
   std::string name;        // its name at the end (a "c" record renames it)
   std::int32_t mode = -1;  // 0 or 1 as the record says; -1 for sights before any run
@@ -42,11 +42,11 @@ struct Run {
 
 struct Journal {
   std::int32_t total = 0;    // length of the text the plug-in loaded
-  std::int32_t lines = 0;    // lines the import went through
+  std::int64_t lines = 0;    // lines the import went through
   bool opened = false;       // BeginImport came
   bool finished = false;     // EndImport came
   bool interrupted = false;  // the user stopped the import
-  std::int32_t signals = 0;  // "t", "u", "v", "w" lines
+  std::int64_t signals = 0;  // "t", "u", "v", "w" lines
   std::vector<Run> runs;
 };
 

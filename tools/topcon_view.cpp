@@ -1,8 +1,10 @@
 // topcon-view: shows what a Topcon data file imports. It loads the plug-in library as the
 // leveling application does, asks the plug-in to describe itself, imports the file into a
 // leveling journal of its own and prints that journal, or every call the import made.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,10 +47,22 @@ constexpr const char* kUsageText =
     "  --no-progress      no progress bar on standard error\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 imported; 1 a file cannot be opened; 2 wrong usage;\n"
-    "3 the plug-in library cannot be loaded; 130 interrupted with Ctrl-C.\n";
+    "FILE - reads standard input.\n"
+    "\n"
+    "Exit status: 0 imported; 1 a file cannot be opened, or the plug-in imported\n"
+    "nothing from it; 2 wrong usage; 3 the plug-in library cannot be loaded;\n"
+    "4 an import began but did not end; 5 the output cannot be written;\n"
+    "130 interrupted with Ctrl-C.\n";
 
-enum ExitCode { kImported = 0, kCannotOpen = 1, kWrongUsage = 2, kNoPlugin = 3, kInterrupted = 130 };
+enum ExitCode {
+  kImported = 0,
+  kCannotOpen = 1,  // also: the plug-in imported nothing from it
+  kWrongUsage = 2,
+  kNoPlugin = 3,
+  kIncomplete = 4,
+  kCannotWrite = 5,
+  kInterrupted = 130
+};
 enum class Output { kListing, kJson, kTrace };
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -143,9 +157,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
 int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, const std::string& file,
               const Options& options) {
   if (options.files.size() > 1 && options.output != Output::kJson) std::printf("==> %s <==\n", file.c_str());
-  if (const std::string reason = Trace::CheckReadable(file); !reason.empty()) {
+  const Trace::Input input(file);
+  if (!input.Error().empty()) {
     std::fflush(stdout);
-    std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", file.c_str(), input.Error().c_str());
     return kCannotOpen;
   }
   Trace::ImportInfo info = plugInfo;
@@ -160,7 +175,7 @@ int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, 
   Trace::TracingTarget tracing(*target, stdout);
   if (options.output == Output::kTrace) target = &tracing;
 
-  const std::u16string path = Trace::Utf8ToUtf16(file);
+  const std::u16string path = Trace::Utf8ToUtf16(input.Path());
   const auto previous = std::signal(SIGINT, OnInterrupt);
   plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), target);
   std::signal(SIGINT, previous);
@@ -177,9 +192,19 @@ int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, 
       break;
   }
   std::fflush(stdout);
-  if (journal.Result().interrupted) {
-    std::fprintf(stderr, "topcon-view: interrupted after line %d\n", static_cast<int>(journal.Result().lines));
+  const Trace::Journal& result = journal.Result();
+  if (result.interrupted) {
+    std::fprintf(stderr, "topcon-view: interrupted after line %lld\n", static_cast<long long>(result.lines));
     return kInterrupted;
+  }
+  if (!result.opened) {
+    std::fprintf(stderr, "topcon-view: %s: nothing imported (the plug-in could not open or load it)\n", file.c_str());
+    return kCannotOpen;
+  }
+  if (!result.finished) {
+    std::fprintf(stderr, "topcon-view: %s: import incomplete after line %lld\n", file.c_str(),
+                 static_cast<long long>(result.lines));
+    return kIncomplete;
   }
   return kImported;
 }
@@ -227,6 +252,14 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   Options options;
-  if (const std::optional<int> exit = ParseOptions(Arguments(argc, argv), options)) return *exit;
-  return Run(options);
+  std::optional<int> status = ParseOptions(Arguments(argc, argv), options);
+  if (!status) status = Run(options);
+  // What could not be written is a failure, except for a reader that went away (a pipe
+  // into "head"), which ends the program quietly as other command-line tools do.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    if (errno == EPIPE) return *status;
+    std::fprintf(stderr, "topcon-view: cannot write output: %s\n", std::strerror(errno));
+    return kCannotWrite;
+  }
+  return *status;
 }

@@ -67,7 +67,8 @@ void ParseText(std::string_view text, Plugin::IImportTarget& target) {
 
     if (!target.ContinueImport()) break;
     target.SetProgress(To32(runningOffset));
-    ++state.recordNumber;
+    // Past 2^31 lines the number wraps, as the offsets do, instead of overflowing.
+    state.recordNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.recordNumber) + 1u);
     Dispatch(state);
   }
   target.EndImport();

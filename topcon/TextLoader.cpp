@@ -8,7 +8,12 @@
 #include <memory>
 
 #if defined(_WIN32)
-#include <share.h>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace Topcon {
@@ -20,11 +25,41 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Opens the file named by `path` for reading in binary, without denying other programs read
+// or write access. Only a file that can be read to an end is opened: a directory, a device
+// (on Windows also the reserved names such as "aux.txt" or "COM1.txt"), a pipe or a socket
+// gives null, as a missing file does, and opening never waits for a writer.
 std::FILE* OpenShared(const OLECHAR* path) {
 #if defined(_WIN32)
-  return _wfsopen(path, L"rb", _SH_DENYNO);
+  const HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (descriptor == -1) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "rb");
+  if (file == nullptr) _close(descriptor);
+  return file;
 #else
-  return std::fopen(PathToUtf8(path).c_str(), "rb");
+  const std::optional<std::string> name = PathToUtf8(path);
+  if (!name) return nullptr;
+  // Non-blocking, so that a FIFO without a writer does not hold the open.
+  const int descriptor = open(name->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor == -1) return nullptr;
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(descriptor, "rb");
+  if (file == nullptr) close(descriptor);
+  return file;
 #endif
 }
 
@@ -87,13 +122,18 @@ std::optional<TextBuffer> LoadText(const OLECHAR* path) {
   return text;
 }
 
-std::string PathToUtf8(const OLECHAR* path) {
+std::optional<std::string> PathToUtf8(const OLECHAR* path) {
   std::string utf8;
   for (std::size_t i = 0; path[i] != 0; ++i) {
     char32_t c = path[i];
     if (c >= 0xD800 && c <= 0xDBFF && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (path[i + 1] - 0xDC00);
       ++i;
+    } else if (c >= 0xDC80 && c <= 0xDCFF) {
+      utf8 += static_cast<char>(c - 0xDC00);  // a byte of a name that is not UTF-8
+      continue;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return std::nullopt;  // names no file
     }
     if (c < 0x80) {
       utf8 += static_cast<char>(c);

@@ -23,11 +23,16 @@ inline void ApplyTextMode(std::string& bytes) { bytes.resize(ApplyTextMode(bytes
 
 // Reads the whole file named by the NUL-terminated UTF-16 `path`, without denying other
 // programs read or write access, and applies the text-mode rules. Empty when the file
-// cannot be opened or read.
+// cannot be opened or read, and when it is not a regular file (a directory, a device, a
+// pipe or a socket), which could not be read to an end or not at all.
 std::optional<TextBuffer> LoadText(const OLECHAR* path);
 
-// The UTF-16 `path` as the UTF-8 bytes the file system of a POSIX system expects. A lone
-// surrogate is kept as its three-byte form so that no two paths collapse into one.
-std::string PathToUtf8(const OLECHAR* path);
+// The UTF-16 `path` as the bytes the file system of a POSIX system expects: UTF-8, except
+// that a lone surrogate U+DC80 to U+DCFF stands for the byte 0x80 to 0xFF of a name that
+// is not UTF-8 (the host's conversion of such a name, so that bytes -> UTF-16 -> bytes
+// gives back the name exactly). Any other unpaired surrogate names no file: empty.
+//
+//   u"ив.txt" -> "\xD0\xB8\xD0\xB2.txt";  u"lone\xDC80.txt" -> "lone\x80.txt";  u"\xD800" -> {}
+std::optional<std::string> PathToUtf8(const OLECHAR* path);
 
 }  // namespace Topcon
