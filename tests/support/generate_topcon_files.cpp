@@ -37,17 +37,22 @@ class FileMaker {
   std::string Digit() { return std::to_string(Below(10)); }
 
   std::string Line(const std::string& record) {
-    if (Below(60) == 0) return record.substr(0, static_cast<std::size_t>(Below(static_cast<int>(record.size()) + 1))) + End();
+    if (Below(60) == 0)
+      return record.substr(0, static_cast<std::size_t>(Below(static_cast<int>(record.size()) + 1))) + End();
     return record + End();
   }
   std::string End() { return crlf_ ? "\r\n" : "\n"; }
 
   std::string Name(const char* stem) {
     switch (Below(8)) {
-      case 0: return "";
-      case 1: return "  " + std::string(stem) + " " + Digit() + "  ";
-      case 2: return std::string(stem) + "\xC2\xB9" + Digit();  // bytes beyond ASCII
-      default: return std::string(stem) + " " + std::to_string(Below(1000));
+      case 0:
+        return "";
+      case 1:
+        return "  " + std::string(stem) + " " + Digit() + "  ";
+      case 2:
+        return std::string(stem) + "\xC2\xB9" + Digit();  // bytes beyond ASCII
+      default:
+        return std::string(stem) + " " + std::to_string(Below(1000));
     }
   }
 
@@ -62,18 +67,25 @@ class FileMaker {
     const char point = Below(4) == 0 ? ',' : '.';  // "," also ends the field, as in a real file
     const std::string sign = Below(10) == 0 ? "-" : "";
     switch (Below(20)) {
-      case 0: return sign + Digits(1 + Below(6)) + point + Digits(1 + Below(25));  // long mantissa
-      case 1: return sign + Digits(1 + Below(3)) + point + Digits(Below(8)) + (Below(2) == 0 ? "e" : "E") +
-                     std::to_string(Below(30) - 15);
-      case 2: return sign + "0x" + Digits(1 + Below(4)) + "a" + point + "8" + "p" + std::to_string(Below(20) - 10);
-      case 3: return sign + Digits(20 + Below(10));  // beyond 2^64
+      case 0:
+        return sign + Digits(1 + Below(6)) + point + Digits(1 + Below(25));  // long mantissa
+      case 1:
+        return sign + Digits(1 + Below(3)) + point + Digits(Below(8)) + (Below(2) == 0 ? "e" : "E") +
+               std::to_string(Below(30) - 15);
+      case 2:
+        return sign + "0x" + Digits(1 + Below(4)) + "a" + point + "8" + "p" + std::to_string(Below(20) - 10);
+      case 3:
+        return sign + Digits(20 + Below(10));  // beyond 2^64
       case 4: {
-        const char* const broken[] = {"", "--1", "-x", "-.", "- 1", "-+1", "-e5", "-in", "12ab", " 42", "+7", "inf",
-                                      "-nan", "1.2.3", "1,2.3", "0x", "-0x", "-0", "1e400", "-1e-999", "\t5", ".5"};
+        const char* const broken[] = {"",     "--1", "-x",    "-.",      "- 1",  "-+1",   "-e5",   "-in",
+                                      "12ab", " 42", "+7",    "inf",     "-nan", "1.2.3", "1,2.3", "0x",
+                                      "-0x",  "-0",  "1e400", "-1e-999", "\t5",  ".5"};
         return broken[Below(static_cast<int>(std::size(broken)))];
       }
-      case 5: return sign + Digits(1 + Below(3)) + point + Digits(plainDigits);
-      default: return sign + Digits(plainDigits);
+      case 5:
+        return sign + Digits(1 + Below(3)) + point + Digits(plainDigits);
+      default:
+        return sign + Digits(plainDigits);
     }
   }
 
@@ -94,8 +106,9 @@ class FileMaker {
   }
 
   std::string Signal() {
-    const char* const lines[] = {"t,2026-11-14,08:41", "u,14,3", "v", "w,closed", "f,note", "l,x", "m,y",
-                                 "n,end", "T,upper", "", "x,unknown", "a", "b", "c,1"};
+    const char* const lines[] = {
+        "t,2026-11-14,08:41", "u,14,3", "v", "w,closed", "f,note", "l,x", "m,y", "n,end", "T,upper", "",
+        "x,unknown",          "a",      "b", "c,1"};
     return Line(lines[Below(static_cast<int>(std::size(lines)))]);
   }
 
