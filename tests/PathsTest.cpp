@@ -67,10 +67,10 @@ TEST(Paths, OtherUnpairedSurrogatesNameNoFile) {
 }
 #endif
 
-TEST(Paths, CheckReadableGivesTheReason) {
-  EXPECT_EQ(Trace::CheckReadable(std::string(TOPCON_FIXTURES) + "/lf.txt"), "");
-  EXPECT_NE(Trace::CheckReadable(std::string(TOPCON_FIXTURES) + "/no-such-file.txt"), "");
-  EXPECT_NE(Trace::CheckReadable(TOPCON_FIXTURES), "") << "a directory cannot be read as a file";
+TEST(Paths, InputGivesTheReason) {
+  EXPECT_EQ(Trace::Input(std::string(TOPCON_FIXTURES) + "/lf.txt").Error(), "");
+  EXPECT_NE(Trace::Input(std::string(TOPCON_FIXTURES) + "/no-such-file.txt").Error(), "");
+  EXPECT_NE(Trace::Input(TOPCON_FIXTURES).Error(), "") << "a directory cannot be read as a file";
 }
 
 }  // namespace

@@ -163,8 +163,6 @@ Input::~Input() {
   if (temporary_) std::remove(path_.c_str());
 }
 
-std::string CheckReadable(const std::string& path) { return Input(path).Error(); }
-
 #if defined(_WIN32)
 
 std::string ProgramDirectory() {

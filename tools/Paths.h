@@ -31,9 +31,6 @@ class Input {
   bool temporary_ = false;
 };
 
-// Empty when the file at the UTF-8 `path` can be imported; else the reason, as Input says.
-std::string CheckReadable(const std::string& path);
-
 // A UTF-8 text as UTF-16, the form in which the host passes paths. A byte that is not part
 // of well-formed UTF-8 becomes the lone surrogate U+DC00 + byte (U+DC80 to U+DCFF), which
 // the plug-in turns back into that byte: every byte string comes back unchanged.

@@ -57,8 +57,6 @@ bool StartsWithNoCase(Iterator p, Iterator end, std::string_view word) {
   return true;
 }
 
-double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
-
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // (mantissa + a fraction below its last bit when `sticky`) * 2^exponent, rounded to the
@@ -86,7 +84,7 @@ double ComposeBinary(std::uint64_t mantissa, bool sticky, long long exponent) {
   // A normal number's kept bits carry its leading 1 into the exponent field; a carry out
   // of the rounding moves on into the exponent, up to infinity.
   const std::uint64_t field = top >= -1022 ? static_cast<std::uint64_t>(top + 1022) << 52 : 0;
-  return FromBits(field + kept);
+  return std::bit_cast<double>(field + kept);
 }
 
 // The hexadecimal number at `p`, after its "0x": hexadecimal digits with at most one
