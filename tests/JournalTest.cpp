@@ -156,3 +156,39 @@ TEST(Progress, DrawsWhenThePercentageChangesAndClearsAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host target whose memory runs out when it keeps a point name.
+class ThrowsAtPointName : public Trace::TraceTarget {
+ public:
+  void PLUGIN_CALL SetPointName(const char* name) override {
+    TraceTarget::SetPointName(name);
+    throw std::bad_alloc();
+  }
+};
+
+// The host's own exception never passes into the plug-in: the boundary ends the import
+// through the plug-in and drops every call after the failure.
+TEST(BoundaryTarget, KeepsTheHostsExceptionsFromThePlugin) {
+  ThrowsAtPointName inner;
+  Trace::BoundaryTarget boundary(inner);
+  EXPECT_NO_THROW(Topcon::ParseText("b,2,L1,BM1,150000,\nv\nv\n", boundary));
+  EXPECT_TRUE(boundary.Failed());
+  const std::string& calls = inner.Lines();
+  EXPECT_EQ(calls.substr(calls.rfind('\n', calls.size() - 2) + 1), "SetPointName \"BM1\"\n") << calls;
+  EXPECT_FALSE(boundary.ContinueImport());
+  EXPECT_STREQ(boundary.GetRunName(), "");
+}
+
+TEST(BoundaryTarget, PassesEverythingOnWhileNothingFails) {
+  Trace::TraceTarget direct;
+  Topcon::ParseText("b,2,L1,BM1,150000,\ng,00,1,2,0,0,0,BM1,1\nv\n", direct);
+  Trace::TraceTarget inner;
+  Trace::BoundaryTarget boundary(inner);
+  Topcon::ParseText("b,2,L1,BM1,150000,\ng,00,1,2,0,0,0,BM1,1\nv\n", boundary);
+  EXPECT_FALSE(boundary.Failed());
+  EXPECT_EQ(inner.Lines(), direct.Lines());
+}
+
+}  // namespace

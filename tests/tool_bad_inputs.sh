@@ -38,6 +38,16 @@ check "full output device" 5 "topcon-view: cannot write output: No space left on
   sh -c "\"$tool\" $sample >/dev/full"
 check "reader that goes away" 0 "" sh -c "\"$tool\" --trace $sample | head -c 10 >/dev/null"
 
+# Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
+# little for the plug-in's copy of a 29 MB text, and enough for that but not for the journal.
+if ! ldd "$tool" | grep -q 'lib[at]san'; then
+  yes 'g,00,14235,3012,0,0,0,BM12,1' | head -n 1000000 >"$work/big.txt"
+  check "no memory for the text" 1 "topcon-view: $work/big.txt: nothing imported" \
+    sh -c "ulimit -v 25000 && exec \"$tool\" \"$work/big.txt\""
+  check "no memory for the journal" 6 "topcon-view: $work/big.txt: out of memory after line " \
+    sh -c "ulimit -v 100000 && exec \"$tool\" \"$work/big.txt\""
+fi
+
 # The pipe and the non-UTF-8 name import the whole sample, not a part or the look-alike.
 for input in pipe name; do
   if [ $input = pipe ]; then "$tool" --trace <(cat "$sample") >"$work/got"; else "$tool" --trace "$work/lone"$'\x80'"byte.txt" >"$work/got"; fi

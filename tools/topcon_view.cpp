@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ constexpr const char* kUsageText =
     "Exit status: 0 imported; 1 a file cannot be opened, or the plug-in imported\n"
     "nothing from it; 2 wrong usage; 3 the plug-in library cannot be loaded;\n"
     "4 an import began but did not end; 5 the output cannot be written;\n"
-    "130 interrupted with Ctrl-C.\n";
+    "6 this program ran out of memory; 130 interrupted with Ctrl-C.\n";
 
 enum ExitCode {
   kImported = 0,
@@ -61,6 +62,7 @@ enum ExitCode {
   kNoPlugin = 3,
   kIncomplete = 4,
   kCannotWrite = 5,
+  kOutOfMemory = 6,
   kInterrupted = 130
 };
 enum class Output { kListing, kJson, kTrace };
@@ -166,32 +168,45 @@ int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, 
   Trace::ImportInfo info = plugInfo;
   info.file = file;
 
-  // Target chain: trace (when asked, straight to standard output) -> progress bar (on a
-  // terminal) -> journal.
+  // Target chain: boundary -> trace (when asked, straight to standard output) -> progress
+  // bar (on a terminal) -> journal.
   Trace::JournalTarget journal(&interrupted);
   Trace::ProgressTarget bar(journal, stderr);
   Plugin::IImportTarget* target =
       options.progress && Trace::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
   Trace::TracingTarget tracing(*target, stdout);
   if (options.output == Output::kTrace) target = &tracing;
+  Trace::BoundaryTarget boundary(*target);
 
   const std::u16string path = Trace::Utf8ToUtf16(input.Path());
   const auto previous = std::signal(SIGINT, OnInterrupt);
-  plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), target);
+  plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &boundary);
   std::signal(SIGINT, previous);
 
-  switch (options.output) {
-    case Output::kListing:
-      std::fputs(Trace::Listing(journal.Result(), info, options.encoding).c_str(), stdout);
-      break;
-    case Output::kJson:
-      std::fputs(Trace::Json(journal.Result(), info, options.encoding).c_str(), stdout);
-      break;
-    case Output::kTrace:
-      tracing.Flush();
-      break;
+  bool outOfMemory = boundary.Failed();
+  if (!outOfMemory) {
+    try {
+      switch (options.output) {
+        case Output::kListing:
+          std::fputs(Trace::Listing(journal.Result(), info, options.encoding).c_str(), stdout);
+          break;
+        case Output::kJson:
+          std::fputs(Trace::Json(journal.Result(), info, options.encoding).c_str(), stdout);
+          break;
+        case Output::kTrace:
+          tracing.Flush();
+          break;
+      }
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
   }
   std::fflush(stdout);
+  if (outOfMemory) {
+    std::fprintf(stderr, "topcon-view: %s: out of memory after line %lld\n", file.c_str(),
+                 static_cast<long long>(journal.Result().lines));
+    return kOutOfMemory;
+  }
   const Trace::Journal& result = journal.Result();
   if (result.interrupted) {
     std::fprintf(stderr, "topcon-view: interrupted after line %lld\n", static_cast<long long>(result.lines));
@@ -253,7 +268,14 @@ int main(int argc, char** argv) {
 #endif
   Options options;
   std::optional<int> status = ParseOptions(Arguments(argc, argv), options);
-  if (!status) status = Run(options);
+  if (!status) {
+    try {
+      status = Run(options);
+    } catch (const std::bad_alloc&) {
+      std::fputs("topcon-view: out of memory\n", stderr);
+      status = kOutOfMemory;
+    }
+  }
   // What could not be written is a failure, except for a reader that went away (a pipe
   // into "head"), which ends the program quietly as other command-line tools do.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
