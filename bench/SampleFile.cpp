@@ -1,4 +1,4 @@
-#include "SampleFile.h"
+#include "bench/SampleFile.h"
 
 #include <cstdint>
 #include <random>

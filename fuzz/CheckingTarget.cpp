@@ -1,4 +1,4 @@
-#include "CheckingTarget.h"
+#include "fuzz/CheckingTarget.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/IImportTarget.h"
+#include "plugin/interface/IImportTarget.h"
 
 namespace Fuzz {
 
@@ -24,38 +24,8 @@ class CheckingTarget final : public Plugin::IImportTarget {
   // Checks what must hold once the import has returned.
   void Finish() const;
 
-  void PLUGIN_CALL Unused1() override;
-  void PLUGIN_CALL BeginImport(std::int32_t length) override;
-  void PLUGIN_CALL SetProgress(std::int32_t offset) override;
-  void PLUGIN_CALL EndImport() override;
-  bool PLUGIN_CALL ContinueImport() override;
-  void PLUGIN_CALL BeginRun(const char* text) override;
-  void PLUGIN_CALL OnRecordV(std::int32_t value) override;
-  void PLUGIN_CALL Unused8() override;
-  void PLUGIN_CALL Unused9() override;
-  void PLUGIN_CALL OnRecordTUW() override;
-  void PLUGIN_CALL SetRunName(const char* name) override;
-  const char* PLUGIN_CALL GetRunName() override;
-  void PLUGIN_CALL SetRunMode(std::int32_t mode) override;
-  void PLUGIN_CALL SetRunOption(std::int32_t option) override;
-  void PLUGIN_CALL BeginPoint() override;
-  void PLUGIN_CALL CommitPoint() override;
-  void PLUGIN_CALL CommitPointAt(std::int32_t index) override;
-  std::int32_t PLUGIN_CALL GetPointIndex() override;
-  void PLUGIN_CALL SetPointName(const char* name) override;
-  void PLUGIN_CALL SetPointHeight(double height) override;
-  void PLUGIN_CALL SetReading(double reading) override;
-  void PLUGIN_CALL Unused22() override;
-  void PLUGIN_CALL SetDistance(double distance) override;
-  void PLUGIN_CALL SetRecordCode(const char* code) override;
-  void PLUGIN_CALL SetSightKind(std::int32_t kind) override;
-  std::int32_t PLUGIN_CALL GetSightKind(std::int32_t which) override;
-  void PLUGIN_CALL Unused27() override;
-  void PLUGIN_CALL Unused28() override;
-  void PLUGIN_CALL Unused29() override;
-  void PLUGIN_CALL Unused30() override;
-  void PLUGIN_CALL ReportRepeatedKind1(std::int32_t line) override;
-  void PLUGIN_CALL ReportRepeatedKind2(std::int32_t line) override;
+#define TOPCON_IMPORT_TARGET_SLOT(Answer, Name, Parameters, Arguments) Answer PLUGIN_CALL Name Parameters override;
+#include "plugin/interface/ImportTargetSlots.def"
 
  private:
   // Every call but the bracketing ones comes between BeginImport and EndImport, inside a

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CheckingTarget.h"
+#include "fuzz/CheckingTarget.h"
 #include "topcon/RecordLoop.h"
 #include "topcon/TextLoader.h"
 

@@ -1,6 +1,6 @@
 // The library's entry points: the one export the host looks up by name and, on Windows,
 // the load and unload notification.
-#include "ImportPlugin.h"
+#include "plugin/ImportPlugin.h"
 
 #if defined(_WIN32)
 #define PLUGIN_EXPORT __declspec(dllexport)

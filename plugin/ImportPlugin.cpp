@@ -1,9 +1,9 @@
-#include "ImportPlugin.h"
+#include "plugin/ImportPlugin.h"
 
 #include <cstring>
 #include <new>
 
-#include "../topcon/RecordLoop.h"
+#include "topcon/RecordLoop.h"
 
 namespace Plugin {
 

@@ -2,9 +2,9 @@
 // the format probe. It holds nothing but its reference count.
 #pragma once
 
-#include "IImportTarget.h"
-#include "IQuorBasedMIP.h"
-#include "PluginImpl.h"
+#include "plugin/PluginImpl.h"
+#include "plugin/interface/IImportTarget.h"
+#include "plugin/interface/IQuorBasedMIP.h"
 
 namespace Plugin {
 

@@ -2,7 +2,7 @@
 // query over the one shared address of the interface chain.
 #pragma once
 
-#include "RefCounted.h"
+#include "plugin/RefCounted.h"
 
 namespace Plugin {
 

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "PluginTypes.h"
+#include "plugin/interface/IRefCounted.h"
+#include "plugin/interface/PluginTypes.h"
 
 namespace Plugin {
 namespace Detail {

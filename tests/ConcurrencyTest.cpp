@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "ImportHelpers.h"
 #include "plugin/ImportPlugin.h"
+#include "tests/ImportHelpers.h"
 
 namespace {
 

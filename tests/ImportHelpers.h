@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/TraceTarget.h"
+#include "tests/support/TraceTarget.h"
 #include "topcon/RecordLoop.h"
 
 namespace TestSupport {
@@ -14,8 +14,8 @@ namespace TestSupport {
 inline const OLECHAR* Ole(const std::u16string& text) { return reinterpret_cast<const OLECHAR*>(text.c_str()); }
 
 // Imports `text` from memory and answers every call on the target, one per line.
-inline std::string Import(std::string_view text, Trace::Script script = {}) {
-  Trace::TraceTarget target(std::move(script));
+inline std::string Import(std::string_view text, TopconView::Script script = {}) {
+  TopconView::TraceTarget target(std::move(script));
   Topcon::ParseText(text, target);
   return target.Lines();
 }
@@ -29,7 +29,7 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
 
 // The calls a record makes: everything between the SetProgress of its line and the next
 // ContinueImport or EndImport, for a text of one line.
-inline std::string RecordCalls(std::string_view line, Trace::Script script = {}) {
+inline std::string RecordCalls(std::string_view line, TopconView::Script script = {}) {
   const std::string all = Import(line, std::move(script));
   const std::size_t begin = all.find('\n', all.find("SetProgress")) + 1;
   const std::size_t end = all.rfind("EndImport\n");

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "plugin/IImportTarget.h"
-#include "plugin/IQuorBasedMIP.h"
 #include "plugin/ImportPlugin.h"
+#include "plugin/interface/IImportTarget.h"
+#include "plugin/interface/IQuorBasedMIP.h"
 
 namespace {
 
@@ -51,6 +51,16 @@ TEST(InterfaceLayout, PluginTable) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.actual + 1, c.expected);
   }
+}
+
+// The list from which the forwarding, tracing and quiet targets are made is in the order
+// of the table.
+TEST(InterfaceLayout, ImportTargetListFollowsTheTable) {
+  std::ptrdiff_t slot = 0;
+#define TOPCON_IMPORT_TARGET_SLOT(Answer, Name, Parameters, Arguments) \
+  EXPECT_EQ(SlotOf(&IImportTarget::Name), slot++) << #Name;
+#include "plugin/interface/ImportTargetSlots.def"
+  EXPECT_EQ(slot, 32);
 }
 
 TEST(InterfaceLayout, ImportTargetTable) {

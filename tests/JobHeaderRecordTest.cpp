@@ -1,7 +1,7 @@
 // Record "a": the run title that the following run start records put in their run names.
 #include <gtest/gtest.h>
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 
 namespace {
 

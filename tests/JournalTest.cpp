@@ -4,7 +4,7 @@
 #include <csignal>
 #include <set>
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 #include "tools/Encoding.h"
 #include "tools/Journal.h"
 #include "tools/Progress.h"
@@ -12,8 +12,8 @@
 
 namespace {
 
-using Trace::Journal;
-using Trace::JournalTarget;
+using TopconView::Journal;
+using TopconView::JournalTarget;
 
 Journal Read(std::string_view text, const volatile std::sig_atomic_t* stop = nullptr) {
   JournalTarget target(stop);
@@ -30,7 +30,7 @@ TEST(Journal, RunsPointsAndAnswers) {
       "c,3,L2,2,,P9,1234567,\n"        // renamed after the run's own name
       "k,00,1,1,0,0,0,S,\n");          // ends before its commit
   ASSERT_EQ(journal.runs.size(), 2u);
-  const Trace::Run& first = journal.runs[0];
+  const TopconView::Run& first = journal.runs[0];
   EXPECT_EQ(first.line, 2);
   EXPECT_EQ(first.name, "Job Part L1");
   EXPECT_EQ(first.mode, 0);
@@ -41,7 +41,7 @@ TEST(Journal, RunsPointsAndAnswers) {
   EXPECT_EQ(first.points[1].reading, 1.4235);
   EXPECT_EQ(first.points[2].committedAt, 2) << "two points were committed before it";
 
-  const Trace::Run& second = journal.runs[1];
+  const TopconView::Run& second = journal.runs[1];
   EXPECT_EQ(second.title, "Job Part L2");
   EXPECT_EQ(second.name, "Job Part L2 P9") << "GetRunName answered the run's name";
   EXPECT_EQ(second.mode, 1);
@@ -100,36 +100,37 @@ TEST(Journal, InterruptionEndsTheImportThroughThePlugin) {
 }
 
 TEST(Encoding, EveryByteMapsToItsOwnCharacter) {
-  for (const Trace::Encoding encoding :
-       {Trace::Encoding::kLatin1, Trace::Encoding::kWindows1251, Trace::Encoding::kCp866}) {
+  for (const TopconView::Encoding encoding :
+       {TopconView::Encoding::kLatin1, TopconView::Encoding::kWindows1251, TopconView::Encoding::kCp866}) {
     std::set<char32_t> seen;
-    for (int byte = 0; byte < 256; ++byte) seen.insert(Trace::CodePoint(static_cast<unsigned char>(byte), encoding));
+    for (int byte = 0; byte < 256; ++byte)
+      seen.insert(TopconView::CodePoint(static_cast<unsigned char>(byte), encoding));
     EXPECT_EQ(seen.size(), 256u) << "two bytes share a character, so the text would not encode back";
   }
-  EXPECT_EQ(Trace::ToUtf8("\xCF\xF0 1", Trace::Encoding::kWindows1251), "\xD0\x9F\xD1\x80 1");  // "Пр 1"
-  EXPECT_EQ(Trace::ToUtf8("\x8F\xE0", Trace::Encoding::kCp866), "\xD0\x9F\xD1\x80");            // "Пр"
-  EXPECT_EQ(Trace::ToUtf8("\xCF", Trace::Encoding::kLatin1), "\xC3\x8F");
+  EXPECT_EQ(TopconView::ToUtf8("\xCF\xF0 1", TopconView::Encoding::kWindows1251), "\xD0\x9F\xD1\x80 1");  // "Пр 1"
+  EXPECT_EQ(TopconView::ToUtf8("\x8F\xE0", TopconView::Encoding::kCp866), "\xD0\x9F\xD1\x80");            // "Пр"
+  EXPECT_EQ(TopconView::ToUtf8("\xCF", TopconView::Encoding::kLatin1), "\xC3\x8F");
 }
 
 TEST(Encoding, DisplayEscapesWhatIsNotPrintable) {
   const struct {
     std::string_view bytes;
-    std::optional<Trace::Encoding> encoding;
+    std::optional<TopconView::Encoding> encoding;
     std::string_view shown;
   } cases[] = {{"P 1", {}, "P 1"},
                {"P\t1", {}, "P\\x091"},
                {"\xCF", {}, "\\xCF"},
                {"a\\b", {}, "a\\\\b"},
-               {"\xCF\x01", Trace::Encoding::kWindows1251, "\xD0\x9F\\x01"}};
+               {"\xCF\x01", TopconView::Encoding::kWindows1251, "\xD0\x9F\\x01"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bytes));
-    EXPECT_EQ(Trace::ForDisplay(c.bytes, c.encoding), c.shown);
+    EXPECT_EQ(TopconView::ForDisplay(c.bytes, c.encoding), c.shown);
   }
 }
 
 TEST(Report, JsonKeepsEveryByte) {
   const Journal journal = Read("b,0,\x01\xFF\"\\,P,1,\n");
-  const std::string json = Trace::Json(journal, {}, std::nullopt);
+  const std::string json = TopconView::Json(journal, {}, std::nullopt);
   EXPECT_NE(json.find(R"("name": " \u0001ÿ\"\\")"), std::string::npos) << json;
 }
 
@@ -140,8 +141,8 @@ namespace {
 TEST(Progress, DrawsWhenThePercentageChangesAndClearsAtTheEnd) {
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
-  Trace::JournalTarget journal;
-  Trace::ProgressTarget bar(journal, out);
+  TopconView::JournalTarget journal;
+  TopconView::ProgressTarget bar(journal, out);
   Topcon::ParseText("t\nt\nt\nt\n", bar);  // offsets 1, 2, 3, 4 of 8: 12 %, 25 %, 37 %, 50 %
   std::rewind(out);
   std::string drawn;
@@ -160,7 +161,7 @@ TEST(Progress, DrawsWhenThePercentageChangesAndClearsAtTheEnd) {
 namespace {
 
 // A host target whose memory runs out when it keeps a point name.
-class ThrowsAtPointName : public Trace::TraceTarget {
+class ThrowsAtPointName : public TopconView::TraceTarget {
  public:
   void PLUGIN_CALL SetPointName(const char* name) override {
     TraceTarget::SetPointName(name);
@@ -172,7 +173,7 @@ class ThrowsAtPointName : public Trace::TraceTarget {
 // through the plug-in and drops every call after the failure.
 TEST(BoundaryTarget, KeepsTheHostsExceptionsFromThePlugin) {
   ThrowsAtPointName inner;
-  Trace::BoundaryTarget boundary(inner);
+  TopconView::BoundaryTarget boundary(inner);
   EXPECT_NO_THROW(Topcon::ParseText("b,2,L1,BM1,150000,\nv\nv\n", boundary));
   EXPECT_TRUE(boundary.Failed());
   const std::string& calls = inner.Lines();
@@ -182,10 +183,10 @@ TEST(BoundaryTarget, KeepsTheHostsExceptionsFromThePlugin) {
 }
 
 TEST(BoundaryTarget, PassesEverythingOnWhileNothingFails) {
-  Trace::TraceTarget direct;
+  TopconView::TraceTarget direct;
   Topcon::ParseText("b,2,L1,BM1,150000,\ng,00,1,2,0,0,0,BM1,1\nv\n", direct);
-  Trace::TraceTarget inner;
-  Trace::BoundaryTarget boundary(inner);
+  TopconView::TraceTarget inner;
+  TopconView::BoundaryTarget boundary(inner);
   Topcon::ParseText("b,2,L1,BM1,150000,\ng,00,1,2,0,0,0,BM1,1\nv\n", boundary);
   EXPECT_FALSE(boundary.Failed());
   EXPECT_EQ(inner.Lines(), direct.Lines());

@@ -1,14 +1,14 @@
 // The built plug-in library, loaded by path as the host loads it.
 #include <gtest/gtest.h>
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 #include "tools/Paths.h"
 #include "tools/PluginLibrary.h"
 
 namespace {
 
 TEST(Library, LoadsCreatesAndImportsAsAHost) {
-  Trace::PluginLibrary library(TOPCON_LIBRARY);
+  TopconView::PluginLibrary library(TOPCON_LIBRARY);
   ASSERT_TRUE(library.Loaded()) << library.Error();
   Plugin::IQuorBasedMIP* plugin = library.Create();
   ASSERT_NE(plugin, nullptr);
@@ -24,15 +24,15 @@ TEST(Library, LoadsCreatesAndImportsAsAHost) {
   EXPECT_FALSE(plugin->Release());
 
   const std::string path = std::string(TOPCON_FIXTURES) + "/crlf.txt";
-  const std::u16string wide = Trace::Utf8ToUtf16(path);
-  Trace::TraceTarget target;
+  const std::u16string wide = TopconView::Utf8ToUtf16(path);
+  TopconView::TraceTarget target;
   plugin->ImportFile(reinterpret_cast<const OLECHAR*>(wide.c_str()), &target);
   EXPECT_EQ(target.Lines(), TestSupport::Import("a,1,Job 7,North,\nb,2,L1,BM1,150000,\ng,01,12345,2500,,,,BM1,x\nt\n"));
   EXPECT_TRUE(plugin->Release());
 }
 
 TEST(Library, MissingLibraryOrExportIsReported) {
-  Trace::PluginLibrary missing("/no/such/library");
+  TopconView::PluginLibrary missing("/no/such/library");
   EXPECT_FALSE(missing.Loaded());
   EXPECT_NE(missing.Error().find("cannot load /no/such/library"), std::string::npos) << missing.Error();
 }

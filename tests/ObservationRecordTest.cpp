@@ -1,7 +1,7 @@
 // Records "g" to "k": one sight each, with kind, reading, distance, name and commit.
 #include <gtest/gtest.h>
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(ObservationRecord, WhereShortRecordsEnd) {
 }
 
 TEST(ObservationRecord, KindsPerLetter) {
-  Trace::Script repeated;
+  TopconView::Script repeated;
   repeated.sightKind = 1;
   EXPECT_EQ(RecordCalls("h", repeated), Lines({"BeginPoint", "SetRecordCode \"h\"", "SetSightKind 1",
                                                "GetSightKind -1 -> 1", "ReportRepeatedKind1 1"}));
@@ -99,7 +99,7 @@ TEST(ObservationRecord, NamesAreBytesAsRead) {
 }
 
 TEST(ObservationRecord, RepeatReportCarriesTheLineNumber) {
-  Trace::Script repeated;
+  TopconView::Script repeated;
   repeated.sightKind = 2;
   const std::string calls = TestSupport::Import("b,0,R,P,0,\nx\n\nv\ni,01,\n", repeated);
   EXPECT_NE(calls.find("ReportRepeatedKind2 5\n"), std::string::npos) << calls;

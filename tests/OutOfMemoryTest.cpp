@@ -7,7 +7,7 @@
 #include <new>
 
 #include "plugin/ImportPlugin.h"
-#include "tools/TraceTarget.h"
+#include "tests/support/TraceTarget.h"
 
 namespace {
 thread_local bool failNextAllocation = false;
@@ -35,7 +35,7 @@ namespace {
 
 // Records calls; after SetRunMode the plug-in's next allocation, the join of the run
 // name, fails.
-class FailingTarget : public Trace::TraceTarget {
+class FailingTarget : public TopconView::TraceTarget {
  public:
   void PLUGIN_CALL SetRunMode(std::int32_t mode) override {
     TraceTarget::SetRunMode(mode);

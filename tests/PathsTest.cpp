@@ -21,7 +21,7 @@ TEST(Paths, Utf8ToUtf16AndBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
-    const std::u16string wide = Trace::Utf8ToUtf16(c.utf8);
+    const std::u16string wide = TopconView::Utf8ToUtf16(c.utf8);
     EXPECT_EQ(wide, c.utf16);
 #if !defined(_WIN32)
     EXPECT_EQ(Topcon::PathToUtf8(reinterpret_cast<const OLECHAR*>(wide.c_str())), c.utf8);
@@ -49,7 +49,7 @@ TEST(Paths, EveryByteStringComesBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
-    EXPECT_EQ(Trace::Utf8ToUtf16(c.bytes), c.utf16);
+    EXPECT_EQ(TopconView::Utf8ToUtf16(c.bytes), c.utf16);
 #if !defined(_WIN32)
     EXPECT_EQ(Topcon::PathToUtf8(reinterpret_cast<const OLECHAR*>(c.utf16.c_str())), c.bytes);
 #endif
@@ -68,9 +68,9 @@ TEST(Paths, OtherUnpairedSurrogatesNameNoFile) {
 #endif
 
 TEST(Paths, InputGivesTheReason) {
-  EXPECT_EQ(Trace::Input(std::string(TOPCON_FIXTURES) + "/lf.txt").Error(), "");
-  EXPECT_NE(Trace::Input(std::string(TOPCON_FIXTURES) + "/no-such-file.txt").Error(), "");
-  EXPECT_NE(Trace::Input(TOPCON_FIXTURES).Error(), "") << "a directory cannot be read as a file";
+  EXPECT_EQ(TopconView::Input(std::string(TOPCON_FIXTURES) + "/lf.txt").Error(), "");
+  EXPECT_NE(TopconView::Input(std::string(TOPCON_FIXTURES) + "/no-such-file.txt").Error(), "");
+  EXPECT_NE(TopconView::Input(TOPCON_FIXTURES).Error(), "") << "a directory cannot be read as a file";
 }
 
 }  // namespace

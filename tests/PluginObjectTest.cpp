@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "ImportHelpers.h"
 #include "plugin/ImportPlugin.h"
+#include "tests/ImportHelpers.h"
 
 namespace {
 
@@ -141,11 +141,11 @@ TEST(PluginObject, ImportFileRunsTheImportAndLeavesTheCount) {
   PluginRef ref;
   const std::string path = std::string(TOPCON_FIXTURES) + "/lf.txt";
   const std::u16string wide(path.begin(), path.end());
-  Trace::TraceTarget target;
+  TopconView::TraceTarget target;
   ref->ImportFile(TestSupport::Ole(wide), &target);
   EXPECT_NE(target.Lines().find("SetRunName \"Job 7 North L1\""), std::string::npos) << target.Lines();
 
-  Trace::TraceTarget missing;
+  TopconView::TraceTarget missing;
   ref->ImportFile(TestSupport::Ole(u"/no/such/file.txt"), &missing);
   EXPECT_EQ(missing.Lines(), "");
 

@@ -1,7 +1,7 @@
 // The record loop: bracketing, polling, progress, line numbers and dispatch.
 #include <gtest/gtest.h>
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ TEST(RecordLoop, CallSequences) {
 }
 
 TEST(RecordLoop, StopAnswerEndsTheImportAtOnce) {
-  Trace::Script stopFirst;
+  TopconView::Script stopFirst;
   stopFirst.stopAtPoll = 1;
   EXPECT_EQ(Import("t\nv\n", stopFirst), Lines({"BeginImport 4", "ContinueImport -> false", "EndImport"}));
 
-  Trace::Script stopSecond;
+  TopconView::Script stopSecond;
   stopSecond.stopAtPoll = 2;
   EXPECT_EQ(Import("t\nv\nt\n", stopSecond), Lines({"BeginImport 6", "ContinueImport -> true", "SetProgress 1",
                                                     "OnRecordTUW", "ContinueImport -> false", "EndImport"}));
@@ -58,7 +58,7 @@ TEST(RecordLoop, StopAnswerEndsTheImportAtOnce) {
 TEST(RecordLoop, RecordNumberCountsEveryLine) {
   // The repeat report carries the 1-based number of the record's own line, and the empty
   // line and the unknown line count too.
-  Trace::Script repeats;
+  TopconView::Script repeats;
   repeats.sightKind = 1;
   const std::string calls = Import("x\n\nt\nv\ng,01,", repeats);
   EXPECT_NE(calls.find("ReportRepeatedKind1 5\n"), std::string::npos) << calls;
@@ -79,9 +79,9 @@ namespace {
 
 // Answers every GetSightKind with the kind just set and keeps only the line numbers of the
 // repeat reports: a target for two billion lines.
-class RepeatNumbers : public Trace::ScriptedTarget {
+class RepeatNumbers : public TopconView::ScriptedTarget {
  public:
-  RepeatNumbers() : ScriptedTarget(Trace::Script{.sightKind = 1}) {}
+  RepeatNumbers() : ScriptedTarget(TopconView::Script{.sightKind = 1}) {}
   void PLUGIN_CALL ReportRepeatedKind1(std::int32_t line) override { lines.push_back(line); }
   std::vector<std::int32_t> lines;
 };

@@ -1,7 +1,7 @@
 // Records "b" and "c": runs opened, named and given their first point and height.
 #include <gtest/gtest.h>
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST(RunStartRecords, ShortAndFullCRecords) {
 }
 
 TEST(RunStartRecords, CPointNameStartsWithTheBlankWhenTheRunHasNoName) {
-  Trace::Script script;
+  TopconView::Script script;
   script.runName = "";
   EXPECT_NE(RecordCalls("c,1,R,,,P,", script).find("SetPointName \" P\""), std::string::npos);
 }

@@ -1,7 +1,7 @@
 // The three scale tables, row by row, and how a code is read from its field.
 #include <gtest/gtest.h>
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 #include "topcon/ScaleTables.h"
 
 namespace {

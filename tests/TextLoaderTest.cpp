@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-#include "ImportHelpers.h"
+#include "tests/ImportHelpers.h"
 #include "tools/Paths.h"
 #include "topcon/TextLoader.h"
 
@@ -26,7 +26,7 @@ std::u16string Fixture(const std::string& name) {
 }
 
 std::string ImportFile(const std::u16string& path) {
-  Trace::TraceTarget target;
+  TopconView::TraceTarget target;
   Topcon::ParseFile(Ole(path), target);
   return target.Lines();
 }
@@ -87,7 +87,7 @@ TEST(TextLoader, Fixtures) {
   }
 }
 
-std::u16string Wide(const std::string& utf8) { return Trace::Utf8ToUtf16(utf8); }
+std::u16string Wide(const std::string& utf8) { return TopconView::Utf8ToUtf16(utf8); }
 
 // Only what can be read to an end is imported; everything else makes no call, as a missing
 // file does, and returns at once.

@@ -1,8 +1,8 @@
-#include "Encoding.h"
+#include "tools/Encoding.h"
 
 #include <cstdint>
 
-namespace Trace {
+namespace TopconView {
 namespace {
 
 // Unicode code points of the bytes 0x80 to 0xFF. A byte that a code page leaves
@@ -98,4 +98,4 @@ std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding)
   return out;
 }
 
-}  // namespace Trace
+}  // namespace TopconView

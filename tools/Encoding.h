@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace Trace {
+namespace TopconView {
 
 enum class Encoding { kLatin1, kWindows1251, kCp866 };
 
@@ -31,4 +31,4 @@ std::string ToUtf8(std::string_view bytes, Encoding encoding);
 //   ForDisplay("P\t1", {}) == "P\\x091";  ForDisplay("\xCF", {}) == "\\xCF"
 std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding);
 
-}  // namespace Trace
+}  // namespace TopconView

@@ -1,6 +1,6 @@
-#include "Journal.h"
+#include "tools/Journal.h"
 
-namespace Trace {
+namespace TopconView {
 
 Run& JournalTarget::CurrentRun() {
   if (journal_.runs.empty()) journal_.runs.emplace_back();  // sights before any run start
@@ -91,4 +91,4 @@ void JournalTarget::ReportRepeatedKind2(std::int32_t line) {
   CurrentRun().warnings.push_back({line, "two foresights in a row"});
 }
 
-}  // namespace Trace
+}  // namespace TopconView

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../plugin/IImportTarget.h"
+#include "tools/QuietTarget.h"
 
-namespace Trace {
+namespace TopconView {
 
 // One point of a run: the run's starting point or one sight. Texts are the file's bytes.
 struct Point {
@@ -55,21 +55,16 @@ struct Journal {
 //   GetPointIndex  the index the point being read will take in its run;
 //   GetSightKind   (asked with -1) the kind of the run's last committed sight, 0 if none;
 //   ContinueImport true until the stop flag, when given, is set (by a signal handler).
-class JournalTarget : public Plugin::IImportTarget {
+class JournalTarget : public QuietTarget {
  public:
   explicit JournalTarget(const volatile std::sig_atomic_t* stop = nullptr) : stop_(stop) {}
-  virtual ~JournalTarget() = default;
   const Journal& Result() const { return journal_; }
 
-  void PLUGIN_CALL Unused1() override {}
   void PLUGIN_CALL BeginImport(std::int32_t length) override;
-  void PLUGIN_CALL SetProgress(std::int32_t) override {}
   void PLUGIN_CALL EndImport() override;
   bool PLUGIN_CALL ContinueImport() override;
   void PLUGIN_CALL BeginRun(const char* text) override;
   void PLUGIN_CALL OnRecordV(std::int32_t) override { ++journal_.signals; }
-  void PLUGIN_CALL Unused8() override {}
-  void PLUGIN_CALL Unused9() override {}
   void PLUGIN_CALL OnRecordTUW() override { ++journal_.signals; }
   void PLUGIN_CALL SetRunName(const char* name) override;
   const char* PLUGIN_CALL GetRunName() override;
@@ -82,15 +77,10 @@ class JournalTarget : public Plugin::IImportTarget {
   void PLUGIN_CALL SetPointName(const char* name) override;
   void PLUGIN_CALL SetPointHeight(double height) override;
   void PLUGIN_CALL SetReading(double reading) override;
-  void PLUGIN_CALL Unused22() override {}
   void PLUGIN_CALL SetDistance(double distance) override;
   void PLUGIN_CALL SetRecordCode(const char* code) override;
   void PLUGIN_CALL SetSightKind(std::int32_t kind) override;
   std::int32_t PLUGIN_CALL GetSightKind(std::int32_t which) override;
-  void PLUGIN_CALL Unused27() override {}
-  void PLUGIN_CALL Unused28() override {}
-  void PLUGIN_CALL Unused29() override {}
-  void PLUGIN_CALL Unused30() override {}
   void PLUGIN_CALL ReportRepeatedKind1(std::int32_t line) override;
   void PLUGIN_CALL ReportRepeatedKind2(std::int32_t line) override;
 
@@ -109,4 +99,4 @@ class JournalTarget : public Plugin::IImportTarget {
   std::int32_t lastCommittedKind_ = 0;
 };
 
-}  // namespace Trace
+}  // namespace TopconView

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "tools/Paths.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -19,7 +19,7 @@
 #include <climits>
 #endif
 
-namespace Trace {
+namespace TopconView {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::string ProgramDirectory() {
 
 #endif
 
-}  // namespace Trace
+}  // namespace TopconView

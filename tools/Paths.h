@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace Trace {
+namespace TopconView {
 
 // The directory of the running program, without a trailing separator.
 std::string ProgramDirectory();
@@ -36,4 +36,4 @@ class Input {
 // the plug-in turns back into that byte: every byte string comes back unchanged.
 std::u16string Utf8ToUtf16(const std::string& utf8);
 
-}  // namespace Trace
+}  // namespace TopconView

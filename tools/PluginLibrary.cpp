@@ -1,6 +1,6 @@
-#include "PluginLibrary.h"
+#include "tools/PluginLibrary.h"
 
-#include "Paths.h"
+#include "tools/Paths.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace Trace {
+namespace TopconView {
 
 #if defined(_WIN32)
 
@@ -62,4 +62,4 @@ std::string PluginLibrary::DefaultPath(const std::string& directory) { return di
 
 #endif
 
-}  // namespace Trace
+}  // namespace TopconView

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "../plugin/IQuorBasedMIP.h"
+#include "plugin/interface/IQuorBasedMIP.h"
 
-namespace Trace {
+namespace TopconView {
 
 class PluginLibrary {
  public:
@@ -32,4 +32,4 @@ class PluginLibrary {
   std::string error_;
 };
 
-}  // namespace Trace
+}  // namespace TopconView

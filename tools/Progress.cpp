@@ -1,4 +1,4 @@
-#include "Progress.h"
+#include "tools/Progress.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 #endif
 
-namespace Trace {
+namespace TopconView {
 
 bool IsTerminal(std::FILE* file) {
 #if defined(_WIN32)
@@ -46,4 +46,4 @@ void ProgressTarget::Draw(int percent) {
   std::fflush(out_);
 }
 
-}  // namespace Trace
+}  // namespace TopconView

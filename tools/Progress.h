@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "ForwardingTarget.h"
+#include "tools/ForwardingTarget.h"
 
-namespace Trace {
+namespace TopconView {
 
 class ProgressTarget : public ForwardingTarget {
  public:
@@ -28,4 +28,4 @@ class ProgressTarget : public ForwardingTarget {
 // Whether `file` is a terminal, where a progress bar makes sense.
 bool IsTerminal(std::FILE* file);
 
-}  // namespace Trace
+}  // namespace TopconView

@@ -1,11 +1,11 @@
-#include "Report.h"
+#include "tools/Report.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "TraceFormat.h"
+#include "tools/TraceFormat.h"
 
-namespace Trace {
+namespace TopconView {
 namespace {
 
 using Row = std::vector<std::string>;
@@ -162,4 +162,4 @@ std::string Json(const Journal& journal, const ImportInfo& info, std::optional<E
   return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }
 
-}  // namespace Trace
+}  // namespace TopconView

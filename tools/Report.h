@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "Encoding.h"
-#include "Journal.h"
+#include "tools/Encoding.h"
+#include "tools/Journal.h"
 
-namespace Trace {
+namespace TopconView {
 
 // What the plug-in said about itself, and the file that was imported.
 struct ImportInfo {
@@ -31,4 +31,4 @@ std::string Json(const Journal& journal, const ImportInfo& info, std::optional<E
 // "backsight", "foresight", "intermediate" for the kinds 1 to 3; "start" for 0.
 const char* KindName(std::int32_t kind);
 
-}  // namespace Trace
+}  // namespace TopconView

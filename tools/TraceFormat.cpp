@@ -1,9 +1,9 @@
-#include "TraceFormat.h"
+#include "tools/TraceFormat.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace Trace {
+namespace TopconView {
 
 std::string Quote(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -32,4 +32,4 @@ std::string Number(double value) {
   return std::string(buffer, result.ptr);
 }
 
-}  // namespace Trace
+}  // namespace TopconView

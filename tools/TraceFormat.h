@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace Trace {
+namespace TopconView {
 
 // `bytes` in double quotes; printable ASCII stays, '"' and '\' are escaped with a
 // backslash, every other byte becomes \xHH.
@@ -17,4 +17,4 @@ std::string Quote(std::string_view bytes);
 // "nan", "inf").
 std::string Number(double value);
 
-}  // namespace Trace
+}  // namespace TopconView

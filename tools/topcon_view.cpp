@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "../plugin/IImportTarget.h"
-#include "Encoding.h"
-#include "Journal.h"
-#include "Paths.h"
-#include "PluginLibrary.h"
-#include "Progress.h"
-#include "Report.h"
-#include "TraceTarget.h"
+#include "plugin/interface/IImportTarget.h"
+#include "tools/Encoding.h"
+#include "tools/Journal.h"
+#include "tools/Paths.h"
+#include "tools/PluginLibrary.h"
+#include "tools/Progress.h"
+#include "tools/Report.h"
+#include "tools/TracingTarget.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -116,7 +116,7 @@ int Usage(const std::string& problem) {
 
 struct Options {
   Output output = Output::kListing;
-  std::optional<Trace::Encoding> encoding;
+  std::optional<TopconView::Encoding> encoding;
   std::string library;  // empty: the one beside the program
   std::vector<std::string> files;
   bool progress = true;
@@ -141,7 +141,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     } else if (argument == "--no-progress") {
       options.progress = false;
     } else if (argument == "--encoding" && hasValue) {
-      options.encoding = Trace::ParseEncoding(arguments[++i]);
+      options.encoding = TopconView::ParseEncoding(arguments[++i]);
       if (!options.encoding) return Usage("unknown encoding " + arguments[i]);
     } else if (argument == "--library" && hasValue) {
       options.library = arguments[++i];
@@ -156,29 +156,29 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
 }
 
 // Imports one file with `plugin` and prints what the options ask for.
-int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, const std::string& file,
+int ImportOne(Plugin::IQuorBasedMIP& plugin, const TopconView::ImportInfo& plugInfo, const std::string& file,
               const Options& options) {
   if (options.files.size() > 1 && options.output != Output::kJson) std::printf("==> %s <==\n", file.c_str());
-  const Trace::Input input(file);
+  const TopconView::Input input(file);
   if (!input.Error().empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "topcon-view: cannot open %s: %s\n", file.c_str(), input.Error().c_str());
     return kCannotOpen;
   }
-  Trace::ImportInfo info = plugInfo;
+  TopconView::ImportInfo info = plugInfo;
   info.file = file;
 
   // Target chain: boundary -> trace (when asked, straight to standard output) -> progress
   // bar (on a terminal) -> journal.
-  Trace::JournalTarget journal(&interrupted);
-  Trace::ProgressTarget bar(journal, stderr);
+  TopconView::JournalTarget journal(&interrupted);
+  TopconView::ProgressTarget bar(journal, stderr);
   Plugin::IImportTarget* target =
-      options.progress && Trace::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
-  Trace::TracingTarget tracing(*target, stdout);
+      options.progress && TopconView::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
+  TopconView::TracingTarget tracing(*target, stdout);
   if (options.output == Output::kTrace) target = &tracing;
-  Trace::BoundaryTarget boundary(*target);
+  TopconView::BoundaryTarget boundary(*target);
 
-  const std::u16string path = Trace::Utf8ToUtf16(input.Path());
+  const std::u16string path = TopconView::Utf8ToUtf16(input.Path());
   const auto previous = std::signal(SIGINT, OnInterrupt);
   plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &boundary);
   std::signal(SIGINT, previous);
@@ -188,10 +188,10 @@ int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, 
     try {
       switch (options.output) {
         case Output::kListing:
-          std::fputs(Trace::Listing(journal.Result(), info, options.encoding).c_str(), stdout);
+          std::fputs(TopconView::Listing(journal.Result(), info, options.encoding).c_str(), stdout);
           break;
         case Output::kJson:
-          std::fputs(Trace::Json(journal.Result(), info, options.encoding).c_str(), stdout);
+          std::fputs(TopconView::Json(journal.Result(), info, options.encoding).c_str(), stdout);
           break;
         case Output::kTrace:
           tracing.Flush();
@@ -207,7 +207,7 @@ int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, 
                  static_cast<long long>(journal.Result().lines));
     return kOutOfMemory;
   }
-  const Trace::Journal& result = journal.Result();
+  const TopconView::Journal& result = journal.Result();
   if (result.interrupted) {
     std::fprintf(stderr, "topcon-view: interrupted after line %lld\n", static_cast<long long>(result.lines));
     return kInterrupted;
@@ -226,9 +226,10 @@ int ImportOne(Plugin::IQuorBasedMIP& plugin, const Trace::ImportInfo& plugInfo, 
 
 // Loads the plug-in once, as the application does, and imports every file with it.
 int Run(const Options& options) {
-  const std::string library =
-      options.library.empty() ? Trace::PluginLibrary::DefaultPath(Trace::ProgramDirectory()) : options.library;
-  Trace::PluginLibrary plugins(library);
+  const std::string library = options.library.empty()
+                                  ? TopconView::PluginLibrary::DefaultPath(TopconView::ProgramDirectory())
+                                  : options.library;
+  TopconView::PluginLibrary plugins(library);
   if (!plugins.Loaded()) {
     std::fprintf(stderr, "topcon-view: %s\n", plugins.Error().c_str());
     return kNoPlugin;
@@ -238,7 +239,7 @@ int Run(const Options& options) {
     std::fputs("topcon-view: the plug-in could not be created\n", stderr);
     return kNoPlugin;
   }
-  Trace::ImportInfo info;
+  TopconView::ImportInfo info;
   info.pluginName = Text(plugin->GetName());
   info.fileMask = Text(plugin->GetFileMask());
   GUID id;

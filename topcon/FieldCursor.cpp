@@ -1,4 +1,4 @@
-#include "FieldCursor.h"
+#include "topcon/FieldCursor.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,8 @@
 // that the run start records that follow use in their run names.
 //
 //   a,<any>,<any>,<title part 1>,<title part 2>,...
-#include "FieldCursor.h"
-#include "RecordHandlers.h"
+#include "topcon/FieldCursor.h"
+#include "topcon/RecordHandlers.h"
 
 namespace Topcon {
 

@@ -6,9 +6,9 @@
 // The code field is exactly two characters: a mark, then the scale code digit. A mark
 // whose code has bit 0x04 or 0x08 set flags the point: it is committed at the index the
 // target gave for it. The closing commit comes only when text follows field 8's comma.
-#include "FieldCursor.h"
-#include "RecordHandlers.h"
-#include "ScaleTables.h"
+#include "topcon/FieldCursor.h"
+#include "topcon/RecordHandlers.h"
+#include "topcon/ScaleTables.h"
 
 namespace Topcon {
 namespace {

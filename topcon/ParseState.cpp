@@ -1,6 +1,6 @@
-#include "ParseState.h"
+#include "topcon/ParseState.h"
 
-#include "Decimal.h"
+#include "topcon/Decimal.h"
 
 namespace Topcon {
 

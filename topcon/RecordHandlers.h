@@ -3,7 +3,7 @@
 // that no comma follows; calls already made on the target stay made.
 #pragma once
 
-#include "ParseState.h"
+#include "topcon/ParseState.h"
 
 namespace Topcon {
 

@@ -1,9 +1,9 @@
-#include "RecordLoop.h"
+#include "topcon/RecordLoop.h"
 
 #include <cstdint>
 
-#include "RecordHandlers.h"
-#include "TextLoader.h"
+#include "topcon/RecordHandlers.h"
+#include "topcon/TextLoader.h"
 
 namespace Topcon {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "../plugin/IImportTarget.h"
+#include "plugin/interface/IImportTarget.h"
 
 namespace Topcon {
 

@@ -7,9 +7,9 @@
 //
 // A "c" record names its first point after the run: the target's current run name, a
 // blank and the point name, which also becomes the run's new name.
-#include "FieldCursor.h"
-#include "RecordHandlers.h"
-#include "ScaleTables.h"
+#include "topcon/FieldCursor.h"
+#include "topcon/RecordHandlers.h"
+#include "topcon/ScaleTables.h"
 
 namespace Topcon {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FieldCursor.h"
+#include "topcon/FieldCursor.h"
 
 namespace Topcon {
 

@@ -1,4 +1,4 @@
-#include "TextBuffer.h"
+#include "topcon/TextBuffer.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "TextLoader.h"
+#include "topcon/TextLoader.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>

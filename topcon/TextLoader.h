@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "../plugin/PluginTypes.h"
-#include "TextBuffer.h"
+#include "plugin/interface/PluginTypes.h"
+#include "topcon/TextBuffer.h"
 
 namespace Topcon {
 

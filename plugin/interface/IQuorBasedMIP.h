@@ -2,7 +2,7 @@
 // This plug-in has no entries; the slots answer fixed values.
 #pragma once
 
-#include "IFileImportPlugin.h"
+#include "plugin/interface/IFileImportPlugin.h"
 
 namespace Plugin {
 

@@ -1,0 +1,67 @@
+// TracingTarget writes every call it receives as one line of text, with its arguments
+// and, for the calls that ask, the answer of the target it passes the call on to:
+//
+//   BeginImport 42
+//   ContinueImport -> true
+//   SetPointName "P1"
+//   GetSightKind -1 -> 0
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+#include "tools/ForwardingTarget.h"
+
+namespace TopconView {
+
+class TracingTarget : public ForwardingTarget {
+ public:
+  // Without a sink the lines collect in memory (Lines()); with one they go to it as they
+  // come, in blocks, so that a trace of a large file needs no memory of its size.
+  explicit TracingTarget(Plugin::IImportTarget& inner, std::FILE* sink = nullptr)
+      : ForwardingTarget(inner), sink_(sink) {}
+
+  // The lines written and not yet passed to the sink, one per call, each ending in "\n".
+  const std::string& Lines() const { return lines_; }
+  // Passes what is collected to the sink.
+  void Flush();
+
+#define TOPCON_IMPORT_TARGET_SLOT(Answer, Name, Parameters, Arguments)                                 \
+  Answer PLUGIN_CALL Name Parameters override {                                                        \
+    return Traced(#Name, std::make_tuple Arguments, [&] { return ForwardingTarget::Name Arguments; }); \
+  }
+#include "plugin/interface/ImportTargetSlots.def"
+
+ private:
+  // Writes the line of one call: its name and arguments, then, for a call that asks, the
+  // answer of the target beneath, which it returns. A call that answers nothing is
+  // written before it is passed on.
+  template <typename... Arguments, typename Call>
+  std::invoke_result_t<Call> Traced(const char* name, const std::tuple<Arguments...>& arguments, Call call) {
+    lines_ += name;
+    std::apply([this](const auto&... argument) { ((lines_ += ' ', Append(argument)), ...); }, arguments);
+    if constexpr (std::is_void_v<std::invoke_result_t<Call>>) {
+      EndLine();
+      call();
+    } else {
+      const auto answer = call();
+      lines_ += " -> ";
+      Append(answer);
+      EndLine();
+      return answer;
+    }
+  }
+  void Append(std::int32_t value);
+  void Append(double value);
+  void Append(const char* text);  // quoted; a null text as the empty one
+  void Append(bool value);        // true or false
+  void EndLine();
+
+  std::FILE* sink_;
+  std::string lines_;
+};
+
+}  // namespace TopconView
