@@ -17,6 +17,7 @@
 #include "tools/Progress.h"
 #include "tools/Report.h"
 #include "tools/TracingTarget.h"
+#include "topcon/Version.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "topcon-view 1.00.0010";
+constexpr const char* kVersion = "topcon-view " TOPCON_VERSION_TEXT;
 
 constexpr const char* kUsageText =
     "usage: topcon-view [options] FILE...\n"

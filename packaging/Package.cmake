@@ -1,0 +1,33 @@
+# The release archive a Windows user installs, made by CPack from the install rules below
+# (preset "package", or the build target "package"): the 32-bit library, the stand-in
+# host, the sample files, README and INSTALL as text with CR LF line ends, and
+# SHA256SUMS.txt with the checksum of every other file.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt @ONLY
+               NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
+
+install(TARGETS TopconImport RUNTIME DESTINATION .)
+if(TOPCON_TOOLS)
+  install(TARGETS topcon-view RUNTIME DESTINATION .)
+endif()
+install(FILES ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
+file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.txt)
+install(FILES ${examples} DESTINATION examples)
+# Last: the checksums of everything installed before, in the form "sha256sum -c" reads.
+install(CODE [[
+  set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  file(GLOB_RECURSE files RELATIVE "${root}" "${root}/*")
+  list(REMOVE_ITEM files SHA256SUMS.txt)
+  list(SORT files)
+  set(sums "")
+  foreach(file IN LISTS files)
+    file(SHA256 "${root}/${file}" sum)
+    string(APPEND sums "${sum}  ${file}\n")
+  endforeach()
+  file(WRITE "${root}/SHA256SUMS.txt" "${sums}")
+]])
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "TopconImport-${TOPCON_VERSION_TEXT}-win32")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
