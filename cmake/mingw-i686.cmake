@@ -9,6 +9,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Packages for the target only; header-only ones of the build machine are asked for as such.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Floating-point arithmetic in IEEE double on the SSE2 unit, one rounding per operation,
 # whatever precision the host process has set on the x87 unit.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
