@@ -5,24 +5,18 @@
 #include <set>
 
 #include "tests/ImportHelpers.h"
+#include "tests/support/RecordingSink.h"
 #include "tools/Encoding.h"
 #include "tools/Journal.h"
 #include "tools/Progress.h"
-#include "tools/Report.h"
 
 namespace {
 
-using TopconView::Journal;
-using TopconView::JournalTarget;
-
-Journal Read(std::string_view text, const volatile std::sig_atomic_t* stop = nullptr) {
-  JournalTarget target(stop);
-  Topcon::ParseText(text, target);
-  return target.Result();
-}
+using TopconView::Record;
+using TopconView::RecordingSink;
 
 TEST(Journal, RunsPointsAndAnswers) {
-  const Journal journal = Read(
+  const RecordingSink journal = Record(
       "a,1,Job,Part,\n"
       "b,2,L1,BM1,150000,\n"
       "g,00,14235,3012,0,0,0,BM1,1\n"
@@ -30,31 +24,40 @@ TEST(Journal, RunsPointsAndAnswers) {
       "c,3,L2,2,,P9,1234567,\n"        // renamed after the run's own name
       "k,00,1,1,0,0,0,S,\n");          // ends before its commit
   ASSERT_EQ(journal.runs.size(), 2u);
-  const TopconView::Run& first = journal.runs[0];
-  EXPECT_EQ(first.line, 2);
-  EXPECT_EQ(first.name, "Job Part L1");
-  EXPECT_EQ(first.mode, 0);
+  const TopconView::RecordedRun& first = journal.runs[0];
+  EXPECT_EQ(first.header.number, 1);
+  EXPECT_EQ(first.header.line, 2);
+  EXPECT_EQ(first.header.name, "Job Part L1");
+  EXPECT_EQ(first.header.mode, 0);
+  EXPECT_EQ(first.header.startPoint, "BM1");
   ASSERT_EQ(first.points.size(), 3u);
   EXPECT_EQ(first.points[0].name, "BM1");
   EXPECT_EQ(first.points[0].height, 150.0);
   EXPECT_EQ(first.points[1].code, "g");
   EXPECT_EQ(first.points[1].reading, 1.4235);
   EXPECT_EQ(first.points[2].committedAt, 2) << "two points were committed before it";
+  EXPECT_EQ(first.end.sights, 2);
+  EXPECT_EQ(first.end.committed, 2);
 
-  const TopconView::Run& second = journal.runs[1];
-  EXPECT_EQ(second.title, "Job Part L2");
-  EXPECT_EQ(second.name, "Job Part L2 P9") << "GetRunName answered the run's name";
-  EXPECT_EQ(second.mode, 1);
-  EXPECT_EQ(second.option, 1);
+  const TopconView::RecordedRun& second = journal.runs[1];
+  EXPECT_EQ(second.header.title, "Job Part L2");
+  EXPECT_EQ(second.header.name, "Job Part L2 P9") << "GetRunName answered the run's name";
+  EXPECT_EQ(second.header.startPoint, "P9") << "the start point without the run's name in front";
+  EXPECT_EQ(second.header.mode, 1);
+  EXPECT_EQ(second.header.option, 1);
   ASSERT_EQ(second.points.size(), 2u);
   EXPECT_EQ(second.points[0].height, 123.4567);
   EXPECT_FALSE(second.points[1].committed);
-  EXPECT_TRUE(journal.finished);
-  EXPECT_EQ(journal.lines, 6);
+  EXPECT_EQ(second.end.sights, 1);
+  EXPECT_EQ(second.end.committed, 0);
+  EXPECT_TRUE(journal.totals.finished);
+  EXPECT_EQ(journal.totals.lines, 6);
+  EXPECT_EQ(journal.totals.runs, 2);
+  EXPECT_EQ(journal.totals.sights, 3);
 }
 
-TEST(Journal, RepeatedSightsBecomeWarningsWithTheirLines) {
-  const Journal journal = Read(
+TEST(Journal, RepeatedSightsWarnOnTheSightTheyConcern) {
+  const RecordingSink journal = Record(
       "b,0,L,P,1,\n"
       "g,00,1,1,,,,A,x\n"
       "k,00,1,1,,,,S,x\n"  // an intermediate sight in between: no warning
@@ -66,21 +69,41 @@ TEST(Journal, RepeatedSightsBecomeWarningsWithTheirLines) {
       "b,0,M,Q,1,\n"
       "i,00,1,1,,,,G,x\n");  // a new run starts afresh
   ASSERT_EQ(journal.runs.size(), 2u);
-  const auto& warnings = journal.runs[0].warnings;
-  ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_EQ(warnings[0].line, 5);
-  EXPECT_EQ(warnings[0].text, "two backsights in a row");
-  EXPECT_EQ(warnings[1].line, 7);
-  EXPECT_EQ(warnings[2].line, 8);
-  EXPECT_EQ(warnings[2].text, "two foresights in a row");
-  EXPECT_TRUE(journal.runs[1].warnings.empty());
+  std::vector<std::pair<std::int64_t, std::string>> warnings;
+  for (const TopconView::Point& point : journal.runs[0].points) {
+    if (!point.warning.empty()) warnings.emplace_back(point.line, point.warning);
+  }
+  const std::vector<std::pair<std::int64_t, std::string>> expected = {
+      {5, "two backsights in a row"}, {7, "two foresights in a row"}, {8, "two foresights in a row"}};
+  EXPECT_EQ(warnings, expected);
+  EXPECT_EQ(journal.runs[0].end.warnings, 3);
+  EXPECT_EQ(journal.runs[1].end.warnings, 0);
+  EXPECT_EQ(journal.totals.warnings, 3);
 }
 
 TEST(Journal, SightsBeforeAnyRunGoToAnUnnamedRun) {
-  const Journal journal = Read("g,00,1,1,,,,A,x\n");
+  const RecordingSink journal = Record("g,00,1,1,,,,A,x\n");
   ASSERT_EQ(journal.runs.size(), 1u);
-  EXPECT_EQ(journal.runs[0].line, 0);
+  EXPECT_EQ(journal.runs[0].header.line, 0);
+  EXPECT_EQ(journal.runs[0].header.number, 1);
   EXPECT_EQ(journal.runs[0].points.size(), 1u);
+}
+
+// The journal streams: a run's header goes out before its points, and each point as soon
+// as the record after it begins, so nothing of a run is kept.
+TEST(Journal, StreamsEachPointWhenItsRecordIsDone) {
+  struct Counting final : TopconView::JournalSink {
+    void OnRun(const TopconView::RunHeader&) override { events += 'R'; }
+    void OnPoint(const TopconView::Point&) override { events += 'P'; }
+    void OnRunEnd(const TopconView::RunEnd&) override { events += 'E'; }
+    void OnFileEnd(const TopconView::FileTotals&) override { events += 'F'; }
+    std::string events;
+  } sink;
+  TopconView::JournalTarget journal(sink);
+  Topcon::ParseText("b,0,L,P,1,\ng,00,1,1,,,,P,x\ng,00,1,1,,,,P,x\n", journal);
+  EXPECT_EQ(sink.events, "RPPP") << "the last point went out at the end of the import";
+  journal.Finish();
+  EXPECT_EQ(sink.events, "RPPPEF");
 }
 
 volatile std::sig_atomic_t stopFlag = 0;
@@ -92,11 +115,26 @@ TEST(Journal, InterruptionEndsTheImportThroughThePlugin) {
   std::raise(SIGINT);  // as Ctrl-C would, before the import reads its next line
   std::signal(SIGINT, previous);
   ASSERT_EQ(stopFlag, 1);
-  const Journal journal = Read("b,0,L,P,1,\ng,00,1,1,,,,A,x\n", &stopFlag);
-  EXPECT_TRUE(journal.interrupted);
-  EXPECT_TRUE(journal.finished) << "the plug-in still ends the import";
-  EXPECT_EQ(journal.lines, 0);
+  const RecordingSink journal = Record("b,0,L,P,1,\ng,00,1,1,,,,A,x\n", std::nullopt, &stopFlag);
+  EXPECT_TRUE(journal.totals.interrupted);
+  EXPECT_TRUE(journal.totals.finished) << "the plug-in still ends the import";
+  EXPECT_EQ(journal.totals.lines, 0);
   EXPECT_TRUE(journal.runs.empty());
+}
+
+TEST(Journal, AFailedOutputEndsTheImport) {
+  struct FailsAtOnce final : TopconView::JournalSink {
+    void OnRun(const TopconView::RunHeader&) override {}
+    void OnPoint(const TopconView::Point&) override {}
+    void OnRunEnd(const TopconView::RunEnd&) override {}
+    void OnFileEnd(const TopconView::FileTotals&) override {}
+    bool Failed() const override { return true; }
+  } sink;
+  TopconView::JournalTarget journal(sink);
+  Topcon::ParseText("b,0,L,P,1,\ng,00,1,1,,,,A,x\n", journal);
+  EXPECT_EQ(journal.Totals().lines, 0);
+  EXPECT_TRUE(journal.Totals().finished);
+  EXPECT_FALSE(journal.Totals().interrupted) << "a failed output is not the user's stop";
 }
 
 TEST(Encoding, EveryByteMapsToItsOwnCharacter) {
@@ -128,12 +166,6 @@ TEST(Encoding, DisplayEscapesWhatIsNotPrintable) {
   }
 }
 
-TEST(Report, JsonKeepsEveryByte) {
-  const Journal journal = Read("b,0,\x01\xFF\"\\,P,1,\n");
-  const std::string json = TopconView::Json(journal, {}, std::nullopt);
-  EXPECT_NE(json.find(R"("name": " \u0001ÿ\"\\")"), std::string::npos) << json;
-}
-
 }  // namespace
 
 namespace {
@@ -141,7 +173,8 @@ namespace {
 TEST(Progress, DrawsWhenThePercentageChangesAndClearsAtTheEnd) {
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
-  TopconView::JournalTarget journal;
+  TopconView::NullSink nothing;
+  TopconView::JournalTarget journal(nothing);
   TopconView::ProgressTarget bar(journal, out);
   Topcon::ParseText("t\nt\nt\nt\n", bar);  // offsets 1, 2, 3, 4 of 8: 12 %, 25 %, 37 %, 50 %
   std::rewind(out);
@@ -153,7 +186,7 @@ TEST(Progress, DrawsWhenThePercentageChangesAndClearsAtTheEnd) {
   EXPECT_NE(drawn.find("[####################....................]  50%"), std::string::npos) << drawn;
   EXPECT_NE(drawn.find(" 100%"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.substr(drawn.size() - 4), "\r\033[K") << "the bar clears its line";
-  EXPECT_EQ(journal.Result().signals, 4) << "every call reaches the journal";
+  EXPECT_EQ(journal.Totals().signals, 4) << "every call reaches the journal";
 }
 
 }  // namespace

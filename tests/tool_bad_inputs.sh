@@ -34,6 +34,7 @@ check() {
 
 check "directory" 1 "topcon-view: cannot open examples: Is a directory" "$run examples"
 check "standard input" 0 "" "$run - <$sample"
+check "name with control bytes" 1 "topcon-view: cannot open no\\x0Asuch\\x1B.txt: " "$run \"\$(printf 'no\\nsuch\\033.txt')\""
 check "full output device" 5 "topcon-view: cannot write output: No space left on device" "$run $sample >/dev/full"
 
 if [ -n "$wine" ]; then
@@ -58,13 +59,15 @@ check "name that is not UTF-8" 0 "" "$run \"$lone\""
 check "reader that goes away" 0 "" "$run --trace $sample | head -c 10 >/dev/null"
 
 # Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
-# little for the plug-in's copy of a 29 MB text, and enough for that but not for the journal.
+# little for the plug-in's copy of a 29 MB text; and enough for that and 11 MB more, in
+# which every output form must stream the whole file, since it keeps nothing of a run.
 if ! ldd "$tool" | grep -q 'lib[at]san'; then
   yes 'g,00,14235,3012,0,0,0,BM12,1' | head -n 1000000 >"$work/big.txt"
   check "no memory for the text" 1 "topcon-view: $work/big.txt: nothing imported" \
     "ulimit -v 25000 && exec $run \"$work/big.txt\""
-  check "no memory for the journal" 6 "topcon-view: $work/big.txt: out of memory after line " \
-    "ulimit -v 100000 && exec $run \"$work/big.txt\""
+  for form in "" --summary --json --jsonl --csv --trace; do
+    check "bounded memory ${form:-listing}" 0 "" "ulimit -v 40000 && exec $run $form \"$work/big.txt\""
+  done
 fi
 
 # A pipe (as bash's <(...) makes) and the name that is not UTF-8 import the whole sample,

@@ -1,5 +1,6 @@
 #include "tools/Encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace TopconView {
@@ -52,9 +53,21 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::optional<Encoding> ParseEncoding(std::string_view name) {
-  if (name == "latin1" || name == "iso-8859-1") return Encoding::kLatin1;
-  if (name == "windows-1251" || name == "cp1251") return Encoding::kWindows1251;
-  if (name == "cp866" || name == "ibm866") return Encoding::kCp866;
+  static constexpr struct {
+    std::string_view name;
+    Encoding encoding;
+  } kNames[] = {
+      {"latin1", Encoding::kLatin1},      {"latin-1", Encoding::kLatin1},      {"iso-8859-1", Encoding::kLatin1},
+      {"iso8859-1", Encoding::kLatin1},   {"l1", Encoding::kLatin1},           {"windows-1251", Encoding::kWindows1251},
+      {"cp1251", Encoding::kWindows1251}, {"win1251", Encoding::kWindows1251}, {"x-cp1251", Encoding::kWindows1251},
+      {"cp866", Encoding::kCp866},        {"ibm866", Encoding::kCp866},        {"866", Encoding::kCp866}};
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const auto& entry : kNames) {
+    if (entry.name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), entry.name.begin(), [&](char a, char b) { return lower(a) == b; })) {
+      return entry.encoding;
+    }
+  }
   return std::nullopt;
 }
 

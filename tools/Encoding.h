@@ -13,7 +13,8 @@ namespace TopconView {
 
 enum class Encoding { kLatin1, kWindows1251, kCp866 };
 
-// The encoding a user names: "latin1", "windows-1251" (or "cp1251"), "cp866"; none for an
+// The encoding a user names, in any case: "latin1" (also "iso-8859-1", "latin-1", "l1"),
+// "windows-1251" (also "cp1251", "win1251"), "cp866" (also "ibm866", "866"); none for an
 // unknown name.
 std::optional<Encoding> ParseEncoding(std::string_view name);
 

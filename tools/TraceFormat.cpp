@@ -1,11 +1,8 @@
 #include "tools/TraceFormat.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace TopconView {
 
-std::string Quote(std::string_view bytes) {
+std::string Quote(std::string_view bytes, std::optional<Encoding> encoding) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = "\"";
   for (const char c : bytes) {
@@ -15,6 +12,8 @@ std::string Quote(std::string_view bytes) {
       out += c;
     } else if (byte >= 0x20 && byte < 0x7F) {
       out += c;
+    } else if (byte >= 0x80 && encoding) {
+      out += ToUtf8(std::string_view(&c, 1), *encoding);
     } else {
       out += "\\x";
       out += kHex[byte >> 4];
@@ -23,13 +22,6 @@ std::string Quote(std::string_view bytes) {
   }
   out += '"';
   return out;
-}
-
-std::string Number(double value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 }  // namespace TopconView

@@ -1,5 +1,6 @@
 #include "tools/TracingTarget.h"
 
+#include "tools/TextOutput.h"
 #include "tools/TraceFormat.h"
 
 namespace TopconView {
@@ -11,8 +12,8 @@ void TracingTarget::Flush() {
 }
 
 void TracingTarget::Append(std::int32_t value) { lines_ += std::to_string(value); }
-void TracingTarget::Append(double value) { lines_ += Number(value); }
-void TracingTarget::Append(const char* text) { lines_ += Quote(text != nullptr ? text : ""); }
+void TracingTarget::Append(double value) { AppendNumber(lines_, value); }
+void TracingTarget::Append(const char* text) { lines_ += Quote(text != nullptr ? text : "", encoding_); }
 void TracingTarget::Append(bool value) { lines_ += value ? "true" : "false"; }
 
 void TracingTarget::EndLine() {

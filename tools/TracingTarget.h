@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
 
+#include "tools/Encoding.h"
 #include "tools/ForwardingTarget.h"
 
 namespace TopconView {
@@ -20,9 +22,11 @@ namespace TopconView {
 class TracingTarget : public ForwardingTarget {
  public:
   // Without a sink the lines collect in memory (Lines()); with one they go to it as they
-  // come, in blocks, so that a trace of a large file needs no memory of its size.
-  explicit TracingTarget(Plugin::IImportTarget& inner, std::FILE* sink = nullptr)
-      : ForwardingTarget(inner), sink_(sink) {}
+  // come, in blocks, so that a trace of a large file needs no memory of its size. Texts
+  // show bytes from 0x80 up as \xHH, or as the characters of `encoding` when one is given.
+  explicit TracingTarget(Plugin::IImportTarget& inner, std::FILE* sink = nullptr,
+                         std::optional<Encoding> encoding = std::nullopt)
+      : ForwardingTarget(inner), sink_(sink), encoding_(encoding) {}
 
   // The lines written and not yet passed to the sink, one per call, each ending in "\n".
   const std::string& Lines() const { return lines_; }
@@ -61,6 +65,7 @@ class TracingTarget : public ForwardingTarget {
   void EndLine();
 
   std::FILE* sink_;
+  std::optional<Encoding> encoding_;
   std::string lines_;
 };
 

@@ -1,0 +1,139 @@
+#include "tools/ListingWriter.h"
+
+#include <algorithm>
+
+#include "tools/ChecksText.h"
+
+namespace TopconView {
+namespace {
+
+struct Column {
+  std::size_t width;
+  bool right;  // numbers align right
+};
+constexpr Column kColumns[] = {{7, true},  {4, false}, {12, false}, {14, false}, {10, true},
+                               {10, true}, {10, true}, {10, true},  {0, false}};
+constexpr const char* kHeadings[] = {"line",       "code",     "kind",      "point", "reading m",
+                                     "distance m", "height m", "reduced m", "commit"};
+
+// Characters, not bytes, so that UTF-8 names keep the columns straight.
+std::size_t Width(std::string_view cell) {
+  return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Appends one table line of `cells`, one per column, without blanks at its end.
+template <std::size_t N>
+void AppendRow(std::string& line, const std::string_view (&cells)[N]) {
+  static_assert(N == std::size(kColumns));
+  line += ' ';
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::size_t width = Width(cells[i]);
+    const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
+    line += "  ";
+    if (kColumns[i].right) line.append(padding, ' ');
+    line += cells[i];
+    if (!kColumns[i].right) line.append(padding, ' ');
+  }
+  while (line.back() == ' ') line.pop_back();
+  line += '\n';
+}
+
+std::string Plural(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string ListingWriter::Text(const std::string& bytes) {
+  if (!encoding_ && !escaped_) {
+    escaped_ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  }
+  return ForDisplay(bytes, encoding_);
+}
+
+void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) {
+  if (index > 0) out_ << '\n';
+  if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
+  out_ << "Plug-in " << info.pluginName << " (" << info.fileMask << ", " << info.pluginId << ")\n";
+  out_ << "File " << ShownName(info.file) << '\n';
+}
+
+void ListingWriter::OnRun(const RunHeader& run) {
+  run_ = run;
+  line_ = "\nRun " + std::to_string(run.number) + ": \"" + Text(run.name) + "\"\n";
+  if (run.line == 0) {
+    line_ += "   sights before the first run start record\n";
+  } else {
+    line_ += "   line " + std::to_string(run.line) + ", run mode " + std::to_string(run.mode);
+    if (run.option != 0) line_ += ", option " + std::to_string(run.option);
+    if (run.title != run.name) line_ += ", first named \"" + Text(run.title) + "\"";
+    line_ += '\n';
+  }
+  out_ << line_;
+  headed_ = false;
+}
+
+void ListingWriter::OnPoint(const Point& point) {
+  std::string cells[8];
+  cells[0] = std::to_string(point.line);
+  cells[1] = Text(point.code);
+  cells[2] = KindName(point.kind);
+  // A "c" record names its start point after the run; the run's heading shows that name.
+  const bool start = point.code.empty() && point.line == run_.line && !run_.startPoint.empty();
+  cells[3] = Text(start ? run_.startPoint : point.name);
+  if (point.reading) AppendNumber(cells[4], *point.reading);
+  if (point.distance) AppendNumber(cells[5], *point.distance);
+  if (point.height) AppendNumber(cells[6], *point.height);
+  if (point.reduced) AppendFixed(cells[7], *point.reduced, 4);
+  const std::string commit = !point.committed    ? "no"
+                             : point.committedAt ? "at " + std::to_string(*point.committedAt)
+                                                 : "yes";
+  const std::string_view row[] = {cells[0], cells[1], cells[2], cells[3], cells[4],
+                                  cells[5], cells[6], cells[7], commit};
+  line_.clear();
+  if (!headed_) {  // the table's headings, once the run has a point
+    headed_ = true;
+    std::string_view headings[std::size(kHeadings)];
+    std::copy(std::begin(kHeadings), std::end(kHeadings), headings);
+    AppendRow(line_, headings);
+  }
+  AppendRow(line_, row);
+  if (!point.warning.empty()) line_ += "   warning, line " + std::to_string(point.line) + ": " + point.warning + '\n';
+  out_ << line_;
+}
+
+void ListingWriter::OnRunEnd(const RunEnd& run) {
+  line_.clear();
+  if (!headed_) line_ += "   no points\n";
+  AppendChecks(line_, run.checks, encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnFileEnd(const FileTotals& totals) {
+  line_ = "\nSummary: " + Plural(totals.total, "byte", "bytes") + " of text, " + Plural(totals.lines, "line", "lines") +
+          " read; " + Plural(totals.runs, "run", "runs") + ", " + Plural(totals.sights, "sight", "sights") + " (" +
+          std::to_string(totals.committed) + " committed), " + Plural(totals.warnings, "warning", "warnings") + ", " +
+          Plural(totals.signals, "signal line", "signal lines") + ".\n";
+  if (!totals.closures.empty()) {
+    line_ += "Closures on heights given later in the file:\n";
+    for (const Closure& closure : totals.closures) {
+      line_ += "   run " + std::to_string(closure.run) + " \"" + Text(closure.runName) + "\" ";
+      AppendClosure(line_, closure, encoding_);
+      line_ += '\n';
+    }
+  }
+  if (totals.interrupted) line_ += "The import was interrupted after line " + std::to_string(totals.lines) + ".\n";
+  out_ << line_;
+}
+
+void ListingWriter::OnEnd() {
+  out_.Flush();
+  if (escaped_) {
+    std::fputs(
+        "topcon-view: bytes outside printable ASCII are shown as \\xHH; name the file's code page to read\n"
+        "them, for example --encoding windows-1251.\n",
+        notes_);
+  }
+}
+
+}  // namespace TopconView

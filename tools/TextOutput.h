@@ -1,0 +1,70 @@
+// Text written as it is made: a buffer over a C stream that passes on whole blocks, and
+// the number and string forms that every output form shares, appended in place without a
+// string of their own.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/Encoding.h"
+
+namespace TopconView {
+
+class TextOutput {
+ public:
+  explicit TextOutput(std::FILE* stream) : stream_(stream) { buffer_.reserve(kBlock + 4096); }
+  ~TextOutput() { Flush(); }
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+
+  TextOutput& operator<<(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kBlock) Flush();
+    return *this;
+  }
+  TextOutput& operator<<(char c) {
+    buffer_ += c;
+    return *this;
+  }
+  TextOutput& operator<<(std::int64_t value);
+
+  // Passes the buffer to the stream.
+  void Flush();
+  // True once the stream refused what it was given.
+  bool Failed() const { return failed_; }
+  // What is written and not yet passed on.
+  std::string& Pending() { return buffer_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  std::FILE* stream_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+// Appends the shortest decimal text that reads back as exactly `value` ("0.15", "-0",
+// "1e-09"); NaN as "nan" or "-nan", infinities as "inf" or "-inf".
+void AppendNumber(std::string& out, double value);
+
+// Appends `value` with `decimals` digits after the point, rounded to nearest from its
+// exact binary value, the same on every platform ("105.2340"); NaN and infinities as in
+// AppendNumber.
+void AppendFixed(std::string& out, double value, int decimals);
+
+// Appends a JSON string of `utf8`: quoted, with '"', '\' and control characters escaped.
+void AppendJsonString(std::string& out, std::string_view utf8);
+
+// Appends `value` as a JSON value: a number in its shortest exact form; a non-finite one,
+// which JSON has no number for, as the string "nan", "-nan", "inf" or "-inf".
+void AppendJsonNumber(std::string& out, double value);
+
+// A name the user gave (a file name, UTF-8 or not) for a terminal: control characters,
+// and bytes that are not part of well-formed UTF-8, as \xHH.
+//
+//   ShownName("a\nb.txt") == "a\\x0Ab.txt"
+std::string ShownName(std::string_view name);
+
+}  // namespace TopconView
