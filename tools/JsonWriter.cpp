@@ -127,10 +127,10 @@ void AppendChecks(std::string& out, const RunChecks& checks, Encoding encoding) 
 }
 
 void AppendRunCounts(Members& members, const RunEnd& run) {
-  members.Integer("points", run.points)
-      .Integer("sights", run.sights)
-      .Integer("committed", run.committed)
-      .Integer("warnings", run.warnings)
+  members.Integer("pointCount", run.points)
+      .Integer("sightCount", run.sights)
+      .Integer("committedCount", run.committed)
+      .Integer("warningCount", run.warnings)
       .Key("checks");
 }
 
@@ -140,10 +140,10 @@ void AppendTotals(Members& members, const FileTotals& totals) {
       .Bool("finished", totals.finished)
       .Bool("interrupted", totals.interrupted)
       .Integer("signals", totals.signals)
-      .Integer("runs", totals.runs)
-      .Integer("sights", totals.sights)
-      .Integer("committed", totals.committed)
-      .Integer("warnings", totals.warnings);
+      .Integer("runCount", totals.runs)
+      .Integer("sightCount", totals.sights)
+      .Integer("committedCount", totals.committed)
+      .Integer("warningCount", totals.warnings);
 }
 
 }  // namespace

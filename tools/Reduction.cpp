@@ -154,26 +154,26 @@ void RunReduction::Release(std::optional<double> instrument, std::optional<doubl
 }
 
 void RunReduction::Reject(const Point& point, const std::string& problem) {
+  Flush();  // what came before the sight is sound
   stopped_ = true;
   checks_.notUnderstood = point.line;
   checks_.problem = problem + " at line " + std::to_string(point.line);
-  if (open_) {
-    hasForesight_ = false;
-    Release(std::nullopt, std::nullopt);  // only the backsights' height is sure
-  }
   out_.OnPoint(point);
 }
 
-RunChecks RunReduction::End() {
-  if (open_) {
-    if (hasForesight_) {
-      Close();
-    } else {
-      // Backsights alone: the instrument's height is known, no station is complete.
-      const double backsight = backsightReadings_ / static_cast<double>(backsightCount_);
-      Release(Plus(knownHeight_, backsight), std::nullopt);
-    }
+void RunReduction::Flush() {
+  if (!open_) return;
+  if (hasForesight_) {
+    Close();
+  } else {
+    // Backsights alone: the instrument's height is known, no station is complete.
+    const double backsight = backsightReadings_ / static_cast<double>(backsightCount_);
+    Release(Plus(knownHeight_, backsight), std::nullopt);
   }
+}
+
+RunChecks RunReduction::End() {
+  Flush();
   return checks_;
 }
 

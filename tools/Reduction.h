@@ -9,8 +9,9 @@
 //   minus the mean foresight reading, an intermediate sight's that minus its reading.
 //
 // A sight the rules do not cover (a backsight on another point, a foresight before any
-// backsight, a foresight on a second point) ends the reduction of the run: from its line
-// on, heights are unknown, never guessed. Only committed sights count.
+// backsight, a foresight on a second point) ends the reduction of the run: the station
+// before it ends there, and from its line on heights are unknown, never guessed. Only
+// committed sights count.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,8 @@ class RunReduction {
   void Open(const std::string& point);
   void Take(const Point& point);  // holds a point, or passes it on when no station is open
   void Close();
+  // Ends the open station: closes it when it has its foresight, else passes its points on.
+  void Flush();
   // Ends the reduction at a sight the rules do not cover, and passes it on.
   void Reject(const Point& point, const std::string& problem);
   void Release(std::optional<double> instrument, std::optional<double> foresight);

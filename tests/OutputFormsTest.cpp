@@ -1,0 +1,190 @@
+// The output forms of the stand-in host: the text pieces they share, and JSON, JSON lines,
+// CSV and the listing written as the import goes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/RecordingSink.h"
+#include "tools/CsvWriter.h"
+#include "tools/JsonWriter.h"
+#include "tools/ListingWriter.h"
+#include "tools/SummaryWriter.h"
+#include "tools/TextOutput.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+TEST(TextOutput, NumbersReadBackExactlyAndAlikeEverywhere) {
+  const struct {
+    double value;
+    std::string_view shortest;
+    std::string_view fixed4;
+    std::string_view json;
+  } cases[] = {
+      {0.15, "0.15", "0.1500", "0.15"},
+      {105.44669999999999, "105.44669999999999", "105.4467", "105.44669999999999"},
+      {-0.0, "-0", "-0.0000", "-0"},
+      {1e-9, "1e-09", "0.0000", "1e-09"},
+      {0.00005, "5e-05", "0.0001", "5e-05"},      // 0.00005 is a little above the half
+      {0.00015, "0.00015", "0.0001", "0.00015"},  // and 0.00015 a little below
+      {kNaN, "nan", "nan", "\"nan\""},
+      {-kNaN, "-nan", "-nan", "\"-nan\""},
+      {kInfinity, "inf", "inf", "\"inf\""},
+      {-kInfinity, "-inf", "-inf", "\"-inf\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.shortest));
+    std::string shortest, fixed, json;
+    TopconView::AppendNumber(shortest, c.value);
+    TopconView::AppendFixed(fixed, c.value, 4);
+    TopconView::AppendJsonNumber(json, c.value);
+    EXPECT_EQ(shortest, c.shortest);
+    EXPECT_EQ(fixed, c.fixed4);
+    EXPECT_EQ(json, c.json);
+  }
+}
+
+TEST(TextOutput, NamesShowTheirControlBytesEscaped) {
+  const struct {
+    std::string_view name, shown;
+  } cases[] = {{"plain.txt", "plain.txt"},
+               {"a\nb.txt", "a\\x0Ab.txt"},
+               {"esc\x1B[2J.txt", "esc\\x1B[2J.txt"},
+               {"\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt"},  // well-formed UTF-8 stays
+               {"lone\x80.txt", "lone\\x80.txt"},
+               {"cut\xD0", "cut\\xD0"},
+               {"C:\\data\\x.txt", "C:\\data\\x.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    EXPECT_EQ(TopconView::ShownName(c.name), c.shown);
+  }
+}
+
+TEST(TextOutput, CsvFieldsAreQuotedWhenTheyMustBe) {
+  const struct {
+    std::string_view text, field;
+  } cases[] = {{"P1", "P1"},         {"a,b", "\"a,b\""},   {"say \"x\"", "\"say \"\"x\"\"\""},
+               {"a\nb", "\"a\nb\""}, {"a\rb", "\"a\rb\""}, {"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    std::string out;
+    TopconView::AppendCsvField(out, c.text);
+    EXPECT_EQ(out, c.field);
+  }
+}
+
+TEST(TextOutput, EncodingNamesInAnyCaseAndTheirAliases) {
+  using TopconView::Encoding;
+  const struct {
+    std::string_view name;
+    std::optional<Encoding> encoding;
+  } cases[] = {{"cp1251", Encoding::kWindows1251},
+               {"windows-1251", Encoding::kWindows1251},
+               {"WINDOWS-1251", Encoding::kWindows1251},
+               {"Win1251", Encoding::kWindows1251},
+               {"IBM866", Encoding::kCp866},
+               {"latin1", Encoding::kLatin1},
+               {"ISO-8859-1", Encoding::kLatin1},
+               {"koi8-r", std::nullopt},
+               {"cp125", std::nullopt},
+               {"", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    EXPECT_EQ(TopconView::ParseEncoding(c.name), c.encoding);
+  }
+}
+
+// Runs `text` through the journal and the reduction into `writer`, as the tool does for
+// one file, and answers what was written.
+template <typename Writer, typename... Arguments>
+std::string Write(std::string_view text, Arguments... arguments) {
+  std::FILE* file = std::tmpfile();
+  std::string written;
+  {
+    TopconView::TextOutput out(file);
+    Writer writer(out, arguments...);
+    TopconView::ReducingSink reducing(writer, std::nullopt);
+    TopconView::JournalTarget journal(reducing);
+    writer.OnFileBegin({"Topcon", "*.txt", "id", "a \"b\".txt"}, 0, 1);
+    Topcon::ParseText(text, journal);
+    journal.Finish();
+    writer.OnEnd();
+  }
+  std::rewind(file);
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) written += static_cast<char>(c);
+  std::fclose(file);
+  return written;
+}
+
+// Bytes, quotes and control characters in names, a reading that is no number, a run
+// without points and sights before any run.
+constexpr std::string_view kAwkward =
+    "g,00,15000,3000,,,,before,1\n"
+    "b,0,\x01\xFF\"\\,P,1,\n"
+    "g,00,nan,inf,,,,P,1\n"
+    "b,0,empty,\n";
+
+TEST(JsonWriter, TheStreamedDocumentIsJsonAndKeepsEveryByte) {
+  const std::string written = Write<TopconView::JsonWriter>(kAwkward, std::optional<TopconView::Encoding>());
+  nlohmann::json document;
+  ASSERT_NO_THROW(document = nlohmann::json::parse(written)) << written;
+  EXPECT_EQ(document["file"], "a \"b\".txt");
+  ASSERT_EQ(document["runs"].size(), 3u);
+  EXPECT_EQ(document["runs"][0]["line"], 0);
+  EXPECT_EQ(document["runs"][1]["name"], " \x01\xC3\xBF\"\\") << "one character per byte, Latin-1";
+  const nlohmann::json& sight = document["runs"][1]["points"][1];
+  EXPECT_EQ(sight["reading"], "nan") << "a number JSON has no form for is a string";
+  EXPECT_EQ(sight["height"], nullptr) << "a missing value is null";
+  EXPECT_EQ(document["runs"][2]["points"].size(), 0u);
+  EXPECT_EQ(document["lines"], 4);
+}
+
+TEST(JsonWriter, EveryLineIsAnObjectWithItsRun) {
+  const std::string written = Write<TopconView::JsonLinesWriter>(kAwkward, std::optional<TopconView::Encoding>());
+  std::istringstream lines(written);
+  std::vector<nlohmann::json> objects;
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_NO_THROW(objects.push_back(nlohmann::json::parse(line))) << line;
+  }
+  std::string types;
+  for (const nlohmann::json& object : objects) types += object["type"].get<std::string>()[0];
+  EXPECT_EQ(types, "prpprrf") << "points and runs in the file's order, the file last";
+  EXPECT_EQ(objects[3]["run"], 2);
+  EXPECT_EQ(objects[3]["runName"], " \x01\xC3\xBF\"\\");
+  EXPECT_EQ(objects[3]["distance"], "inf");
+}
+
+TEST(CsvWriter, OneRowPerPointInRfc4180) {
+  const std::string written = Write<TopconView::CsvWriter>(kAwkward, std::optional<TopconView::Encoding>());
+  EXPECT_EQ(written,
+            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n"
+            "\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes\r\n"
+            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1,1,yes\r\n"
+            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1,yes\r\n");
+}
+
+TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {
+  const std::string written = Write<TopconView::ListingWriter>(
+      "b,0,L,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,10000,3000,,,,a point with a long name,1\n",
+      stderr, std::optional<TopconView::Encoding>());
+  EXPECT_NE(written.find(
+                "         3  g     backsight     BM1                    1.5          30                100.0000  yes\n"
+                "   warning, line 3: two backsights in a row\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(
+      written.find("  foresight     a point with a long name           1          30                100.5000  yes\n"),
+      std::string::npos)
+      << written;
+}
+
+}  // namespace
