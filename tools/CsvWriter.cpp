@@ -7,6 +7,16 @@ void AppendOptional(std::string& out, const std::optional<double>& value) {
   if (value) AppendNumber(out, *value);
 }
 
+// `bytes` from the file as one field, read in `encoding`. The characters that call for
+// quotes are ASCII, the same as bytes in every code page.
+void AppendTextField(std::string& out, std::string_view bytes, Encoding encoding) {
+  if (bytes.find_first_of(",\"\r\n") != std::string_view::npos) {
+    AppendCsvField(out, ToUtf8(bytes, encoding));
+  } else {
+    AppendAsUtf8(out, bytes, encoding);
+  }
+}
+
 }  // namespace
 
 void AppendCsvField(std::string& out, std::string_view utf8) {
@@ -41,13 +51,13 @@ void CsvWriter::OnRun(const RunHeader& run) {
 void CsvWriter::OnPoint(const Point& point) {
   line_ = prefix_;
   line_ += ',';
-  line_ += std::to_string(point.line);
+  AppendInteger(line_, point.line);
   line_ += ',';
-  AppendCsvField(line_, ToUtf8(point.code, encoding_));
+  AppendTextField(line_, point.code, encoding_);
   line_ += ',';
   line_ += KindName(point.kind);
   line_ += ',';
-  AppendCsvField(line_, ToUtf8(point.name, encoding_));
+  AppendTextField(line_, point.name, encoding_);
   line_ += ',';
   AppendOptional(line_, point.reading);
   line_ += ',';
@@ -57,7 +67,14 @@ void CsvWriter::OnPoint(const Point& point) {
   line_ += ',';
   AppendOptional(line_, point.reduced);
   line_ += ',';
-  line_ += !point.committed ? "no" : point.committedAt ? "at " + std::to_string(*point.committedAt) : "yes";
+  if (!point.committed) {
+    line_ += "no";
+  } else if (point.committedAt) {
+    line_ += "at ";
+    AppendInteger(line_, *point.committedAt);
+  } else {
+    line_ += "yes";
+  }
   line_ += "\r\n";
   out_ << line_;
 }

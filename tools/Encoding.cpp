@@ -87,13 +87,22 @@ char32_t CodePoint(unsigned char byte, Encoding encoding) {
 std::string ToUtf8(std::string_view bytes, Encoding encoding) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char c : bytes) AppendUtf8(out, CodePoint(static_cast<unsigned char>(c), encoding));
+  AppendAsUtf8(out, bytes, encoding);
   return out;
 }
 
+void AppendAsUtf8(std::string& out, std::string_view bytes, Encoding encoding) {
+  for (const char c : bytes) AppendUtf8(out, CodePoint(static_cast<unsigned char>(c), encoding));
+}
+
 std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
+  AppendForDisplay(out, bytes, encoding);
+  return out;
+}
+
+void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == '\\') {
@@ -108,7 +117,6 @@ std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding)
       out += kHex[byte & 0xF];
     }
   }
-  return out;
 }
 
 }  // namespace TopconView

@@ -25,11 +25,15 @@ char32_t CodePoint(unsigned char byte, Encoding encoding);
 //
 //   ToUtf8("\xCF1", Encoding::kWindows1251) == "П1";  ToUtf8("\xCF", Encoding::kLatin1) == "Ï"
 std::string ToUtf8(std::string_view bytes, Encoding encoding);
+// ToUtf8, appended to `out`.
+void AppendAsUtf8(std::string& out, std::string_view bytes, Encoding encoding);
 
 // `bytes` for a terminal: printable ASCII as it is, a backslash doubled, control bytes as
 // \xHH, and bytes from 0x80 up as \xHH too unless an encoding is given, then as UTF-8.
 //
 //   ForDisplay("P\t1", {}) == "P\\x091";  ForDisplay("\xCF", {}) == "\\xCF"
 std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding);
+// ForDisplay, appended to `out`.
+void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
 
 }  // namespace TopconView

@@ -1,5 +1,6 @@
 #include "tools/JsonWriter.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace TopconView {
@@ -17,9 +18,20 @@ class Members {
     out_ += "\": ";
     return *this;
   }
-  Members& Text(const char* key, const std::string& bytes, Encoding encoding) {
+  // `bytes` from the file as a JSON string, read in `encoding`.
+  Members& Text(const char* key, std::string_view bytes, Encoding encoding) {
     Key(key);
-    AppendJsonString(out_, ToUtf8(bytes, encoding));
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (plain) {  // the common case, without a copy
+      out_ += '"';
+      out_ += bytes;
+      out_ += '"';
+    } else {
+      AppendJsonString(out_, ToUtf8(bytes, encoding));
+    }
     return *this;
   }
   Members& Plain(const char* key, std::string_view utf8) {
@@ -29,7 +41,7 @@ class Members {
   }
   Members& Integer(const char* key, std::int64_t value) {
     Key(key);
-    out_ += std::to_string(value);
+    AppendInteger(out_, value);
     return *this;
   }
   Members& Number(const char* key, double value) {

@@ -21,21 +21,27 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// Appends one table line of `cells`, one per column, without blanks at its end.
-template <std::size_t N>
-void AppendRow(std::string& line, const std::string_view (&cells)[N]) {
-  static_assert(N == std::size(kColumns));
-  line += ' ';
-  for (std::size_t i = 0; i < N; ++i) {
-    const std::size_t width = Width(cells[i]);
-    const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
-    line += "  ";
-    if (kColumns[i].right) line.append(padding, ' ');
-    line += cells[i];
-    if (!kColumns[i].right) line.append(padding, ' ');
-  }
+// Appends the cell of column `i`, padded to the column's width.
+void AppendCell(std::string& line, std::size_t i, std::string_view cell) {
+  const std::size_t width = Width(cell);
+  const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
+  line += "  ";
+  if (kColumns[i].right) line.append(padding, ' ');
+  line += cell;
+  if (!kColumns[i].right) line.append(padding, ' ');
+}
+
+// Ends a table line: no blanks at its end.
+void EndRow(std::string& line) {
   while (line.back() == ' ') line.pop_back();
   line += '\n';
+}
+
+// Appends one table line of `cells`, one per column, without blanks at its end.
+void AppendRow(std::string& line, const std::string_view (&cells)[std::size(kColumns)]) {
+  line += ' ';
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) AppendCell(line, i, cells[i]);
+  EndRow(line);
 }
 
 std::string Plural(std::int64_t count, const char* one, const char* many) {
@@ -45,10 +51,16 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
 }  // namespace
 
 std::string ListingWriter::Text(const std::string& bytes) {
+  std::string shown;
+  AppendText(shown, bytes);
+  return shown;
+}
+
+void ListingWriter::AppendText(std::string& out, std::string_view bytes) {
   if (!encoding_ && !escaped_) {
     escaped_ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   }
-  return ForDisplay(bytes, encoding_);
+  AppendForDisplay(out, bytes, encoding_);
 }
 
 void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) {
@@ -74,22 +86,6 @@ void ListingWriter::OnRun(const RunHeader& run) {
 }
 
 void ListingWriter::OnPoint(const Point& point) {
-  std::string cells[8];
-  cells[0] = std::to_string(point.line);
-  cells[1] = Text(point.code);
-  cells[2] = KindName(point.kind);
-  // A "c" record names its start point after the run; the run's heading shows that name.
-  const bool start = point.code.empty() && point.line == run_.line && !run_.startPoint.empty();
-  cells[3] = Text(start ? run_.startPoint : point.name);
-  if (point.reading) AppendNumber(cells[4], *point.reading);
-  if (point.distance) AppendNumber(cells[5], *point.distance);
-  if (point.height) AppendNumber(cells[6], *point.height);
-  if (point.reduced) AppendFixed(cells[7], *point.reduced, 4);
-  const std::string commit = !point.committed    ? "no"
-                             : point.committedAt ? "at " + std::to_string(*point.committedAt)
-                                                 : "yes";
-  const std::string_view row[] = {cells[0], cells[1], cells[2], cells[3], cells[4],
-                                  cells[5], cells[6], cells[7], commit};
   line_.clear();
   if (!headed_) {  // the table's headings, once the run has a point
     headed_ = true;
@@ -97,8 +93,48 @@ void ListingWriter::OnPoint(const Point& point) {
     std::copy(std::begin(kHeadings), std::end(kHeadings), headings);
     AppendRow(line_, headings);
   }
-  AppendRow(line_, row);
-  if (!point.warning.empty()) line_ += "   warning, line " + std::to_string(point.line) + ": " + point.warning + '\n';
+  // Each cell is made in `cell_` and appended padded; nothing is allocated per point.
+  const auto cell = [&](std::size_t column, auto fill) {
+    cell_.clear();
+    fill();
+    AppendCell(line_, column, cell_);
+  };
+  const auto number = [&](std::size_t column, const std::optional<double>& value) {
+    cell(column, [&] {
+      if (value) AppendNumber(cell_, *value);
+    });
+  };
+  // A "c" record names its start point after the run; the run's heading shows that name.
+  const bool start = point.code.empty() && point.line == run_.line && !run_.startPoint.empty();
+  line_ += ' ';
+  cell(0, [&] { AppendInteger(cell_, point.line); });
+  cell(1, [&] { AppendText(cell_, point.code); });
+  cell(2, [&] { cell_ += KindName(point.kind); });
+  cell(3, [&] { AppendText(cell_, start ? run_.startPoint : point.name); });
+  number(4, point.reading);
+  number(5, point.distance);
+  number(6, point.height);
+  cell(7, [&] {
+    if (point.reduced) AppendFixed(cell_, *point.reduced, 4);
+  });
+  cell(8, [&] {
+    if (!point.committed) {
+      cell_ += "no";
+    } else if (point.committedAt) {
+      cell_ += "at ";
+      AppendInteger(cell_, *point.committedAt);
+    } else {
+      cell_ += "yes";
+    }
+  });
+  EndRow(line_);
+  if (!point.warning.empty()) {
+    line_ += "   warning, line ";
+    AppendInteger(line_, point.line);
+    line_ += ": ";
+    line_ += point.warning;
+    line_ += '\n';
+  }
   out_ << line_;
 }
 

@@ -37,11 +37,13 @@ class ListingWriter final : public OutputSink {
  private:
   // `bytes` from the file, for display; notes whether a byte had to be escaped.
   std::string Text(const std::string& bytes);
+  void AppendText(std::string& out, std::string_view bytes);
 
   TextOutput& out_;
   std::FILE* notes_;
   std::optional<Encoding> encoding_;
   std::string line_;
+  std::string cell_;
   RunHeader run_;  // the current run
   bool escaped_ = false;
   bool headed_ = false;  // the current run's table has its headings

@@ -46,10 +46,10 @@ std::size_t Utf8Length(std::string_view text) {
 
 }  // namespace
 
-TextOutput& TextOutput::operator<<(std::int64_t value) {
+void AppendInteger(std::string& out, std::int64_t value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+  out.append(digits, end);
 }
 
 void TextOutput::Flush() {

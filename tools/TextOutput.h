@@ -29,7 +29,6 @@ class TextOutput {
     buffer_ += c;
     return *this;
   }
-  TextOutput& operator<<(std::int64_t value);
 
   // Passes the buffer to the stream.
   void Flush();
@@ -44,6 +43,9 @@ class TextOutput {
   std::string buffer_;
   bool failed_ = false;
 };
+
+// Appends `value` in decimal.
+void AppendInteger(std::string& out, std::int64_t value);
 
 // Appends the shortest decimal text that reads back as exactly `value` ("0.15", "-0",
 // "1e-09"); NaN as "nan" or "-nan", infinities as "inf" or "-inf".
