@@ -49,34 +49,35 @@ void CsvWriter::OnRun(const RunHeader& run) {
 }
 
 void CsvWriter::OnPoint(const Point& point) {
-  line_ = prefix_;
-  line_ += ',';
-  AppendInteger(line_, point.line);
-  line_ += ',';
-  AppendTextField(line_, point.code, encoding_);
-  line_ += ',';
-  line_ += KindName(point.kind);
-  line_ += ',';
-  AppendTextField(line_, point.name, encoding_);
-  line_ += ',';
-  AppendOptional(line_, point.reading);
-  line_ += ',';
-  AppendOptional(line_, point.distance);
-  line_ += ',';
-  AppendOptional(line_, point.height);
-  line_ += ',';
-  AppendOptional(line_, point.reduced);
-  line_ += ',';
+  std::string& line = out_.Buffer();  // the row is written in place
+  line += prefix_;
+  line += ',';
+  AppendInteger(line, point.line);
+  line += ',';
+  AppendTextField(line, point.code, encoding_);
+  line += ',';
+  line += KindName(point.kind);
+  line += ',';
+  AppendTextField(line, point.name, encoding_);
+  line += ',';
+  AppendOptional(line, point.reading);
+  line += ',';
+  AppendOptional(line, point.distance);
+  line += ',';
+  AppendOptional(line, point.height);
+  line += ',';
+  AppendOptional(line, point.reduced);
+  line += ',';
   if (!point.committed) {
-    line_ += "no";
+    line += "no";
   } else if (point.committedAt) {
-    line_ += "at ";
-    AppendInteger(line_, *point.committedAt);
+    line += "at ";
+    AppendInteger(line, *point.committedAt);
   } else {
-    line_ += "yes";
+    line += "yes";
   }
-  line_ += "\r\n";
-  out_ << line_;
+  line += "\r\n";
+  out_.Written();
 }
 
 }  // namespace TopconView

@@ -1,6 +1,7 @@
 #include "tools/JsonWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace TopconView {
@@ -10,16 +11,23 @@ namespace {
 class Members {
  public:
   explicit Members(std::string& out) : out_(out) {}
-  Members& Key(const char* key) {
-    if (!first_) out_ += ", ";
+  // One append per key: its separator, quotes and colon are put together here.
+  template <std::size_t N>
+  Members& Key(const char (&key)[N]) {
+    char text[N + 6];
+    char* end = text;
+    if (!first_) *end++ = ',', *end++ = ' ';
     first_ = false;
-    out_ += '"';
-    out_ += key;
-    out_ += "\": ";
+    *end++ = '"';
+    std::memcpy(end, key, N - 1);
+    end += N - 1;
+    *end++ = '"', *end++ = ':', *end++ = ' ';
+    out_.append(text, end);
     return *this;
   }
   // `bytes` from the file as a JSON string, read in `encoding`.
-  Members& Text(const char* key, std::string_view bytes, Encoding encoding) {
+  template <std::size_t N>
+  Members& Text(const char (&key)[N], std::string_view bytes, Encoding encoding) {
     Key(key);
     const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
       const auto byte = static_cast<unsigned char>(c);
@@ -34,23 +42,26 @@ class Members {
     }
     return *this;
   }
-  Members& Plain(const char* key, std::string_view utf8) {
+  template <std::size_t N>
+  Members& Plain(const char (&key)[N], std::string_view utf8) {
     Key(key);
     AppendJsonString(out_, utf8);
     return *this;
   }
-  Members& Integer(const char* key, std::int64_t value) {
+  template <std::size_t N>
+  Members& Integer(const char (&key)[N], std::int64_t value) {
     Key(key);
     AppendInteger(out_, value);
     return *this;
   }
-  Members& Number(const char* key, double value) {
+  template <std::size_t N>
+  Members& Number(const char (&key)[N], double value) {
     Key(key);
     AppendJsonNumber(out_, value);
     return *this;
   }
-  template <typename T>
-  Members& Optional(const char* key, const std::optional<T>& value) {
+  template <std::size_t N, typename T>
+  Members& Optional(const char (&key)[N], const std::optional<T>& value) {
     if (!value) return Raw(key, "null");
     if constexpr (std::is_same_v<T, double>) {
       return Number(key, *value);
@@ -58,12 +69,14 @@ class Members {
       return Integer(key, *value);
     }
   }
-  Members& Bool(const char* key, bool value) {
+  template <std::size_t N>
+  Members& Bool(const char (&key)[N], bool value) {
     Key(key);
     out_ += value ? "true" : "false";
     return *this;
   }
-  Members& Raw(const char* key, std::string_view json) {
+  template <std::size_t N>
+  Members& Raw(const char (&key)[N], std::string_view json) {
     Key(key);
     out_ += json;
     return *this;
@@ -201,12 +214,13 @@ void JsonWriter::OnRun(const RunHeader& run) {
 }
 
 void JsonWriter::OnPoint(const Point& point) {
-  line_ = firstPoint_ ? "\n      {" : ",\n      {";
+  std::string& line = out_.Buffer();
+  line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
-  Members members(line_);
+  Members members(line);
   AppendPoint(members, point, encoding_);
-  line_ += '}';
-  out_ << line_;
+  line += '}';
+  out_.Written();
 }
 
 void JsonWriter::OnRunEnd(const RunEnd& run) {
@@ -243,13 +257,14 @@ void JsonLinesWriter::OnRun(const RunHeader& run) {
 }
 
 void JsonLinesWriter::OnPoint(const Point& point) {
-  line_ = "{\"type\": \"point\", ";
-  line_ += prefix_;
-  line_ += ", ";
-  Members members(line_);
+  std::string& line = out_.Buffer();
+  line += "{\"type\": \"point\", ";
+  line += prefix_;
+  line += ", ";
+  Members members(line);
   AppendPoint(members, point, encoding_);
-  line_ += "}\n";
-  out_ << line_;
+  line += "}\n";
+  out_.Written();
 }
 
 void JsonLinesWriter::OnRunEnd(const RunEnd& run) {

@@ -1,6 +1,8 @@
 #include "tools/ListingWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "tools/ChecksText.h"
 
@@ -20,6 +22,53 @@ constexpr const char* kHeadings[] = {"line",       "code",     "kind",      "poi
 std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
+
+// One table line, made in a fixed array and appended to the output at once, so that a
+// point costs one append. A line too long for the array (a very long name) goes on in a
+// string.
+class Row {
+ public:
+  // Appends `cell` as the cell of column `i`, padded to the column's width; `width` is
+  // its width in characters.
+  void Cell(std::size_t i, std::string_view cell, std::size_t width) {
+    const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
+    Blanks(kColumns[i].right ? padding + 2 : 2);
+    Put(cell);
+    if (!kColumns[i].right) Blanks(padding);
+  }
+  // Appends the line to `out` without blanks at its end, with its line end.
+  void AppendTo(std::string& out) {
+    std::string_view line = spilled_ ? std::string_view(spill_) : std::string_view(text_, size_);
+    while (line.back() == ' ') line.remove_suffix(1);
+    out += line;
+    out += '\n';
+  }
+
+ private:
+  void Put(std::string_view text) {
+    if (!spilled_ && size_ + text.size() <= sizeof text_) {
+      std::memcpy(text_ + size_, text.data(), text.size());
+      size_ += text.size();
+      return;
+    }
+    if (!spilled_) spill_.assign(text_, size_);
+    spilled_ = true;
+    spill_ += text;
+  }
+  void Blanks(std::size_t count) {
+    static constexpr char kBlanks[] = "                                ";
+    while (count > 0) {
+      const std::size_t part = std::min(count, sizeof kBlanks - 1);
+      Put(std::string_view(kBlanks, part));
+      count -= part;
+    }
+  }
+
+  char text_[256] = {' '};
+  std::size_t size_ = 1;  // a line begins with a blank
+  std::string spill_;
+  bool spilled_ = false;
+};
 
 // Appends the cell of column `i`, padded to the column's width.
 void AppendCell(std::string& line, std::size_t i, std::string_view cell) {
@@ -86,56 +135,60 @@ void ListingWriter::OnRun(const RunHeader& run) {
 }
 
 void ListingWriter::OnPoint(const Point& point) {
-  line_.clear();
-  if (!headed_) {  // the table's headings, once the run has a point
+  std::string& line = out_.Buffer();  // the row is written in place
+  if (!headed_) {                     // the table's headings, once the run has a point
     headed_ = true;
     std::string_view headings[std::size(kHeadings)];
     std::copy(std::begin(kHeadings), std::end(kHeadings), headings);
-    AppendRow(line_, headings);
+    AppendRow(line, headings);
   }
-  // Each cell is made in `cell_` and appended padded; nothing is allocated per point.
-  const auto cell = [&](std::size_t column, auto fill) {
-    cell_.clear();
-    fill();
-    AppendCell(line_, column, cell_);
-  };
+  Row row;
+  char digits[32];
   const auto number = [&](std::size_t column, const std::optional<double>& value) {
-    cell(column, [&] {
-      if (value) AppendNumber(cell_, *value);
-    });
+    const std::string_view text = value ? FormatNumber(digits, *value) : std::string_view();
+    row.Cell(column, text, text.size());
   };
+  const auto text = [&](std::size_t column, std::string_view bytes) {
+    const bool plain =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; });
+    if (plain) return row.Cell(column, bytes, bytes.size());  // shown as it is
+    cell_.clear();
+    AppendText(cell_, bytes);
+    row.Cell(column, cell_, Width(cell_));
+  };
+  const auto end = std::to_chars(digits, digits + sizeof digits, point.line).ptr;
+  row.Cell(0, std::string_view(digits, static_cast<std::size_t>(end - digits)), static_cast<std::size_t>(end - digits));
+  text(1, point.code);
+  const std::string_view kind = KindName(point.kind);
+  row.Cell(2, kind, kind.size());
   // A "c" record names its start point after the run; the run's heading shows that name.
   const bool start = point.code.empty() && point.line == run_.line && !run_.startPoint.empty();
-  line_ += ' ';
-  cell(0, [&] { AppendInteger(cell_, point.line); });
-  cell(1, [&] { AppendText(cell_, point.code); });
-  cell(2, [&] { cell_ += KindName(point.kind); });
-  cell(3, [&] { AppendText(cell_, start ? run_.startPoint : point.name); });
+  text(3, start ? run_.startPoint : point.name);
   number(4, point.reading);
   number(5, point.distance);
   number(6, point.height);
-  cell(7, [&] {
-    if (point.reduced) AppendFixed(cell_, *point.reduced, 4);
-  });
-  cell(8, [&] {
-    if (!point.committed) {
-      cell_ += "no";
-    } else if (point.committedAt) {
-      cell_ += "at ";
-      AppendInteger(cell_, *point.committedAt);
-    } else {
-      cell_ += "yes";
-    }
-  });
-  EndRow(line_);
-  if (!point.warning.empty()) {
-    line_ += "   warning, line ";
-    AppendInteger(line_, point.line);
-    line_ += ": ";
-    line_ += point.warning;
-    line_ += '\n';
+  cell_.clear();
+  if (point.reduced) AppendFixed(cell_, *point.reduced, 4);
+  row.Cell(7, cell_, cell_.size());
+  cell_.clear();
+  if (!point.committed) {
+    cell_ += "no";
+  } else if (point.committedAt) {
+    cell_ += "at ";
+    AppendInteger(cell_, *point.committedAt);
+  } else {
+    cell_ += "yes";
   }
-  out_ << line_;
+  row.Cell(8, cell_, cell_.size());
+  row.AppendTo(line);
+  if (!point.warning.empty()) {
+    line += "   warning, line ";
+    AppendInteger(line, point.line);
+    line += ": ";
+    line += point.warning;
+    line += '\n';
+  }
+  out_.Written();
 }
 
 void ListingWriter::OnRunEnd(const RunEnd& run) {

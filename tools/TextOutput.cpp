@@ -58,11 +58,17 @@ void TextOutput::Flush() {
   buffer_.clear();
 }
 
+std::string_view FormatNumber(char (&buffer)[32], double value) {
+  if (!std::isfinite(value)) {
+    return std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (std::signbit(value) ? "-inf" : "inf");
+  }
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+}
+
 void AppendNumber(std::string& out, double value) {
-  if (AppendNonFinite(out, value)) return;
   char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
+  out += FormatNumber(digits, value);
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

@@ -34,8 +34,12 @@ class TextOutput {
   void Flush();
   // True once the stream refused what it was given.
   bool Failed() const { return failed_; }
-  // What is written and not yet passed on.
-  std::string& Pending() { return buffer_; }
+  // What is written and not yet passed on; a writer may append to it in place, and then
+  // call Written().
+  std::string& Buffer() { return buffer_; }
+  void Written() {
+    if (buffer_.size() >= kBlock) Flush();
+  }
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
@@ -50,6 +54,9 @@ void AppendInteger(std::string& out, std::int64_t value);
 // Appends the shortest decimal text that reads back as exactly `value` ("0.15", "-0",
 // "1e-09"); NaN as "nan" or "-nan", infinities as "inf" or "-inf".
 void AppendNumber(std::string& out, double value);
+
+// AppendNumber into `buffer`: answers the text, which lives in the buffer.
+std::string_view FormatNumber(char (&buffer)[32], double value);
 
 // Appends `value` with `decimals` digits after the point, rounded to nearest from its
 // exact binary value, the same on every platform ("105.2340"); NaN and infinities as in
