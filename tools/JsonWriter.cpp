@@ -30,8 +30,8 @@ class Members {
   Members& Text(const char (&key)[N], std::string_view bytes, Encoding encoding) {
     Key(key);
     const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-      const auto byte = static_cast<unsigned char>(c);
-      return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+      const auto unit = static_cast<unsigned char>(c);
+      return unit >= 0x20 && unit < 0x80 && c != '"' && c != '\\';
     });
     if (plain) {  // the common case, without a copy
       out_ += '"';
