@@ -39,13 +39,14 @@ class Row {
   // Appends the line to `out` without blanks at its end, with its line end.
   void AppendTo(std::string& out) {
     std::string_view line = spilled_ ? std::string_view(spill_) : std::string_view(text_, size_);
-    while (line.back() == ' ') line.remove_suffix(1);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += line;
     out += '\n';
   }
 
  private:
   void Put(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no data to copy from
     if (!spilled_ && size_ + text.size() <= sizeof text_) {
       std::memcpy(text_ + size_, text.data(), text.size());
       size_ += text.size();
@@ -82,7 +83,7 @@ void AppendCell(std::string& line, std::size_t i, std::string_view cell) {
 
 // Ends a table line: no blanks at its end.
 void EndRow(std::string& line) {
-  while (line.back() == ' ') line.pop_back();
+  while (!line.empty() && line.back() == ' ') line.pop_back();
   line += '\n';
 }
 
