@@ -61,7 +61,10 @@ check "reader that goes away" 0 "" "$run --trace $sample | head -c 10 >/dev/null
 # Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
 # little for the plug-in's copy of a 29 MB text; and enough for that and 11 MB more, in
 # which every output form must stream the whole file, since it keeps nothing of a run.
-if ! ldd "$tool" | grep -q 'lib[at]san'; then
+# The build says whether it is sanitized (TOPCON_SANITIZED); run by hand, the libraries
+# tell, read whole ("ldd | grep -q" can end ldd by SIGPIPE).
+libraries=$(ldd "$tool" 2>/dev/null || true)
+if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries != *libtsan* ]]; then
   yes 'g,00,14235,3012,0,0,0,BM12,1' | head -n 1000000 >"$work/big.txt"
   check "no memory for the text" 1 "topcon-view: $work/big.txt: nothing imported" \
     "ulimit -v 25000 && exec $run \"$work/big.txt\""

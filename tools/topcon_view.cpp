@@ -68,7 +68,9 @@ constexpr const char* kUsageText =
     "  --tolerance MM     allowed misclosure in millimetres per square root of the\n"
     "                     run's length in kilometres; a run outside it gives status 7\n"
     "  --library PATH     the plug-in library (default: the one beside this program)\n"
-    "  --no-progress      no progress bar on standard error\n"
+    "  --no-progress      no progress bar on standard error (drawn only when the\n"
+    "                     output goes to a file or a pipe, and standard error is\n"
+    "                     a terminal)\n"
     "  --help, --version\n"
     "An option's value follows it (--encoding cp866) or an equals sign\n"
     "(--encoding=cp866); -- ends the options.\n"
@@ -291,8 +293,9 @@ FileResult ImportOne(Plugin::IQuorBasedMIP& plugin, TopconView::ImportInfo info,
   TopconView::ReducingSink reducing(writer, options.tolerance);
   TopconView::JournalTarget journal(reducing, &interrupted);
   TopconView::ProgressTarget bar(journal, stderr);
-  Plugin::IImportTarget* target =
-      options.progress && TopconView::IsTerminal(stderr) ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
+  // The bar only where the output does not stream to the same screen.
+  const bool showBar = options.progress && TopconView::IsTerminal(stderr) && !TopconView::IsTerminal(stdout);
+  Plugin::IImportTarget* target = showBar ? static_cast<Plugin::IImportTarget*>(&bar) : &journal;
   TopconView::TracingTarget tracing(*target, stdout, options.encoding);
   if (options.output == Output::kTrace) {
     out.Flush();  // the heading before the trace
