@@ -56,6 +56,24 @@ TEST(Journal, RunsPointsAndAnswers) {
   EXPECT_EQ(journal.totals.sights, 3);
 }
 
+TEST(Journal, StartPointOfACRecordWithoutTheRunsName) {
+  const struct {
+    const char* text;
+    const char* startPoint;
+  } cases[] = {
+      {"a,1,Job,Part,\nc,3,L2,1,,P9,1234567,\n", "P9"},
+      {"c,3,,1,,P9,1234567,\n", "P9"},  // a run without a name: the plug-in passes " P9"
+      {"a,1,Job,Part,\nc,3,L2,1,,P9 x,1234567,\n", "P9 x"},
+      {"b,0,L,P 1,1,\n", "P 1"},  // a "b" record names its start point alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const RecordingSink journal = Record(c.text);
+    ASSERT_EQ(journal.runs.size(), 1u);
+    EXPECT_EQ(journal.runs[0].header.startPoint, c.startPoint);
+  }
+}
+
 TEST(Journal, RepeatedSightsWarnOnTheSightTheyConcern) {
   const RecordingSink journal = Record(
       "b,0,L,P,1,\n"

@@ -32,6 +32,7 @@ void JournalTarget::EndRun() {
   run_.reset();
   announced_ = false;
   nameAsked_.clear();
+  asked_ = false;
 }
 
 Point& JournalTarget::Pending() {
@@ -54,7 +55,7 @@ void JournalTarget::FilePending(bool committed, std::optional<std::int32_t> at) 
     // The start point. A "c" record names it after the run: what GetRunName answered,
     // a blank, and the point.
     std::string_view point = pending_.name;
-    if (!nameAsked_.empty() && point.size() > nameAsked_.size() && point.substr(0, nameAsked_.size()) == nameAsked_ &&
+    if (asked_ && point.size() > nameAsked_.size() && point.substr(0, nameAsked_.size()) == nameAsked_ &&
         point[nameAsked_.size()] == ' ') {
       point.remove_prefix(nameAsked_.size() + 1);
     }
@@ -121,6 +122,7 @@ void JournalTarget::SetRunName(const char* name) {
 
 const char* JournalTarget::GetRunName() {
   nameAsked_ = CurrentRun().header.name;
+  asked_ = true;
   return nameAsked_.c_str();
 }
 

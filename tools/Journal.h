@@ -178,6 +178,7 @@ class JournalTarget : public QuietTarget {
   std::optional<RunEnd> run_;
   bool announced_ = false;
   std::string nameAsked_;  // what GetRunName last answered in this run
+  bool asked_ = false;     // GetRunName was asked in this run
   Point pending_;
   bool hasPending_ = false;
   // Of the current run: committed points, and the kind of the last committed sight.
