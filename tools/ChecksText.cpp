@@ -14,7 +14,7 @@ void Metres(std::string& out, double value, int decimals) {
 
 void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encoding> encoding) {
   const auto text = [&](const std::string& bytes) { return ForDisplay(bytes, encoding); };
-  out += "   checks: " + std::to_string(checks.stations) + (checks.stations == 1 ? " station" : " stations");
+  out += "   checks: " + Plural(checks.stations, "station", "stations");
   if (checks.stations > 0) {
     out += ", length ";
     Metres(out, checks.Length(), 2);

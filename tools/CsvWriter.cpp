@@ -68,14 +68,7 @@ void CsvWriter::OnPoint(const Point& point) {
   line += ',';
   AppendOptional(line, point.reduced);
   line += ',';
-  if (!point.committed) {
-    line += "no";
-  } else if (point.committedAt) {
-    line += "at ";
-    AppendInteger(line, *point.committedAt);
-  } else {
-    line += "yes";
-  }
+  AppendCommit(line, point);
   line += "\r\n";
   out_.Written();
 }

@@ -60,6 +60,7 @@ void JournalTarget::FilePending(bool committed, std::optional<std::int32_t> at) 
       point.remove_prefix(nameAsked_.size() + 1);
     }
     run.header.startPoint = point;
+    pending_.start = true;
   }
   Announce();
   ++run.points;
@@ -142,6 +143,7 @@ void JournalTarget::BeginPoint() {
   pending_.committedAt.reset();
   pending_.warning.clear();
   pending_.reduced.reset();
+  pending_.start = false;
   hasPending_ = true;
 }
 

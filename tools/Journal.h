@@ -32,6 +32,7 @@ struct Point {
   std::optional<std::int32_t> committedAt;  // the index a flagged point was committed at
   std::string warning;                      // the plug-in's report on this sight; empty if none
   std::optional<double> reduced;            // metres: the height the leveling reduction gives it
+  bool start = false;                       // the run's starting point, from its run start record
 };
 
 // A run as its start record makes it.

@@ -38,7 +38,7 @@ class Row {
   }
   // Appends the line to `out` without blanks at its end, with its line end.
   void AppendTo(std::string& out) {
-    std::string_view line = spilled_ ? std::string_view(spill_) : std::string_view(text_, size_);
+    std::string_view line = spill_.empty() ? std::string_view(text_, size_) : std::string_view(spill_);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += line;
     out += '\n';
@@ -47,13 +47,12 @@ class Row {
  private:
   void Put(std::string_view text) {
     if (text.empty()) return;  // an empty view may have no data to copy from
-    if (!spilled_ && size_ + text.size() <= sizeof text_) {
+    if (spill_.empty() && size_ + text.size() <= sizeof text_) {
       std::memcpy(text_ + size_, text.data(), text.size());
       size_ += text.size();
       return;
     }
-    if (!spilled_) spill_.assign(text_, size_);
-    spilled_ = true;
+    if (spill_.empty()) spill_.assign(text_, size_);
     spill_ += text;
   }
   void Blanks(std::size_t count) {
@@ -67,36 +66,8 @@ class Row {
 
   char text_[256] = {' '};
   std::size_t size_ = 1;  // a line begins with a blank
-  std::string spill_;
-  bool spilled_ = false;
+  std::string spill_;     // the whole line, once it outgrew the array
 };
-
-// Appends the cell of column `i`, padded to the column's width.
-void AppendCell(std::string& line, std::size_t i, std::string_view cell) {
-  const std::size_t width = Width(cell);
-  const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
-  line += "  ";
-  if (kColumns[i].right) line.append(padding, ' ');
-  line += cell;
-  if (!kColumns[i].right) line.append(padding, ' ');
-}
-
-// Ends a table line: no blanks at its end.
-void EndRow(std::string& line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  line += '\n';
-}
-
-// Appends one table line of `cells`, one per column, without blanks at its end.
-void AppendRow(std::string& line, const std::string_view (&cells)[std::size(kColumns)]) {
-  line += ' ';
-  for (std::size_t i = 0; i < std::size(kColumns); ++i) AppendCell(line, i, cells[i]);
-  EndRow(line);
-}
-
-std::string Plural(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
 
 }  // namespace
 
@@ -139,9 +110,9 @@ void ListingWriter::OnPoint(const Point& point) {
   std::string& line = out_.Buffer();  // the row is written in place
   if (!headed_) {                     // the table's headings, once the run has a point
     headed_ = true;
-    std::string_view headings[std::size(kHeadings)];
-    std::copy(std::begin(kHeadings), std::end(kHeadings), headings);
-    AppendRow(line, headings);
+    Row headings;
+    for (std::size_t i = 0; i < std::size(kHeadings); ++i) headings.Cell(i, kHeadings[i], std::strlen(kHeadings[i]));
+    headings.AppendTo(line);
   }
   Row row;
   char digits[32];
@@ -163,7 +134,7 @@ void ListingWriter::OnPoint(const Point& point) {
   const std::string_view kind = KindName(point.kind);
   row.Cell(2, kind, kind.size());
   // A "c" record names its start point after the run; the run's heading shows that name.
-  const bool start = point.code.empty() && point.line == run_.line && !run_.startPoint.empty();
+  const bool start = point.start && !run_.startPoint.empty();
   text(3, start ? run_.startPoint : point.name);
   number(4, point.reading);
   number(5, point.distance);
@@ -172,14 +143,7 @@ void ListingWriter::OnPoint(const Point& point) {
   if (point.reduced) AppendFixed(cell_, *point.reduced, 4);
   row.Cell(7, cell_, cell_.size());
   cell_.clear();
-  if (!point.committed) {
-    cell_ += "no";
-  } else if (point.committedAt) {
-    cell_ += "at ";
-    AppendInteger(cell_, *point.committedAt);
-  } else {
-    cell_ += "yes";
-  }
+  AppendCommit(cell_, point);
   row.Cell(8, cell_, cell_.size());
   row.AppendTo(line);
   if (!point.warning.empty()) {

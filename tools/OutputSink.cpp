@@ -1,5 +1,7 @@
 #include "tools/OutputSink.h"
 
+#include "tools/TextOutput.h"
+
 namespace TopconView {
 
 const char* KindName(std::int32_t kind) {
@@ -14,6 +16,17 @@ const char* KindName(std::int32_t kind) {
       return "intermediate";
     default:
       return "?";
+  }
+}
+
+void AppendCommit(std::string& out, const Point& point) {
+  if (!point.committed) {
+    out += "no";
+  } else if (point.committedAt) {
+    out += "at ";
+    AppendInteger(out, *point.committedAt);
+  } else {
+    out += "yes";
   }
 }
 

@@ -5,23 +5,17 @@
 namespace TopconView {
 
 void ReducingSink::OnRun(const RunHeader& run) {
-  run_ = run;
   reduction_.Begin(run);
   out_.OnRun(run);
 }
 
-void ReducingSink::OnPoint(const Point& point) {
-  const bool start = point.code.empty() && run_.line != 0 && point.line == run_.line && !run_.startPoint.empty();
-  if (start && point.committed && point.height && std::isfinite(*point.height)) {
-    given_.emplace(run_.startPoint, Given{*point.height, run_.number});
-  }
-  reduction_.Add(point);
-}
+void ReducingSink::OnPoint(const Point& point) { reduction_.Add(point); }
 
 void ReducingSink::OnRunEnd(const RunEnd& run) {
   RunEnd end = run;
   end.checks = reduction_.End();
   const RunChecks& checks = end.checks;
+  if (checks.startHeight) given_.emplace(checks.startPoint, Given{*checks.startHeight, run.header.number});
   if (checks.stations > 0 && checks.notUnderstood == 0 && checks.endHeight) {
     Closure closure;
     closure.run = run.header.number;

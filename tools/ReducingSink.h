@@ -23,7 +23,7 @@ class ReducingSink final : public JournalSink {
   ReducingSink(JournalSink& out, std::optional<double> tolerance) : out_(out), reduction_(out), tolerance_(tolerance) {}
 
   void OnRun(const RunHeader& run) override;
-  void OnPoint(const Point& point) override;
+  void OnPoint(const Point& point) override;  // reduced on its way
   void OnRunEnd(const RunEnd& run) override;
   void OnFileEnd(const FileTotals& totals) override;
   bool Failed() const override { return out_.Failed(); }
@@ -42,7 +42,6 @@ class ReducingSink final : public JournalSink {
   JournalSink& out_;
   RunReduction reduction_;
   std::optional<double> tolerance_;
-  RunHeader run_;
   std::map<std::string, Given> given_;  // start heights the file gives, the first for each point
   std::vector<Closure> open_;           // runs that end on a point of no given height yet
   bool exceeded_ = false;

@@ -17,7 +17,6 @@ std::optional<double> Plus(std::optional<double> a, double b) {
 
 void RunReduction::Begin(const RunHeader& run) {
   checks_ = RunChecks();
-  started_ = false;
   stopped_ = false;
   known_.reset();
   knownHeight_.reset();
@@ -29,10 +28,9 @@ void RunReduction::Begin(const RunHeader& run) {
 }
 
 void RunReduction::Add(const Point& point) {
-  const bool sight = !point.code.empty();
-  if (!sight) {
+  if (point.start) {  // the run's first point: no station is open yet
     Point start = point;
-    if (!started_ && !open_ && !stopped_ && known_ && point.committed && point.height && std::isfinite(*point.height)) {
+    if (known_ && point.committed && point.height && std::isfinite(*point.height)) {
       knownHeight_ = *point.height;
       start.reduced = knownHeight_;
       checks_.startPoint = *known_;
@@ -40,11 +38,10 @@ void RunReduction::Add(const Point& point) {
       checks_.endPoint = *known_;
       checks_.endHeight = knownHeight_;
     }
-    started_ = true;
-    Take(start);
+    out_.OnPoint(start);
     return;
   }
-  if (stopped_ || !point.committed || !point.reading ||
+  if (point.code.empty() || stopped_ || !point.committed || !point.reading ||
       (point.kind != kBacksight && point.kind != kForesight && point.kind != kIntermediate)) {
     Take(point);  // no part in the reduction
     return;
@@ -56,31 +53,20 @@ void RunReduction::Add(const Point& point) {
         Open(point.name);
       } else if (point.name == backsight_) {
         // a repeated backsight: B B F F, or B F F B
-      } else if (hasForesight_ && point.name == foresight_) {
+      } else if (foresights_.count > 0 && point.name == foresight_) {
         Close();
         Open(point.name);
       } else {
         return Reject(point, "sequence not understood");
       }
-      backsightReadings_ += *point.reading;
-      ++backsightCount_;
-      if (point.distance) {
-        backsightDistances_ += *point.distance;
-        ++backsightDistanceCount_;
-      }
+      backsights_.Add(point);
       break;
     case kForesight:
-      if (!open_ || (hasForesight_ && point.name != foresight_)) {
+      if (!open_ || (foresights_.count > 0 && point.name != foresight_)) {
         return Reject(point, "sequence not understood");
       }
       foresight_ = point.name;
-      hasForesight_ = true;
-      foresightReadings_ += *point.reading;
-      ++foresightCount_;
-      if (point.distance) {
-        foresightDistances_ += *point.distance;
-        ++foresightDistanceCount_;
-      }
+      foresights_.Add(point);
       break;
     default:  // intermediate
       if (!open_) return Reject(point, "sequence not understood");
@@ -100,11 +86,16 @@ void RunReduction::Open(const std::string& point) {
   }
   open_ = true;
   backsight_ = point;
-  hasForesight_ = false;
-  backsightReadings_ = foresightReadings_ = 0;
-  backsightCount_ = foresightCount_ = 0;
-  backsightDistances_ = foresightDistances_ = 0;
-  backsightDistanceCount_ = foresightDistanceCount_ = 0;
+  backsights_ = foresights_ = Readings();
+}
+
+void RunReduction::Readings::Add(const Point& point) {
+  readings += *point.reading;
+  ++count;
+  if (point.distance) {
+    distances += *point.distance;
+    ++distanceCount;
+  }
 }
 
 void RunReduction::Take(const Point& point) {
@@ -117,17 +108,15 @@ void RunReduction::Take(const Point& point) {
 }
 
 void RunReduction::Close() {
-  const double backsight = backsightReadings_ / static_cast<double>(backsightCount_);
-  const double foresight = foresightReadings_ / static_cast<double>(foresightCount_);
+  const double backsight = backsights_.Mean();
+  const double foresight = foresights_.Mean();
   const std::optional<double> instrument = Plus(knownHeight_, backsight);
   const std::optional<double> height = Plus(instrument, -foresight);
   ++checks_.stations;
   checks_.backsightSum += backsight;
   checks_.foresightSum += foresight;
-  if (backsightDistanceCount_ > 0)
-    checks_.backsightDistance += backsightDistances_ / static_cast<double>(backsightDistanceCount_);
-  if (foresightDistanceCount_ > 0)
-    checks_.foresightDistance += foresightDistances_ / static_cast<double>(foresightDistanceCount_);
+  checks_.backsightDistance += backsights_.MeanDistance();
+  checks_.foresightDistance += foresights_.MeanDistance();
   Release(instrument, height);
   known_ = foresight_;
   knownHeight_ = height;
@@ -142,7 +131,7 @@ void RunReduction::Release(std::optional<double> instrument, std::optional<doubl
     const bool counted = !point.code.empty() && point.committed && point.reading;
     if (counted && point.kind == kBacksight && point.name == backsight_) {
       point.reduced = knownHeight_;
-    } else if (counted && point.kind == kForesight && hasForesight_ && point.name == foresight_) {
+    } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
       point.reduced = foresight;
     } else if (counted && point.kind == kIntermediate) {
       point.reduced = Plus(instrument, -*point.reading);
@@ -163,12 +152,11 @@ void RunReduction::Reject(const Point& point, const std::string& problem) {
 
 void RunReduction::Flush() {
   if (!open_) return;
-  if (hasForesight_) {
+  if (foresights_.count > 0) {
     Close();
   } else {
     // Backsights alone: the instrument's height is known, no station is complete.
-    const double backsight = backsightReadings_ / static_cast<double>(backsightCount_);
-    Release(Plus(knownHeight_, backsight), std::nullopt);
+    Release(Plus(knownHeight_, backsights_.Mean()), std::nullopt);
   }
 }
 

@@ -51,19 +51,23 @@ class RunReduction {
 
   JournalSink& out_;
   RunChecks checks_;
-  bool started_ = false;  // the start point has come
   bool stopped_ = false;
   // The point whose height is known last, and that height (unknown without a start height).
   std::optional<std::string> known_;
   std::optional<double> knownHeight_;
   // The open station.
   bool open_ = false;
-  std::string backsight_, foresight_;
-  bool hasForesight_ = false;
-  double backsightReadings_ = 0, foresightReadings_ = 0;
-  std::int64_t backsightCount_ = 0, foresightCount_ = 0;
-  double backsightDistances_ = 0, foresightDistances_ = 0;
-  std::int64_t backsightDistanceCount_ = 0, foresightDistanceCount_ = 0;
+  // The readings of one point within a station, averaged.
+  struct Readings {
+    double readings = 0, distances = 0;
+    std::int64_t count = 0, distanceCount = 0;  // no readings: the station has no such sight yet
+
+    void Add(const Point& point);
+    double Mean() const { return readings / static_cast<double>(count); }
+    double MeanDistance() const { return distanceCount > 0 ? distances / static_cast<double>(distanceCount) : 0; }
+  };
+  std::string backsight_, foresight_;  // the station's points
+  Readings backsights_, foresights_;
   std::vector<Point> held_;
 };
 

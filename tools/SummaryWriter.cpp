@@ -3,13 +3,7 @@
 #include "tools/ChecksText.h"
 
 namespace TopconView {
-namespace {
-
-std::string Plural(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void SummaryWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t) {
   if (index > 0) out_ << '\n';

@@ -46,6 +46,10 @@ std::size_t Utf8Length(std::string_view text) {
 
 }  // namespace
 
+std::string Plural(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 void AppendInteger(std::string& out, std::int64_t value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;

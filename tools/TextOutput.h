@@ -48,6 +48,9 @@ class TextOutput {
   bool failed_ = false;
 };
 
+// A count with its noun: Plural(1, "run", "runs") == "1 run", Plural(3, "run", "runs") == "3 runs".
+std::string Plural(std::int64_t count, const char* one, const char* many);
+
 // Appends `value` in decimal.
 void AppendInteger(std::string& out, std::int64_t value);
 
