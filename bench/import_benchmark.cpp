@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
+#include "bench/IdleTarget.h"
 #include "bench/SampleFile.h"
-#include "tests/support/ScriptedTarget.h"
 #include "topcon/RecordLoop.h"
 #include "topcon/TextBuffer.h"
 #include "topcon/TextLoader.h"
@@ -44,7 +44,7 @@ const Sample& SampleOf(std::size_t megabytes) {
 void ImportFromMemory(benchmark::State& state) {
   const Sample& sample = SampleOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    TopconView::ScriptedTarget target({});
+    IdleTarget target;
     Topcon::ParseText(sample.text, target);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sample.fileBytes));
@@ -54,7 +54,7 @@ void ImportFromFile(benchmark::State& state) {
   const Sample& sample = SampleOf(static_cast<std::size_t>(state.range(0)));
   const std::u16string path = sample.path.u16string();
   for (auto _ : state) {
-    TopconView::ScriptedTarget target({});
+    IdleTarget target;
     Topcon::ParseFile(reinterpret_cast<const OLECHAR*>(path.c_str()), target);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sample.fileBytes));

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/IdleTarget.h"
 #include "bench/SampleFile.h"
-#include "tests/support/ScriptedTarget.h"
 #include "topcon/RecordLoop.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path path(argv[1]);
   const std::u16string wide = path.u16string();
-  TopconView::ScriptedTarget target({});
+  IdleTarget target;
   Topcon::ParseFile(reinterpret_cast<const OLECHAR*>(wide.c_str()), target);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

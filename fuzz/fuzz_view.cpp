@@ -1,8 +1,7 @@
 // Fuzz target: arbitrary bytes go through the record loop into the stand-in host's journal,
-// its leveling reduction and one of its output forms, chosen by the first byte, which
-// also chooses a tolerance. Checked: every point comes out once, in the file's order, with
-// the counts of its run; JSON is JSON, every JSON line an object; every CSV row has its 12
-// fields.
+// its leveling reduction and one of its output forms (any of the table of forms), chosen
+// by the first byte, which also chooses a tolerance and an encoding. Checked: every point comes out once, in the file's
+// order, with the counts of its run; JSON is JSON, every JSON line an object; every CSV row has its 12 fields.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,14 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "tools/CsvWriter.h"
-#include "tools/JsonWriter.h"
-#include "tools/ListingWriter.h"
-#include "tools/ReducingSink.h"
-#include "tools/SummaryWriter.h"
-#include "tools/TextOutput.h"
 #include "topcon/RecordLoop.h"
 #include "topcon/TextLoader.h"
+#include "view/leveling/ReducedJournal.h"
+#include "view/output/Forms.h"
+#include "view/text/TextOutput.h"
 
 namespace {
 
@@ -32,9 +28,9 @@ void Require(bool condition, const char* what) {
 }
 
 // Passes everything on to the output form and checks the order and the counts.
-class Checking final : public TopconView::JournalSink {
+class Checking final : public TopconView::LevelingSink {
  public:
-  explicit Checking(TopconView::JournalSink& out) : out_(out) {}
+  explicit Checking(TopconView::LevelingSink& out) : out_(out) {}
   void OnRun(const TopconView::RunHeader& run) override {
     Require(!open_, "a run begins inside a run");
     open_ = true;
@@ -48,18 +44,18 @@ class Checking final : public TopconView::JournalSink {
     ++points_;
     out_.OnPoint(point);
   }
-  void OnRunEnd(const TopconView::RunEnd& run) override {
+  void OnRunEnd(const TopconView::ReducedRun& run) override {
     Require(open_ && run.points == points_, "a run ends with another count of points than it passed");
     open_ = false;
     out_.OnRunEnd(run);
   }
-  void OnFileEnd(const TopconView::FileTotals& totals) override {
+  void OnFileEnd(const TopconView::ReducedFile& totals) override {
     Require(!open_, "the file ends inside a run");
     out_.OnFileEnd(totals);
   }
 
  private:
-  TopconView::JournalSink& out_;
+  TopconView::LevelingSink& out_;
   bool open_ = false;
   std::int64_t points_ = 0;
   std::int64_t line_ = 0;
@@ -95,7 +91,8 @@ void CheckCsv(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const unsigned form = data[0] % 5;
+  const auto forms = TopconView::Forms();
+  const TopconView::Form form = forms[data[0] % forms.size()].form;
   const std::optional<double> tolerance = data[0] & 0x80 ? std::optional<double>(data[0] & 0x0F) : std::nullopt;
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   Topcon::ApplyTextMode(text);
@@ -104,30 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(file != nullptr, "no temporary file");
   {
     TopconView::TextOutput out(file);
-    std::unique_ptr<TopconView::OutputSink> writer;
     const auto encoding = data[0] & 0x40 ? std::optional(TopconView::Encoding::kWindows1251) : std::nullopt;
-    switch (form) {
-      case 0:
-        writer = std::make_unique<TopconView::ListingWriter>(out, file, encoding);
-        break;
-      case 1:
-        writer = std::make_unique<TopconView::SummaryWriter>(out, encoding);
-        break;
-      case 2:
-        writer = std::make_unique<TopconView::JsonWriter>(out, encoding);
-        break;
-      case 3:
-        writer = std::make_unique<TopconView::JsonLinesWriter>(out, encoding);
-        break;
-      default:
-        writer = std::make_unique<TopconView::CsvWriter>(out, encoding);
-        break;
-    }
-    TopconView::ReducingSink reducing(*writer, tolerance);
-    Checking checking(reducing);
-    TopconView::JournalTarget journal(checking);
+    const std::unique_ptr<TopconView::OutputSink> writer = TopconView::MakeWriter(form, out, encoding, file);
+    Checking checking(*writer);
+    TopconView::ReducedJournal journal(checking, tolerance);
     writer->OnFileBegin({"Topcon", "*.txt", "id", "fuzz.txt"}, 0, 1);
-    Topcon::ParseText(text, journal);
+    Topcon::ParseText(text, writer->Observe(journal.Target()));
     journal.Finish();
     writer->OnEnd();
   }
@@ -136,14 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) written += static_cast<char>(c);
   std::fclose(file);
 
-  if (form == 2) {
+  if (form == TopconView::Form::kJson) {
     Require(nlohmann::json::accept(written), "the JSON document does not parse");
-  } else if (form == 3) {
+  } else if (form == TopconView::Form::kJsonLines) {
     std::istringstream lines(written);
     for (std::string line; std::getline(lines, line);) {
       Require(nlohmann::json::accept(line), "a JSON line does not parse");
     }
-  } else if (form == 4) {
+  } else if (form == TopconView::Form::kCsv) {
     CheckCsv(written);
   }
   return 0;

@@ -7,7 +7,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${CMAKE_BINARY_DIR
 configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS TopconImport RUNTIME DESTINATION .)
-if(TOPCON_TOOLS)
+if(TOPCON_VIEW)
   install(TARGETS topcon-view RUNTIME DESTINATION .)
 endif()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)

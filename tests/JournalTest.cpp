@@ -6,9 +6,11 @@
 
 #include "tests/ImportHelpers.h"
 #include "tests/support/RecordingSink.h"
-#include "tools/Encoding.h"
-#include "tools/Journal.h"
-#include "tools/Progress.h"
+#include "view/journal/JournalTarget.h"
+#include "view/targets/BoundaryTarget.h"
+#include "view/targets/ProgressTarget.h"
+#include "view/text/CodePages.h"
+#include "view/text/Escape.h"
 
 namespace {
 

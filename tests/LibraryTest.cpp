@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/ImportHelpers.h"
-#include "tools/Paths.h"
-#include "tools/PluginLibrary.h"
+#include "view/system/PluginLibrary.h"
+#include "view/text/Unicode.h"
 
 namespace {
 
 TEST(Library, LoadsCreatesAndImportsAsAHost) {
-  TopconView::PluginLibrary library(TOPCON_LIBRARY);
-  ASSERT_TRUE(library.Loaded()) << library.Error();
-  Plugin::IQuorBasedMIP* plugin = library.Create();
+  TopconView::Result<TopconView::PluginLibrary> library = TopconView::PluginLibrary::Load(TOPCON_LIBRARY);
+  ASSERT_TRUE(library) << library.Reason();
+  Plugin::IQuorBasedMIP* plugin = library->Create();
   ASSERT_NE(plugin, nullptr);
-  Plugin::IQuorBasedMIP* other = library.Create();
+  Plugin::IQuorBasedMIP* other = library->Create();
   EXPECT_NE(plugin, other);
   EXPECT_TRUE(other->Release());
 
@@ -32,9 +32,9 @@ TEST(Library, LoadsCreatesAndImportsAsAHost) {
 }
 
 TEST(Library, MissingLibraryOrExportIsReported) {
-  TopconView::PluginLibrary missing("/no/such/library");
-  EXPECT_FALSE(missing.Loaded());
-  EXPECT_NE(missing.Error().find("cannot load /no/such/library"), std::string::npos) << missing.Error();
+  TopconView::Result<TopconView::PluginLibrary> missing = TopconView::PluginLibrary::Load("/no/such/library");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.Reason().find("cannot load /no/such/library"), std::string::npos) << missing.Reason();
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include <sstream>
 
 #include "tests/support/RecordingSink.h"
-#include "tools/CsvWriter.h"
-#include "tools/JsonWriter.h"
-#include "tools/ListingWriter.h"
-#include "tools/SummaryWriter.h"
-#include "tools/TextOutput.h"
+#include "view/output/CsvWriter.h"
+#include "view/output/JsonLinesWriter.h"
+#include "view/output/JsonText.h"
+#include "view/output/JsonWriter.h"
+#include "view/output/ListingWriter.h"
+#include "view/output/SummaryWriter.h"
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+#include "view/text/TextOutput.h"
 
 namespace {
 
@@ -109,10 +113,9 @@ std::string Write(std::string_view text, Arguments... arguments) {
   {
     TopconView::TextOutput out(file);
     Writer writer(out, arguments...);
-    TopconView::ReducingSink reducing(writer, std::nullopt);
-    TopconView::JournalTarget journal(reducing);
+    TopconView::ReducedJournal journal(writer);
     writer.OnFileBegin({"Topcon", "*.txt", "id", "a \"b\".txt"}, 0, 1);
-    Topcon::ParseText(text, journal);
+    Topcon::ParseText(text, journal.Target());
     journal.Finish();
     writer.OnEnd();
   }

@@ -2,8 +2,9 @@
 // to the file system (UTF-8); nothing may change on the way.
 #include <gtest/gtest.h>
 
-#include "tools/Paths.h"
 #include "topcon/TextLoader.h"
+#include "view/system/Input.h"
+#include "view/text/Unicode.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ TEST(Paths, OtherUnpairedSurrogatesNameNoFile) {
 #endif
 
 TEST(Paths, InputGivesTheReason) {
-  EXPECT_EQ(TopconView::Input(std::string(TOPCON_FIXTURES) + "/lf.txt").Error(), "");
-  EXPECT_NE(TopconView::Input(std::string(TOPCON_FIXTURES) + "/no-such-file.txt").Error(), "");
-  EXPECT_NE(TopconView::Input(TOPCON_FIXTURES).Error(), "") << "a directory cannot be read as a file";
+  EXPECT_TRUE(TopconView::Input::Open(std::string(TOPCON_FIXTURES) + "/lf.txt"));
+  EXPECT_NE(TopconView::Input::Open(std::string(TOPCON_FIXTURES) + "/no-such-file.txt").Reason(), "");
+  EXPECT_NE(TopconView::Input::Open(TOPCON_FIXTURES).Reason(), "") << "a directory cannot be read as a file";
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #endif
 
 #include "tests/ImportHelpers.h"
-#include "tools/Paths.h"
 #include "topcon/TextLoader.h"
+#include "view/text/Unicode.h"
 
 namespace {
 

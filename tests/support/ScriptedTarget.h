@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "tools/QuietTarget.h"
+#include "view/targets/QuietTarget.h"
 
 namespace TopconView {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "tests/support/ScriptedTarget.h"
-#include "tools/TracingTarget.h"
+#include "view/targets/TracingTarget.h"
 
 namespace TopconView {
 

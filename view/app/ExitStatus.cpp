@@ -1,0 +1,22 @@
+#include "view/app/ExitStatus.h"
+
+namespace TopconView {
+namespace {
+
+constexpr ExitStatusInfo kStatuses[] = {
+    {ExitStatus::kImported, "imported"},
+    {ExitStatus::kCannotOpen, "a file cannot be opened, or the plug-in imported nothing from it"},
+    {ExitStatus::kWrongUsage, "wrong usage"},
+    {ExitStatus::kNoPlugin, "the plug-in library cannot be loaded"},
+    {ExitStatus::kIncomplete, "an import began but did not end"},
+    {ExitStatus::kCannotWrite, "the output cannot be written, or its reader went away"},
+    {ExitStatus::kOutOfMemory, "this program ran out of memory"},
+    {ExitStatus::kOutsideTolerance, "a misclosure is outside the tolerance"},
+    {ExitStatus::kInterrupted, "interrupted with Ctrl-C"},
+};
+
+}  // namespace
+
+std::span<const ExitStatusInfo> ExitStatuses() { return kStatuses; }
+
+}  // namespace TopconView

@@ -1,0 +1,32 @@
+// The exit statuses of topcon-view, declared once: the usage text and the README's table
+// are checked against this list.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace TopconView {
+
+enum class ExitStatus : int {
+  kImported = 0,
+  kCannotOpen = 1,  // also: the plug-in imported nothing from it
+  kWrongUsage = 2,
+  kNoPlugin = 3,
+  kIncomplete = 4,
+  kCannotWrite = 5,
+  kOutOfMemory = 6,
+  kOutsideTolerance = 7,
+  kInterrupted = 130,
+};
+
+struct ExitStatusInfo {
+  ExitStatus status;
+  std::string_view meaning;  // for the usage text: "a file cannot be opened, ..."
+};
+
+// Every status, in the order of their numbers.
+std::span<const ExitStatusInfo> ExitStatuses();
+
+constexpr int Code(ExitStatus status) { return static_cast<int>(status); }
+
+}  // namespace TopconView

@@ -1,0 +1,198 @@
+#include "view/app/Options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "topcon/Version.h"
+#include "view/text/Escape.h"
+
+namespace TopconView {
+namespace {
+
+// What an option does.
+struct OptionInfo {
+  std::string_view name;   // "--encoding"
+  std::string_view value;  // the name of its value in the usage text ("NAME"); empty for a flag
+  std::string_view help;
+  // Takes the option's value into `options`; answers the problem, if there is one.
+  std::optional<std::string> (*apply)(Options& options, const std::string& value);
+};
+
+// A tolerance in millimetres: a number not below zero, and nothing else.
+std::optional<double> ParseMillimetres(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+constexpr OptionInfo kOptions[] = {
+    {"--encoding", "NAME",
+     "code page of the texts in the file: latin1 (the default), windows-1251 (cp1251) or cp866 (ibm866), in any "
+     "case. The listing, summary and trace show bytes from 0x80 up as \\xHH unless an encoding is given; JSON and "
+     "CSV read them as Latin-1 then",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.encoding = ParseEncoding(value);
+       if (!options.encoding) return "unknown encoding " + value;
+       return std::nullopt;
+     }},
+    {"--tolerance", "MM",
+     "allowed misclosure in millimetres per square root of the run's length in kilometres; a run outside it gives "
+     "status 7",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.tolerance = ParseMillimetres(value);
+       if (!options.tolerance) return "--tolerance needs millimetres, not " + value;
+       return std::nullopt;
+     }},
+    {"--library", "PATH", "the plug-in library (default: the one beside this program)",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.library = value;
+       return std::nullopt;
+     }},
+    {"--no-progress", "",
+     "no progress bar on standard error (drawn only when the output goes to a file or a pipe, and standard error is "
+     "a terminal)",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.progress = false;
+       return std::nullopt;
+     }},
+};
+
+constexpr std::string_view kProgram = "topcon-view";
+constexpr std::size_t kWidth = 80;   // of the usage text
+constexpr std::size_t kIndent = 21;  // where the help of an option begins
+
+// Appends `text` wrapped at kWidth, its lines after the first indented by `indent`; the
+// first line continues from `column`.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t column, std::size_t indent) {
+  while (!text.empty()) {
+    std::size_t room = kWidth > column ? kWidth - column : 1;
+    std::size_t cut = text.size();
+    if (cut > room) {
+      cut = text.rfind(' ', room);
+      if (cut == std::string_view::npos || cut == 0) cut = std::min(text.find(' '), text.size());
+    }
+    out += text.substr(0, cut);
+    out += '\n';
+    text.remove_prefix(std::min(cut + 1, text.size()));
+    if (!text.empty()) out.append(indent, ' ');
+    column = indent;
+  }
+}
+
+void AppendEntry(std::string& out, std::string_view left, std::string_view help) {
+  std::string entry = "  ";
+  entry += left;
+  if (entry.size() + 1 >= kIndent) {
+    out += entry + '\n';
+    entry.assign(kIndent, ' ');
+  } else {
+    entry.resize(kIndent, ' ');
+  }
+  out += entry;
+  AppendWrapped(out, help, kIndent, kIndent);
+}
+
+Command WrongUsage(const std::string& problem) {
+  Command command;
+  command.status = ExitStatus::kWrongUsage;
+  command.error = std::string(kProgram) + ": " + ShownName(problem) + " (try --help)\n";
+  return command;
+}
+
+}  // namespace
+
+std::string VersionText() { return std::string(kProgram) + " " TOPCON_VERSION_TEXT; }
+
+std::string UsageText() {
+  std::string out = "usage: " + std::string(kProgram) + " [options] [--] FILE...\n\n";
+  AppendWrapped(out,
+                "Shows what the Topcon import plug-in makes of data files, loading the plug-in library as the leveling "
+                "application does, and reduces each run: point heights by the height of collimation, station "
+                "checks, misclosures. Several files are imported in turn; FILE - reads standard input.",
+                0, 0);
+  out += "\nOutput, one of:\n";
+  for (const FormInfo& form : Forms()) AppendEntry(out, OptionOfForm(form.form), form.help);
+  out += "\nOptions:\n";
+  for (const OptionInfo& option : kOptions) {
+    std::string left(option.name);
+    if (!option.value.empty()) left += ' ' + std::string(option.value);
+    AppendEntry(out, left, option.help);
+  }
+  out += "  --help, --version\n";
+  AppendWrapped(out,
+                "An option's value follows it (--encoding cp866) or an equals sign (--encoding=cp866); -- ends the "
+                "options.",
+                0, 0);
+  std::string statuses = "Exit status:";
+  for (const ExitStatusInfo& status : ExitStatuses()) {
+    statuses += ' ' + std::to_string(Code(status.status)) + ' ' + std::string(status.meaning) + ';';
+  }
+  statuses.back() = '.';
+  out += '\n';
+  AppendWrapped(out, statuses, 0, 0);
+  return out;
+}
+
+Command ParseCommandLine(const std::vector<std::string>& arguments) {
+  Options options;
+  std::optional<Form> form;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      options.files.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--name=value" or "--name value"
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const OptionInfo* option = nullptr;
+    for (const OptionInfo& candidate : kOptions) {
+      if (candidate.name == name) option = &candidate;
+    }
+    const bool takesValue = option != nullptr && !option->value.empty();
+    if (equals != std::string::npos && !takesValue) return WrongUsage("option " + name + " takes no value");
+
+    if (name == "--help" || name == "-h") {
+      Command command;
+      command.output = UsageText();
+      return command;
+    }
+    if (name == "--version") {
+      Command command;
+      command.output = VersionText() + '\n';
+      return command;
+    }
+    if (option != nullptr) {
+      std::string value;
+      if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+      } else if (takesValue) {
+        if (i + 1 == arguments.size()) return WrongUsage("option " + name + " needs a value");
+        value = arguments[++i];
+      }
+      if (const std::optional<std::string> problem = option->apply(options, value)) return WrongUsage(*problem);
+      continue;
+    }
+    const std::optional<Form> asked = FormOfOption(name);
+    if (!asked) return WrongUsage("unknown option " + argument);
+    if (form && *form != *asked) {
+      return WrongUsage(std::string(OptionOfForm(*form)) + " and " + name + " cannot be used together");
+    }
+    form = asked;
+  }
+  if (options.files.empty()) return WrongUsage("no file given");
+  options.form = form.value_or(Form::kListing);
+  Command command;
+  command.options = std::move(options);
+  return command;
+}
+
+}  // namespace TopconView

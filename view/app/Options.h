@@ -1,0 +1,48 @@
+// The command line of topcon-view: each option declared once, in a table from which both
+// the parsing and the usage text are made; the output forms come from their own table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/app/ExitStatus.h"
+#include "view/output/Forms.h"
+#include "view/text/CodePages.h"
+
+namespace TopconView {
+
+struct Options {
+  Form form = Form::kListing;
+  std::optional<Encoding> encoding;
+  std::optional<double> tolerance;  // millimetres per square root of a kilometre
+  std::string library;              // empty: the one beside the program
+  bool progress = true;
+  std::vector<std::string> files;
+};
+
+// What the command line asks for: an import with `options`, or to end at once (help,
+// version, wrong usage) with `status`, after writing `output` to standard output and
+// `error` to standard error.
+struct Command {
+  std::optional<Options> options;
+  ExitStatus status = ExitStatus::kImported;
+  std::string output;
+  std::string error;
+};
+
+// Reads the arguments (without the program's name). "--name value" and "--name=value"
+// alike; "--" ends the options; "-" alone is a file (standard input).
+//
+//   ParseCommandLine({"--csv", "a.txt"}).options->form == Form::kCsv
+//   ParseCommandLine({"--json", "--csv", "a.txt"}).error ==
+//       "topcon-view: --json and --csv cannot be used together (try --help)\n"
+Command ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string UsageText();
+
+// The text of --version: "topcon-view 1.00.0010".
+std::string VersionText();
+
+}  // namespace TopconView

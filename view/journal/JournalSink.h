@@ -1,0 +1,33 @@
+// Where the journal streams to.
+#pragma once
+
+#include "view/journal/Records.h"
+
+namespace TopconView {
+
+// Where the journal goes, in the order of the file: OnRun, then its points, then
+// OnRunEnd, for each run; OnFileEnd last. Sights before any run start record make a run
+// of number 1 whose line is 0.
+class JournalSink {
+ public:
+  virtual void OnRun(const RunHeader& run) = 0;
+  virtual void OnPoint(const Point& point) = 0;
+  virtual void OnRunEnd(const RunEnd& run) = 0;
+  virtual void OnFileEnd(const FileTotals& totals) = 0;
+  // True once the sink cannot take more (its output failed): the import then stops.
+  virtual bool Failed() const { return false; }
+
+ protected:
+  ~JournalSink() = default;
+};
+
+// A sink that takes everything and keeps nothing, for a target that only answers.
+class NullSink final : public JournalSink {
+ public:
+  void OnRun(const RunHeader&) override {}
+  void OnPoint(const Point&) override {}
+  void OnRunEnd(const RunEnd&) override {}
+  void OnFileEnd(const FileTotals&) override {}
+};
+
+}  // namespace TopconView

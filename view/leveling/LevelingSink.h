@@ -1,0 +1,36 @@
+// Where a reduced journal goes: the journal's runs and points with their leveling results.
+#pragma once
+
+#include <vector>
+
+#include "view/journal/Records.h"
+#include "view/leveling/Checks.h"
+
+namespace TopconView {
+
+// A run at its end, with the checks of its reduction.
+struct ReducedRun : RunEnd {
+  RunChecks checks;
+};
+
+// A file at its end, with the closures that became known only after their run ended.
+struct ReducedFile : FileTotals {
+  std::vector<Closure> closures;
+};
+
+// The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each
+// point with its reduced height.
+class LevelingSink {
+ public:
+  virtual void OnRun(const RunHeader& run) = 0;
+  virtual void OnPoint(const Point& point) = 0;
+  virtual void OnRunEnd(const ReducedRun& run) = 0;
+  virtual void OnFileEnd(const ReducedFile& file) = 0;
+  // True once the sink cannot take more (its output failed): the import then stops.
+  virtual bool Failed() const { return false; }
+
+ protected:
+  ~LevelingSink() = default;
+};
+
+}  // namespace TopconView

@@ -1,0 +1,76 @@
+// The leveling reduction of one run by the height-of-collimation method, station by
+// station, as a surveyor reduces a field book:
+//
+//   A station begins with a backsight on the point whose height is known last (the
+//   run's start point, then each station's foresight point) and ends with its
+//   foresight. Repeated readings on the station's backsight point or on its foresight
+//   point (B B F F, B F F B) are averaged per point. The height of the instrument is the
+//   known height plus the mean backsight reading; the foresight point's height is that
+//   minus the mean foresight reading, an intermediate sight's that minus its reading.
+//
+// A sight the rules do not cover (a backsight on another point, a foresight before any
+// backsight, a foresight on a second point) ends the reduction of the run: the station
+// before it ends there, and from its line on heights are unknown, never guessed. Only
+// committed sights count.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/journal/Records.h"
+#include "view/leveling/Checks.h"
+#include "view/leveling/LevelingSink.h"
+
+namespace TopconView {
+
+class RunReduction {
+ public:
+  // Points wait while their station is open, since its foresight decides their heights;
+  // a station of more sights than this ends the reduction, so that memory stays bounded.
+  static constexpr std::size_t kMaxStationPoints = 10000;
+
+  // Points go on to `out`, in the order they come, each with its reduced height.
+  explicit RunReduction(LevelingSink& out) : out_(out) {}
+
+  // Starts a run.
+  void Begin(const RunHeader& run);
+  // A point of the run: its start point or a sight.
+  void Add(const Point& point);
+  // Ends the run: closes its open station and answers its checks.
+  RunChecks End();
+
+ private:
+  void Open(const std::string& point);
+  void Take(const Point& point);  // holds a point, or passes it on when no station is open
+  void Close();
+  // Ends the open station: closes it when it has its foresight, else passes its points on.
+  void Flush();
+  // Ends the reduction at a sight the rules do not cover, and passes it on.
+  void Reject(const Point& point, const std::string& problem);
+  void Release(std::optional<double> instrument, std::optional<double> foresight);
+
+  LevelingSink& out_;
+  RunChecks checks_;
+  bool stopped_ = false;
+  // The point whose height is known last, and that height (unknown without a start height).
+  std::optional<std::string> known_;
+  std::optional<double> knownHeight_;
+  // The open station.
+  bool open_ = false;
+  // The readings of one point within a station, averaged.
+  struct Readings {
+    double readings = 0, distances = 0;
+    std::int64_t count = 0, distanceCount = 0;  // no readings: the station has no such sight yet
+
+    void Add(const Point& point);
+    double Mean() const { return readings / static_cast<double>(count); }
+    double MeanDistance() const { return distanceCount > 0 ? distances / static_cast<double>(distanceCount) : 0; }
+  };
+  std::string backsight_, foresight_;  // the station's points
+  Readings backsights_, foresights_;
+  std::vector<Point> held_;
+};
+
+}  // namespace TopconView

@@ -1,0 +1,60 @@
+#include "view/output/Forms.h"
+
+#include "view/output/CsvWriter.h"
+#include "view/output/JsonLinesWriter.h"
+#include "view/output/JsonWriter.h"
+#include "view/output/ListingWriter.h"
+#include "view/output/SummaryWriter.h"
+#include "view/output/TraceWriter.h"
+
+namespace TopconView {
+namespace {
+
+constexpr FormInfo kForms[] = {
+    {Form::kListing, "",
+     "a listing per run: name, start record, a table of points with their reduced heights, warnings, the run's "
+     "checks; counts at the end"},
+    {Form::kSummary, "--summary", "per run its counts, warnings and checks; totals"},
+    {Form::kJson, "--json", "one JSON document per file"},
+    {Form::kJsonLines, "--jsonl", "JSON lines: an object per point, per run, per file"},
+    {Form::kCsv, "--csv", "one row per point (RFC 4180, UTF-8), for spreadsheets"},
+    {Form::kTrace, "--trace", "every call the import makes on its target, one per line"},
+};
+
+}  // namespace
+
+std::span<const FormInfo> Forms() { return kForms; }
+
+std::optional<Form> FormOfOption(std::string_view option) {
+  for (const FormInfo& info : kForms) {
+    if (!info.option.empty() && info.option == option) return info.form;
+  }
+  return std::nullopt;
+}
+
+std::string_view OptionOfForm(Form form) {
+  for (const FormInfo& info : kForms) {
+    if (info.form == form) return info.option.empty() ? "(default)" : info.option;
+  }
+  return "?";
+}
+
+std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes) {
+  switch (form) {
+    case Form::kListing:
+      return std::make_unique<ListingWriter>(out, notes, encoding);
+    case Form::kSummary:
+      return std::make_unique<SummaryWriter>(out, encoding);
+    case Form::kJson:
+      return std::make_unique<JsonWriter>(out, encoding);
+    case Form::kJsonLines:
+      return std::make_unique<JsonLinesWriter>(out, encoding);
+    case Form::kCsv:
+      return std::make_unique<CsvWriter>(out, encoding);
+    case Form::kTrace:
+      return std::make_unique<TraceWriter>(out, encoding);
+  }
+  return nullptr;
+}
+
+}  // namespace TopconView

@@ -1,0 +1,64 @@
+#include "view/output/JsonLinesWriter.h"
+
+#include "view/output/JsonText.h"
+
+namespace TopconView {
+
+void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
+  file_.clear();
+  Members(file_).Plain("file", ShownName(info.file));
+}
+
+void JsonLinesWriter::OnRun(const RunHeader& run) {
+  prefix_ = file_;
+  prefix_ += ", ";
+  Members(prefix_).Integer("run", run.number).Text("runName", run.name, encoding_);
+}
+
+void JsonLinesWriter::OnPoint(const Point& point) {
+  std::string& line = out_.Buffer();
+  line += "{\"type\": \"point\", ";
+  line += prefix_;
+  line += ", ";
+  Members members(line);
+  AppendJsonPoint(members, point, encoding_);
+  line += "}\n";
+  out_.Written();
+}
+
+void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
+  line_ = "{\"type\": \"run\", ";
+  line_ += prefix_;
+  line_ += ", ";
+  Members members(line_);
+  members.Integer("line", run.header.line)
+      .Text("title", run.header.title, encoding_)
+      .Integer("mode", run.header.mode)
+      .Integer("option", run.header.option)
+      .Text("startPoint", run.header.startPoint, encoding_);
+  AppendRunCounts(members, run);
+  AppendJsonChecks(line_, run.checks, encoding_);
+  line_ += "}\n";
+  out_ << line_;
+}
+
+void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
+  line_.clear();
+  for (const Closure& closure : totals.closures) {
+    line_ += "{\"type\": \"closure\", ";
+    line_ += file_;
+    line_ += ", \"closure\": ";
+    AppendJsonClosure(line_, closure, encoding_);
+    line_ += "}\n";
+  }
+  line_ += "{\"type\": \"file\", ";
+  line_ += file_;
+  line_ += ", ";
+  Members members(line_);
+  members.Plain("encoding", EncodingName(encoding_));
+  AppendFileTotals(members, totals);
+  line_ += "}\n";
+  out_ << line_;
+}
+
+}  // namespace TopconView

@@ -1,0 +1,37 @@
+// The journal as JSON lines, for programs that read a big file line by line: a "point"
+// object per start point and sight, with its file, run number and run name; a "run"
+// object with a run's counts and checks when it ends; a "closure" object per closure known
+// only at the file's end; a "file" object with the totals last. Texts and numbers as
+// JsonText.h says.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "view/output/OutputSink.h"
+#include "view/text/CodePages.h"
+#include "view/text/TextOutput.h"
+
+namespace TopconView {
+
+class JsonLinesWriter final : public OutputSink {
+ public:
+  JsonLinesWriter(TextOutput& out, std::optional<Encoding> encoding)
+      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)) {}
+
+  void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
+  void OnRun(const RunHeader& run) override;
+  void OnPoint(const Point& point) override;
+  void OnRunEnd(const ReducedRun& run) override;
+  void OnFileEnd(const ReducedFile& totals) override;
+  bool Failed() const override { return out_.Failed(); }
+
+ private:
+  TextOutput& out_;
+  Encoding encoding_;
+  std::string line_;
+  std::string prefix_;  // "file", "run" and "runName" members of the current run, as text
+  std::string file_;    // the "file" member, as text
+};
+
+}  // namespace TopconView

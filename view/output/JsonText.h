@@ -1,0 +1,121 @@
+// The pieces of JSON that the JSON document and JSON lines share: strings, numbers,
+// members, and a point's, a run's, a closure's and a file's members.
+//
+// Texts from the file are strings of one character per byte, read in the encoding given
+// (Latin-1 when none is), so encoding a string in that code page gives back the file's
+// bytes. A missing value is null; a number JSON cannot write (NaN, infinity) is the
+// string "nan", "-nan", "inf" or "-inf".
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "view/journal/Records.h"
+#include "view/leveling/Checks.h"
+#include "view/leveling/LevelingSink.h"
+#include "view/text/CodePages.h"
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+
+// Appends a JSON string of `utf8`: quoted, with '"', '\' and control characters escaped.
+void AppendJsonString(std::string& out, std::string_view utf8);
+
+// Appends `value` as a JSON value: a number in its shortest exact form; a non-finite one,
+// which JSON has no number for, as the string "nan", "-nan", "inf" or "-inf".
+void AppendJsonNumber(std::string& out, double value);
+
+// Appends "key": value members; the first without a leading comma.
+class Members {
+ public:
+  explicit Members(std::string& out) : out_(out) {}
+  // One append per key: its separator, quotes and colon are put together here.
+  template <std::size_t N>
+  Members& Key(const char (&key)[N]) {
+    char text[N + 6];
+    char* end = text;
+    if (!first_) *end++ = ',', *end++ = ' ';
+    first_ = false;
+    *end++ = '"';
+    std::memcpy(end, key, N - 1);
+    end += N - 1;
+    *end++ = '"', *end++ = ':', *end++ = ' ';
+    out_.append(text, end);
+    return *this;
+  }
+  // `bytes` from the file as a JSON string, read in `encoding`.
+  template <std::size_t N>
+  Members& Text(const char (&key)[N], std::string_view bytes, Encoding encoding) {
+    Key(key);
+    if (IsPlainText(bytes)) {  // the common case, without a copy
+      out_ += '"';
+      out_ += bytes;
+      out_ += '"';
+    } else {
+      AppendJsonString(out_, ToUtf8(bytes, encoding));
+    }
+    return *this;
+  }
+  template <std::size_t N>
+  Members& Plain(const char (&key)[N], std::string_view utf8) {
+    Key(key);
+    AppendJsonString(out_, utf8);
+    return *this;
+  }
+  template <std::size_t N>
+  Members& Integer(const char (&key)[N], std::int64_t value) {
+    Key(key);
+    AppendInteger(out_, value);
+    return *this;
+  }
+  template <std::size_t N>
+  Members& Number(const char (&key)[N], double value) {
+    Key(key);
+    AppendJsonNumber(out_, value);
+    return *this;
+  }
+  template <std::size_t N, typename T>
+  Members& Optional(const char (&key)[N], const std::optional<T>& value) {
+    if (!value) return Raw(key, "null");
+    if constexpr (std::is_same_v<T, double>) {
+      return Number(key, *value);
+    } else {
+      return Integer(key, *value);
+    }
+  }
+  template <std::size_t N>
+  Members& Bool(const char (&key)[N], bool value) {
+    Key(key);
+    out_ += value ? "true" : "false";
+    return *this;
+  }
+  template <std::size_t N>
+  Members& Raw(const char (&key)[N], std::string_view json) {
+    Key(key);
+    out_ += json;
+    return *this;
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+// The members of a point: line, code, kind, kindName, name, reading, distance, height,
+// reduced, committed, committedAt, warning.
+void AppendJsonPoint(Members& members, const Point& point, Encoding encoding);
+// A closure as an object.
+void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding);
+// A run's checks as an object.
+void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encoding);
+// A run's counts, up to the key of its checks.
+void AppendRunCounts(Members& members, const RunEnd& run);
+// The file's totals.
+void AppendFileTotals(Members& members, const FileTotals& totals);
+
+}  // namespace TopconView

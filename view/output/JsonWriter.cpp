@@ -1,0 +1,67 @@
+#include "view/output/JsonWriter.h"
+
+#include "view/output/JsonText.h"
+
+namespace TopconView {
+
+void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
+  line_ = "{\n  \"plugin\": {";
+  Members(line_).Plain("name", info.pluginName).Plain("fileMask", info.fileMask).Plain("id", info.pluginId);
+  line_ += "},\n  ";
+  Members(line_).Plain("file", ShownName(info.file));
+  line_ += ",\n  ";
+  Members(line_).Plain("encoding", EncodingName(encoding_));
+  line_ += ",\n  \"runs\": [";
+  out_ << line_;
+  firstRun_ = true;
+}
+
+void JsonWriter::OnRun(const RunHeader& run) {
+  line_ = firstRun_ ? "\n    {" : ",\n    {";
+  firstRun_ = false;
+  firstPoint_ = true;
+  Members(line_)
+      .Integer("number", run.number)
+      .Integer("line", run.line)
+      .Text("title", run.title, encoding_)
+      .Text("name", run.name, encoding_)
+      .Integer("mode", run.mode)
+      .Integer("option", run.option)
+      .Text("startPoint", run.startPoint, encoding_)
+      .Raw("points", "[");
+  out_ << line_;
+}
+
+void JsonWriter::OnPoint(const Point& point) {
+  std::string& line = out_.Buffer();
+  line += firstPoint_ ? "\n      {" : ",\n      {";
+  firstPoint_ = false;
+  Members members(line);
+  AppendJsonPoint(members, point, encoding_);
+  line += '}';
+  out_.Written();
+}
+
+void JsonWriter::OnRunEnd(const ReducedRun& run) {
+  line_ = firstPoint_ ? "],\n     " : "\n     ],\n     ";
+  Members members(line_);
+  AppendRunCounts(members, run);
+  AppendJsonChecks(line_, run.checks, encoding_);
+  line_ += '}';
+  out_ << line_;
+}
+
+void JsonWriter::OnFileEnd(const ReducedFile& totals) {
+  line_ = firstRun_ ? "],\n  \"closures\": [" : "\n  ],\n  \"closures\": [";
+  for (std::size_t i = 0; i < totals.closures.size(); ++i) {
+    line_ += i == 0 ? "\n    " : ",\n    ";
+    AppendJsonClosure(line_, totals.closures[i], encoding_);
+  }
+  line_ += totals.closures.empty() ? "],\n  " : "\n  ],\n  ";
+  Members members(line_);
+  AppendFileTotals(members, totals);
+  line_ += "\n}\n";
+  out_ << line_;
+}
+
+}  // namespace TopconView

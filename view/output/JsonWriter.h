@@ -1,0 +1,38 @@
+// The journal as JSON, for programs, written as the import goes.
+//
+// JsonWriter gives one document per file: the plug-in, the file, its runs, each with its
+// points one per line, its counts and its checks, then the closures known only at the
+// end and the file's totals. Several files give several documents, one after the other.
+// Texts and numbers as JsonText.h says.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "view/output/OutputSink.h"
+#include "view/text/CodePages.h"
+#include "view/text/TextOutput.h"
+
+namespace TopconView {
+
+class JsonWriter final : public OutputSink {
+ public:
+  JsonWriter(TextOutput& out, std::optional<Encoding> encoding)
+      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)) {}
+
+  void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
+  void OnRun(const RunHeader& run) override;
+  void OnPoint(const Point& point) override;
+  void OnRunEnd(const ReducedRun& run) override;
+  void OnFileEnd(const ReducedFile& totals) override;
+  bool Failed() const override { return out_.Failed(); }
+
+ private:
+  TextOutput& out_;
+  Encoding encoding_;
+  std::string line_;
+  bool firstRun_ = true;
+  bool firstPoint_ = true;
+};
+
+}  // namespace TopconView

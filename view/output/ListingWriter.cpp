@@ -1,0 +1,187 @@
+#include "view/output/ListingWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "view/output/ChecksText.h"
+#include "view/output/PointText.h"
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+struct Column {
+  std::size_t width;
+  bool right;  // numbers align right
+};
+constexpr Column kColumns[] = {{7, true},  {4, false}, {12, false}, {14, false}, {10, true},
+                               {10, true}, {10, true}, {10, true},  {0, false}};
+constexpr const char* kHeadings[] = {"line",       "code",     "kind",      "point", "reading m",
+                                     "distance m", "height m", "reduced m", "commit"};
+
+// Characters, not bytes, so that UTF-8 names keep the columns straight.
+std::size_t Width(std::string_view cell) {
+  return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// One table line, made in a fixed array and appended to the output at once, so that a
+// point costs one append. A line too long for the array (a very long name) goes on in a
+// string.
+class Row {
+ public:
+  // Appends `cell` as the cell of column `i`, padded to the column's width; `width` is
+  // its width in characters.
+  void Cell(std::size_t i, std::string_view cell, std::size_t width) {
+    const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
+    Blanks(kColumns[i].right ? padding + 2 : 2);
+    Put(cell);
+    if (!kColumns[i].right) Blanks(padding);
+  }
+  // Appends the line to `out` without blanks at its end, with its line end.
+  void AppendTo(std::string& out) {
+    std::string_view line = spill_.empty() ? std::string_view(text_, size_) : std::string_view(spill_);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    out += line;
+    out += '\n';
+  }
+
+ private:
+  void Put(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no data to copy from
+    if (spill_.empty() && size_ + text.size() <= sizeof text_) {
+      std::memcpy(text_ + size_, text.data(), text.size());
+      size_ += text.size();
+      return;
+    }
+    if (spill_.empty()) spill_.assign(text_, size_);
+    spill_ += text;
+  }
+  void Blanks(std::size_t count) {
+    static constexpr char kBlanks[] = "                                ";
+    while (count > 0) {
+      const std::size_t part = std::min(count, sizeof kBlanks - 1);
+      Put(std::string_view(kBlanks, part));
+      count -= part;
+    }
+  }
+
+  char text_[256] = {' '};
+  std::size_t size_ = 1;  // a line begins with a blank
+  std::string spill_;     // the whole line, once it outgrew the array
+};
+
+}  // namespace
+
+std::string ListingWriter::Text(const std::string& bytes) {
+  std::string shown;
+  AppendText(shown, bytes);
+  return shown;
+}
+
+void ListingWriter::AppendText(std::string& out, std::string_view bytes) {
+  if (!encoding_ && !escaped_) {
+    escaped_ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  }
+  AppendForDisplay(out, bytes, encoding_);
+}
+
+void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) {
+  if (index > 0) out_ << '\n';
+  if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
+  out_ << "Plug-in " << info.pluginName << " (" << info.fileMask << ", " << info.pluginId << ")\n";
+  out_ << "File " << ShownName(info.file) << '\n';
+}
+
+void ListingWriter::OnRun(const RunHeader& run) {
+  run_ = run;
+  line_ = "\nRun " + std::to_string(run.number) + ": \"" + Text(run.name) + "\"\n";
+  if (run.line == 0) {
+    line_ += "   sights before the first run start record\n";
+  } else {
+    line_ += "   line " + std::to_string(run.line) + ", run mode " + std::to_string(run.mode);
+    if (run.option != 0) line_ += ", option " + std::to_string(run.option);
+    if (run.title != run.name) line_ += ", first named \"" + Text(run.title) + "\"";
+    line_ += '\n';
+  }
+  out_ << line_;
+  headed_ = false;
+}
+
+void ListingWriter::OnPoint(const Point& point) {
+  std::string& line = out_.Buffer();  // the row is written in place
+  if (!headed_) {                     // the table's headings, once the run has a point
+    headed_ = true;
+    Row headings;
+    for (std::size_t i = 0; i < std::size(kHeadings); ++i) headings.Cell(i, kHeadings[i], std::strlen(kHeadings[i]));
+    headings.AppendTo(line);
+  }
+  Row row;
+  char digits[32];
+  const auto number = [&](std::size_t column, const std::optional<double>& value) {
+    const std::string_view text = value ? FormatNumber(digits, *value) : std::string_view();
+    row.Cell(column, text, text.size());
+  };
+  const auto text = [&](std::size_t column, std::string_view bytes) {
+    if (IsPlainText(bytes)) return row.Cell(column, bytes, bytes.size());  // shown as it is
+    cell_.clear();
+    AppendText(cell_, bytes);
+    row.Cell(column, cell_, Width(cell_));
+  };
+  const auto end = std::to_chars(digits, digits + sizeof digits, point.line).ptr;
+  row.Cell(0, std::string_view(digits, static_cast<std::size_t>(end - digits)), static_cast<std::size_t>(end - digits));
+  text(1, point.code);
+  const std::string_view kind = KindName(point.kind);
+  row.Cell(2, kind, kind.size());
+  // A "c" record names its start point after the run; the run's heading shows that name.
+  const bool start = point.start && !run_.startPoint.empty();
+  text(3, start ? run_.startPoint : point.name);
+  number(4, point.reading);
+  number(5, point.distance);
+  number(6, point.height);
+  cell_.clear();
+  if (point.reduced) AppendFixed(cell_, *point.reduced, 4);
+  row.Cell(7, cell_, cell_.size());
+  cell_.clear();
+  AppendCommit(cell_, point);
+  row.Cell(8, cell_, cell_.size());
+  row.AppendTo(line);
+  if (!point.warning.empty()) {
+    line += "   warning, line ";
+    AppendInteger(line, point.line);
+    line += ": ";
+    line += point.warning;
+    line += '\n';
+  }
+  out_.Written();
+}
+
+void ListingWriter::OnRunEnd(const ReducedRun& run) {
+  line_.clear();
+  if (!headed_) line_ += "   no points\n";
+  AppendChecks(line_, run.checks, encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnFileEnd(const ReducedFile& file) {
+  line_ = "\nSummary: " + Plural(file.total, "byte", "bytes") + " of text, " + Plural(file.lines, "line", "lines") +
+          " read; ";
+  AppendCounts(line_, file);
+  line_ += ".\n";
+  if (!file.closures.empty()) line_ += "Closures on heights given later in the file:\n";
+  AppendFileEnd(line_, file, "   run", encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnEnd() {
+  out_.Flush();
+  if (escaped_) {
+    std::fputs(
+        "topcon-view: bytes outside printable ASCII are shown as \\xHH; name the file's code page to read\n"
+        "them, for example --encoding windows-1251.\n",
+        notes_);
+  }
+}
+
+}  // namespace TopconView

@@ -1,0 +1,34 @@
+// What every output form of the stand-in host is: a sink of the reduced journal that
+// writes as the import goes, told when each file begins and when all are done.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "plugin/interface/IImportTarget.h"
+#include "view/leveling/LevelingSink.h"
+
+namespace TopconView {
+
+// What the plug-in said about itself, and the file that is imported.
+struct ImportInfo {
+  std::string pluginName;
+  std::string fileMask;
+  std::string pluginId;  // the usual text form of the identifier
+  std::string file;      // as the user named it, UTF-8 or the bytes of the command line
+};
+
+class OutputSink : public LevelingSink {
+ public:
+  virtual ~OutputSink() = default;
+  // A file's import begins. `index` counts the files from 0, `count` is their number.
+  virtual void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) = 0;
+  // The target the plug-in is to call for this file, given the one that keeps the
+  // journal: that one itself, unless the form shows the calls (the trace), which puts
+  // itself in between. Asked after OnFileBegin; valid until the file ends.
+  virtual Plugin::IImportTarget& Observe(Plugin::IImportTarget& journal) { return journal; }
+  // Every file is done; anything still owed is written.
+  virtual void OnEnd() {}
+};
+
+}  // namespace TopconView

@@ -1,0 +1,33 @@
+#include "view/output/PointText.h"
+
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+
+const char* KindName(std::int32_t kind) {
+  switch (kind) {
+    case 0:
+      return "start";
+    case 1:
+      return "backsight";
+    case 2:
+      return "foresight";
+    case 3:
+      return "intermediate";
+    default:
+      return "?";
+  }
+}
+
+void AppendCommit(std::string& out, const Point& point) {
+  if (!point.committed) {
+    out += "no";
+  } else if (point.committedAt) {
+    out += "at ";
+    AppendInteger(out, *point.committedAt);
+  } else {
+    out += "yes";
+  }
+}
+
+}  // namespace TopconView

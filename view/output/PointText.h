@@ -1,0 +1,18 @@
+// The texts of a point that every output form shows alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "view/journal/Records.h"
+
+namespace TopconView {
+
+// "backsight", "foresight", "intermediate" for the kinds 1 to 3; "start" for 0.
+const char* KindName(std::int32_t kind);
+
+// Appends how the point was committed: "yes", "at N" for a flagged mark committed at the
+// index N the host gave, "no" when its record ended before its commit.
+void AppendCommit(std::string& out, const Point& point);
+
+}  // namespace TopconView

@@ -1,0 +1,36 @@
+#include "view/output/SummaryWriter.h"
+
+#include "view/output/ChecksText.h"
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+
+void SummaryWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t) {
+  if (index > 0) out_ << '\n';
+  out_ << "File " << ShownName(info.file) << '\n';
+}
+
+void SummaryWriter::OnRunEnd(const ReducedRun& run) {
+  const RunHeader& header = run.header;
+  line_ = "Run " + std::to_string(header.number) + " \"" + ForDisplay(header.name, encoding_) + "\": ";
+  if (header.line == 0) {
+    line_ += "sights before the first run start record";
+  } else {
+    line_ += "line " + std::to_string(header.line) + ", mode " + std::to_string(header.mode);
+  }
+  line_ += ", " + Plural(run.sights, "sight", "sights") + " (" + std::to_string(run.committed) + " committed), " +
+           Plural(run.warnings, "warning", "warnings") + '\n';
+  AppendChecks(line_, run.checks, encoding_);
+  out_ << line_;
+}
+
+void SummaryWriter::OnFileEnd(const ReducedFile& file) {
+  line_ = "Totals: " + Plural(file.lines, "line", "lines") + ", ";
+  AppendCounts(line_, file);
+  line_ += '\n';
+  AppendFileEnd(line_, file, "Run", encoding_);
+  out_ << line_;
+}
+
+}  // namespace TopconView

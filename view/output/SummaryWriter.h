@@ -1,0 +1,31 @@
+// The summary: per run its name, mode, counts and warnings, and its checks; the totals of
+// each file at its end. Nothing per point.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "view/output/OutputSink.h"
+#include "view/text/CodePages.h"
+#include "view/text/TextOutput.h"
+
+namespace TopconView {
+
+class SummaryWriter final : public OutputSink {
+ public:
+  SummaryWriter(TextOutput& out, std::optional<Encoding> encoding) : out_(out), encoding_(encoding) {}
+
+  void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
+  void OnRun(const RunHeader&) override {}
+  void OnPoint(const Point&) override {}
+  void OnRunEnd(const ReducedRun& run) override;
+  void OnFileEnd(const ReducedFile& file) override;
+  bool Failed() const override { return out_.Failed(); }
+
+ private:
+  TextOutput& out_;
+  std::optional<Encoding> encoding_;
+  std::string line_;
+};
+
+}  // namespace TopconView

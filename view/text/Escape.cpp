@@ -1,0 +1,83 @@
+#include "view/text/Escape.h"
+
+#include <algorithm>
+
+#include "view/text/Unicode.h"
+
+namespace TopconView {
+namespace {
+
+EscapeRules ForFileTexts(std::optional<Encoding> encoding) {
+  EscapeRules rules;
+  if (encoding) {
+    rules.high = EscapeRules::High::kCodePage;
+    rules.encoding = *encoding;
+  }
+  return rules;
+}
+
+}  // namespace
+
+void AppendHexDigits(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& rules) {
+  while (!bytes.empty()) {
+    const char c = bytes[0];
+    const auto byte = static_cast<unsigned char>(c);
+    std::size_t length = 1;
+    if ((c == '\\' && rules.doubleBackslash) || (c == rules.quote && c != '\0')) {
+      out += '\\';
+      out += c;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else if (byte >= 0x80 && rules.high == EscapeRules::High::kCodePage) {
+      AppendUtf8(out, CodePoint(byte, rules.encoding));
+    } else if (char32_t code = 0;
+               byte >= 0x80 && rules.high == EscapeRules::High::kUtf8 && (length = DecodeUtf8(bytes, code)) > 0) {
+      out += bytes.substr(0, length);
+    } else {
+      length = 1;
+      out += "\\x";
+      AppendHexDigits(out, byte);
+    }
+    bytes.remove_prefix(length);
+  }
+}
+
+bool IsPlainText(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '"'; });
+}
+
+std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding) {
+  std::string out;
+  AppendForDisplay(out, bytes, encoding);
+  return out;
+}
+
+void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
+  AppendEscaped(out, bytes, ForFileTexts(encoding));
+}
+
+std::string Quote(std::string_view bytes, std::optional<Encoding> encoding) {
+  EscapeRules rules = ForFileTexts(encoding);
+  rules.quote = '"';
+  std::string out = "\"";
+  AppendEscaped(out, bytes, rules);
+  out += '"';
+  return out;
+}
+
+std::string ShownName(std::string_view name) {
+  EscapeRules rules;
+  rules.high = EscapeRules::High::kUtf8;
+  rules.doubleBackslash = false;
+  std::string out;
+  AppendEscaped(out, name, rules);
+  return out;
+}
+
+}  // namespace TopconView

@@ -1,0 +1,65 @@
+// Texts made safe to show: every way the stand-in host escapes bytes, in one routine.
+//
+// Texts from a data file are bytes in a code page the file does not name; names the user
+// gives (file names, paths) are UTF-8 or not. Shown to a person, printable ASCII stays as
+// it is and everything else reads \xHH, unless a code page is given for a file's texts
+// (then bytes from 0x80 up show as their characters) or a name is well-formed UTF-8 (then
+// it stays).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "view/text/CodePages.h"
+
+namespace TopconView {
+
+// How AppendEscaped shows what is not printable ASCII.
+struct EscapeRules {
+  enum class High {
+    kHex,       // every byte from 0x80 up as \xHH
+    kCodePage,  // bytes from 0x80 up as the UTF-8 of their character in `encoding`
+    kUtf8,      // well-formed UTF-8 sequences stay; other bytes from 0x80 up as \xHH
+  };
+  High high = High::kHex;
+  Encoding encoding = Encoding::kLatin1;  // for kCodePage
+  bool doubleBackslash = true;            // a backslash as "\\"
+  char quote = '\0';                      // this character too gets a backslash in front
+};
+
+// Appends `bytes` by `rules`: control bytes (below 0x20, and 0x7F) always as \xHH.
+//
+//   AppendEscaped(out, "P\t1\\", {}) appends "P\\x091\\\\"
+void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& rules);
+
+// Appends the two upper-case hexadecimal digits of `byte` ("1B").
+void AppendHexDigits(std::string& out, unsigned char byte);
+
+// True when every byte of `bytes` is printable ASCII other than '\' and '"': a text that
+// every escaping leaves as it is.
+bool IsPlainText(std::string_view bytes);
+
+// Texts of a data file for a terminal: printable ASCII as it is, a backslash doubled,
+// control bytes as \xHH, and bytes from 0x80 up as \xHH too unless an encoding is given,
+// then as UTF-8.
+//
+//   ForDisplay("P\t1", {}) == "P\\x091";  ForDisplay("\xCF", {}) == "\\xCF"
+std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding);
+// ForDisplay, appended to `out`.
+void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
+
+// A text argument of a call in a trace: in double quotes, readable and reversible: as
+// ForDisplay, with '"' escaped by a backslash too.
+//
+//   Quote("P 1") == "\"P 1\"";  Quote("\xC0\"") == "\"\\xC0\\\"\""
+//   Quote("\xCF1", Encoding::kWindows1251) == "\"П1\""
+std::string Quote(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
+
+// A name the user gave (a file name, UTF-8 or not) for a terminal: control characters,
+// and bytes that are not part of well-formed UTF-8, as \xHH.
+//
+//   ShownName("a\nb.txt") == "a\\x0Ab.txt"
+std::string ShownName(std::string_view name);
+
+}  // namespace TopconView

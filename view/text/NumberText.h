@@ -1,0 +1,33 @@
+// Numbers as text, the same on every platform, appended in place without a string of
+// their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace TopconView {
+
+// A count with its noun: Plural(1, "run", "runs") == "1 run", Plural(3, "run", "runs") == "3 runs".
+std::string Plural(std::int64_t count, const char* one, const char* many);
+
+// Appends `value` in decimal.
+void AppendInteger(std::string& out, std::int64_t value);
+
+// The text of a NaN or an infinity: "nan", "-nan", "inf" or "-inf"; empty for a finite
+// value.
+std::string_view NonFiniteText(double value);
+
+// Appends the shortest decimal text that reads back as exactly `value` ("0.15", "-0",
+// "1e-09"); NaN as "nan" or "-nan", infinities as "inf" or "-inf".
+void AppendNumber(std::string& out, double value);
+
+// AppendNumber into `buffer`: answers the text, which lives in the buffer.
+std::string_view FormatNumber(char (&buffer)[32], double value);
+
+// Appends `value` with `decimals` digits after the point, rounded to nearest from its
+// exact binary value, the same on every platform ("105.2340"); NaN and infinities as in
+// AppendNumber.
+void AppendFixed(std::string& out, double value, int decimals);
+
+}  // namespace TopconView

@@ -1,0 +1,49 @@
+// Text written as it is made: a buffer over a C stream that passes on whole blocks, so
+// that an output form writes at the pace of the import and holds no more than a block.
+#pragma once
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace TopconView {
+
+class TextOutput {
+ public:
+  explicit TextOutput(std::FILE* stream) : stream_(stream) { buffer_.reserve(kBlock + 4096); }
+  ~TextOutput() { Flush(); }
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+
+  TextOutput& operator<<(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kBlock) Flush();
+    return *this;
+  }
+  TextOutput& operator<<(char c) {
+    buffer_ += c;
+    return *this;
+  }
+
+  // Passes the buffer to the stream, and the stream's buffer to the system.
+  void Flush();
+  // True once the stream refused what it was given; Error() is then the reason (an errno
+  // value) of the write that failed.
+  bool Failed() const { return error_ != 0; }
+  int Error() const { return error_; }
+  // What is written and not yet passed on; a writer may append to it in place, and then
+  // call Written().
+  std::string& Buffer() { return buffer_; }
+  void Written() {
+    if (buffer_.size() >= kBlock) Flush();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  std::FILE* stream_;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+}  // namespace TopconView
