@@ -56,7 +56,11 @@ check "FIFO without a writer" 0 "" "$run \"$work/no-writer.fifo\""
 check "FIFO with a writer" 0 "" "cat $sample >\"$work/with-writer.fifo\" & exec $run \"$work/with-writer.fifo\""
 check "pipe" 0 "" "cat $sample | $run /dev/stdin"
 check "name that is not UTF-8" 0 "" "$run \"$lone\""
-check "reader that goes away" 0 "" "$run --trace $sample | head -c 10 >/dev/null"
+# The program's own status, not the pipe's: more output than a pipe holds, read 10 bytes of.
+for ((i = 0; i < 400; i++)); do cat "$sample"; done >"$work/long.txt"
+check "reader that goes away" 5 "" "bash -c '$run --trace \"$work/long.txt\" | head -c 10 >/dev/null; exit \${PIPESTATUS[0]}'"
+check "reader that goes away, SIGPIPE ignored" 5 "" \
+  "bash -c 'trap \"\" PIPE; $run --csv \"$work/long.txt\" $sample | head -c 10 >/dev/null; exit \${PIPESTATUS[0]}'"
 
 # Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
 # little for the plug-in's copy of a 29 MB text; and enough for that and 11 MB more, in
