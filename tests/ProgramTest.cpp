@@ -1,0 +1,108 @@
+// The command line of topcon-view: options parsed from their table, and the lists that
+// are declared once (output forms, exit statuses) agreeing with the usage text and the
+// README.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "view/app/ExitStatus.h"
+#include "view/app/Options.h"
+#include "view/output/Forms.h"
+
+namespace {
+
+using TopconView::ExitStatus;
+using TopconView::Form;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(CommandLine, OptionsFromTheTable) {
+  const struct {
+    std::vector<std::string> arguments;
+    ExitStatus status;
+    std::string error;  // standard error; empty when the import is to run
+    Form form = Form::kListing;
+  } cases[] = {
+      {{"a.txt"}, ExitStatus::kImported, ""},
+      {{"--csv", "a.txt"}, ExitStatus::kImported, "", Form::kCsv},
+      {{"--trace", "--trace", "a.txt"}, ExitStatus::kImported, "", Form::kTrace},
+      {{"--encoding=CP866", "--tolerance", "2.5", "-", "--", "--json"}, ExitStatus::kImported, ""},
+      {{"--json", "--csv", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --json and --csv cannot be used together (try --help)\n"},
+      {{"a.txt", "--encoding"}, ExitStatus::kWrongUsage, "topcon-view: option --encoding needs a value (try --help)\n"},
+      {{"--json=yes", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: option --json takes no value (try --help)\n"},
+      {{"--tolerance=-3", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --tolerance needs millimetres, not -3 (try --help)\n"},
+      {{"--frob\x1B", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: unknown option --frob\\x1B (try --help)\n"},
+      {{}, ExitStatus::kWrongUsage, "topcon-view: no file given (try --help)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
+    const TopconView::Command command = TopconView::ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.status, c.status);
+    EXPECT_EQ(command.error, c.error);
+    EXPECT_EQ(command.options.has_value(), c.error.empty());
+    if (command.options) EXPECT_EQ(command.options->form, c.form);
+  }
+  const TopconView::Command command =
+      TopconView::ParseCommandLine({"--encoding=CP866", "--tolerance", "2.5", "-", "--", "--json"});
+  ASSERT_TRUE(command.options);
+  EXPECT_EQ(command.options->encoding, TopconView::Encoding::kCp866);
+  EXPECT_EQ(command.options->tolerance, 2.5);
+  EXPECT_EQ(command.options->files, (std::vector<std::string>{"-", "--json"})) << "-- ends the options";
+}
+
+TEST(CommandLine, HelpNamesEveryFormAndEveryExitStatus) {
+  const TopconView::Command help = TopconView::ParseCommandLine({"--help"});
+  EXPECT_EQ(help.status, ExitStatus::kImported);
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(help.output, TopconView::UsageText());
+  for (const TopconView::FormInfo& form : TopconView::Forms()) {
+    const std::string option(TopconView::OptionOfForm(form.form));
+    EXPECT_NE(help.output.find("\n  " + option + " "), std::string::npos) << option;
+  }
+  // The statuses as one line, whatever the wrapping.
+  const std::string flat = std::regex_replace(help.output, std::regex("\\s+"), " ");
+  for (const TopconView::ExitStatusInfo& status : TopconView::ExitStatuses()) {
+    const std::string entry = std::to_string(TopconView::Code(status.status)) + " " + std::string(status.meaning);
+    EXPECT_NE(flat.find(entry), std::string::npos) << entry;
+  }
+}
+
+TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
+  const std::string readme = ReadFile(TOPCON_SOURCE_DIR "/README.md");
+  ASSERT_FALSE(readme.empty());
+  // The status table: rows "| N | cause |" after the line "Exit status:".
+  const std::size_t table = readme.find("\nExit status:\n");
+  ASSERT_NE(table, std::string::npos);
+  std::set<int> documented;
+  std::istringstream lines(readme.substr(table + 1));
+  std::string line;
+  std::getline(lines, line);
+  const std::regex row("^\\| ([0-9]+) \\|.*");
+  while (std::getline(lines, line) && (line.empty() || line[0] == '|')) {
+    std::smatch match;
+    if (std::regex_match(line, match, row)) documented.insert(std::stoi(match[1]));
+  }
+  std::set<int> declared;
+  for (const TopconView::ExitStatusInfo& status : TopconView::ExitStatuses()) declared.insert(Code(status.status));
+  EXPECT_EQ(documented, declared);
+  for (const TopconView::FormInfo& form : TopconView::Forms()) {
+    if (form.option.empty()) continue;
+    EXPECT_NE(readme.find("| `" + std::string(form.option) + "` |"), std::string::npos) << form.option;
+  }
+}
+
+}  // namespace
