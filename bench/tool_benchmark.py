@@ -16,13 +16,19 @@ is a goal.
 """
 import argparse
 import os
+import re
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-FORMS = ["listing", "--summary", "--json", "--jsonl", "--csv", "--trace"]
+
+def forms(tool, runner):
+    """The output forms as the tool's usage text lists them ("(default)" is the listing)."""
+    usage = subprocess.run(runner + [tool, "--help"], check=True, capture_output=True, text=True).stdout
+    listed = usage.split("Output, one of:\n", 1)[1].split("\n\n", 1)[0]
+    return ["listing" if name == "(default)" else name for name in re.findall(r"^  (\S+)", listed, re.M)]
 
 
 def measure(command, repetitions):
@@ -52,6 +58,7 @@ def main():
     sizes = [int(size) for size in args.sizes.split(",")]
     runner = [args.wine] if args.wine else []
 
+    form_options = forms(args.tool, runner)
     ok = True
     with tempfile.TemporaryDirectory() as work:
         results = {}
@@ -63,7 +70,7 @@ def main():
             alone, alone_peak = measure([args.peak, path], args.repetitions)
             limit = text + 16e6 + 32e6
             print(f"{size:>5}MB {'import':>10} {alone:>8.2f} {1:>9.2f} {alone_peak / 1e6:>8.1f}")
-            for form in FORMS:
+            for form in form_options:
                 options = ["--no-progress"] + ([] if form == "listing" else [form])
                 seconds, peak = measure(runner + [args.tool] + options + [path], args.repetitions)
                 results[(size, form)] = seconds
@@ -78,7 +85,7 @@ def main():
             small, large = sizes[0], sizes[-1]
             goal = 11 * large / small / 10
             print(f"\ntime {large} MB / {small} MB (goal <= {goal:g}):")
-            for form in FORMS:
+            for form in form_options:
                 ratio = results[(large, form)] / results[(small, form)]
                 if ratio > goal:
                     ok = False
