@@ -2,10 +2,12 @@
 // CSV and the listing written as the import goes.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "tests/support/RecordingSink.h"
@@ -188,6 +190,54 @@ TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {
       written.find("  foresight     a point with a long name           1          30                100.5000  yes\n"),
       std::string::npos)
       << written;
+}
+
+}  // namespace
+
+namespace {
+
+// The quick paths of the number texts give the very text of the general conversion: the
+// shortest text for values a data file holds and for arbitrary doubles, and the fixed text
+// near the halves where rounding is decided.
+TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
+  std::vector<double> values = {1.4235,
+                                30.12,
+                                100.0,
+                                1e14,
+                                1e-9,
+                                123456789012345.0,
+                                0.1,
+                                0.5,
+                                2.5,
+                                0.00015,
+                                0.0001,
+                                1e15,
+                                99999.99999,
+                                100.00079999999998,
+                                105.44669999999999};
+  std::mt19937_64 random(12345);
+  for (int i = 0; i < 50000; ++i) {
+    const auto raw = static_cast<double>(random() % 100000000000ULL);
+    const double scale = std::pow(10.0, static_cast<int>(random() % 12));
+    values.push_back(raw / scale);                    // as the plug-in divides
+    values.push_back(raw / scale + raw / scale / 3);  // sums of such
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)));
+  }
+  for (const double magnitude : values) {
+    for (const double value : {magnitude, -magnitude}) {
+      char expected[400];
+      char buffer[32];
+      const auto shortest = std::to_chars(expected, expected + sizeof expected, value).ptr;
+      ASSERT_EQ(TopconView::FormatNumber(buffer, value), std::string_view(expected, shortest - expected)) << value;
+      for (const int decimals : {1, 4}) {
+        const auto fixed =
+            std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed, decimals);
+        std::string text;
+        TopconView::AppendFixed(text, value, decimals);
+        ASSERT_EQ(text, std::string_view(expected, fixed.ptr - expected)) << value << " to " << decimals;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,11 @@ namespace TopconView {
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
+  if (IsPlainText(utf8)) {  // the common case: nothing to escape
+    out += utf8;
+    out += '"';
+    return;
+  }
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {

@@ -59,12 +59,13 @@ class Row {
     spill_ += text;
   }
   void Blanks(std::size_t count) {
-    static constexpr char kBlanks[] = "                                ";
-    while (count > 0) {
-      const std::size_t part = std::min(count, sizeof kBlanks - 1);
-      Put(std::string_view(kBlanks, part));
-      count -= part;
+    if (spill_.empty() && size_ + count <= sizeof text_) {
+      std::memset(text_ + size_, ' ', count);
+      size_ += count;
+      return;
     }
+    if (spill_.empty()) spill_.assign(text_, size_);
+    spill_.append(count, ' ');
   }
 
   char text_[256] = {' '};

@@ -90,7 +90,17 @@ std::string ToUtf8(std::string_view bytes, Encoding encoding) {
 }
 
 void AppendAsUtf8(std::string& out, std::string_view bytes, Encoding encoding) {
-  for (const char c : bytes) AppendUtf8(out, CodePoint(static_cast<unsigned char>(c), encoding));
+  // ASCII is the same in every code page and in UTF-8: it goes in runs, as it is.
+  while (!bytes.empty()) {
+    const auto ascii = static_cast<std::size_t>(
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        bytes.begin());
+    out.append(bytes.data(), ascii);
+    bytes.remove_prefix(ascii);
+    if (bytes.empty()) break;
+    AppendUtf8(out, CodePoint(static_cast<unsigned char>(bytes[0]), encoding));
+    bytes.remove_prefix(1);
+  }
 }
 
 }  // namespace TopconView
