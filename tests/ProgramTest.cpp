@@ -81,6 +81,14 @@ TEST(CommandLine, HelpNamesEveryFormAndEveryExitStatus) {
   }
 }
 
+TEST(CommandLine, TheWindowsGuideNamesEveryOutputForm) {
+  const std::string guide = ReadFile(TOPCON_SOURCE_DIR "/packaging/INSTALL.txt.in");
+  ASSERT_FALSE(guide.empty());
+  for (const TopconView::FormInfo& form : TopconView::Forms()) {
+    if (!form.option.empty()) EXPECT_NE(guide.find(std::string(form.option)), std::string::npos) << form.option;
+  }
+}
+
 TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
   const std::string readme = ReadFile(TOPCON_SOURCE_DIR "/README.md");
   ASSERT_FALSE(readme.empty());
