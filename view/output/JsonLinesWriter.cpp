@@ -6,7 +6,7 @@ namespace TopconView {
 
 void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   file_.clear();
-  Members(file_).Plain("file", ShownName(info.file));
+  Members(file_).Plain("file", NameAsData(info.file));
 }
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {

@@ -8,7 +8,7 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   line_ = "{\n  \"plugin\": {";
   Members(line_).Plain("name", info.pluginName).Plain("fileMask", info.fileMask).Plain("id", info.pluginId);
   line_ += "},\n  ";
-  Members(line_).Plain("file", ShownName(info.file));
+  Members(line_).Plain("file", NameAsData(info.file));
   line_ += ",\n  ";
   Members(line_).Plain("encoding", EncodingName(encoding_));
   line_ += ",\n  \"runs\": [";

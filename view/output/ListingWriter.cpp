@@ -87,8 +87,9 @@ void ListingWriter::AppendText(std::string& out, std::string_view bytes) {
   AppendForDisplay(out, bytes, encoding_);
 }
 
-void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) {
-  if (index > 0) out_ << '\n';
+void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t count) {
+  if (begun_) out_ << '\n';  // between files, not before a first one that follows files that did not open
+  begun_ = true;
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
   out_ << "Plug-in " << info.pluginName << " (" << info.fileMask << ", " << info.pluginId << ")\n";
   out_ << "File " << ShownName(info.file) << '\n';

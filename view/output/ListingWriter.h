@@ -47,6 +47,7 @@ class ListingWriter final : public OutputSink {
   RunHeader run_;  // the current run
   bool escaped_ = false;
   bool headed_ = false;  // the current run's table has its headings
+  bool begun_ = false;   // a file was written
 };
 
 }  // namespace TopconView
