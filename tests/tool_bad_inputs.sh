@@ -176,6 +176,33 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   for form in "" --summary --json --jsonl --csv --trace; do
     check "bounded memory ${form:-listing}" 0 "" "ulimit -v 40000 && exec $run $form \"$work/big.txt\""
   done
+
+  # One long record: a run whose name and start point are 5 MB each, its backsight on
+  # that point. Each form streams it within a bound of the longest line's size (in KB)
+  # beyond the program's own 40 MB, never a copy per point or run beyond that; with too
+  # little memory for the plug-in's copy of the record, the status is the one for memory.
+  name=$(head -c 5000000 /dev/zero | tr '\0' P)
+  printf 'b,2,%s,%s,105234,\ng,00,14235,3012,0,0,0,%s,1\ni,00,12108,2987,0,0,0,TP1,1\n' "$name" "$name" "$name" \
+    >"$work/long-record.txt"
+  unset name
+  longest=$(($(wc -L <"$work/long-record.txt") / 1024))
+  for form in "" --summary --json --jsonl --csv --trace; do
+    check "bounded memory, one long record ${form:-listing}" 0 "" \
+      "ulimit -v $((40000 + 14 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
+  done
+  # 100000 runs, each closing on a point whose height the file gives at its end: what is
+  # kept of a waiting run stays within a bound of the file's size.
+  for ((i = 0; i < 100000; i++)); do
+    printf 'b,2,L,A,100000,\ng,00,14235,3012,0,0,0,A,1\ni,00,12108,2987,0,0,0,B,1\n'
+  done >"$work/waiting.txt"
+  printf 'b,2,L,B,100000,\n' >>"$work/waiting.txt"
+  size=$(($(wc -c <"$work/waiting.txt") / 1024))
+  for form in "" --summary --json --jsonl --csv --trace; do
+    check "bounded memory, runs waiting for a later height ${form:-listing}" 0 "" \
+      "ulimit -v $((40000 + 8 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
+  done
+  check "no memory for a long record" 6 "topcon-view: $work/long-record.txt: out of memory after line 1" \
+    "ulimit -v $((16000 + 2 * longest)) && exec $run --summary \"$work/long-record.txt\""
 fi
 
 # A pipe (as bash's <(...) makes) and the name that is not UTF-8 import the whole sample,

@@ -4,11 +4,14 @@
 #include <signal.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plugin/interface/IQuorBasedMIP.h"
 #include "view/leveling/ReducedJournal.h"
@@ -65,6 +68,19 @@ class InterruptScope {
   struct sigaction previous_;
 #endif
 };
+
+// True when this program could have `bytes` more memory now.
+bool Allocatable(std::size_t bytes) {
+  try {
+    std::vector<char> probe;
+    probe.reserve(bytes);
+    static char* volatile kept;  // so that the reservation is not left out
+    kept = probe.data();
+    return kept != nullptr || bytes == 0;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 // What a byte order mark at the start of a file means for its import, which reads the
 // file's bytes in a code page.
@@ -222,6 +238,13 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
     return ExitStatus::kCannotOpen;
   }
   if (!result.finished) {
+    // The plug-in ends an import early only when something failed inside it, which is
+    // memory for a long record when this program cannot have twice the text's size
+    // either (the plug-in holds the text and a copy of the record it reads).
+    if (!Allocatable(2 * static_cast<std::size_t>(std::max(result.total, 0)))) {
+      Say(shown + ": out of memory after line " + std::to_string(result.lines) + " (in the plug-in)");
+      return ExitStatus::kOutOfMemory;
+    }
     Say(shown + ": import incomplete after line " + std::to_string(result.lines));
     return ExitStatus::kIncomplete;
   }

@@ -83,12 +83,17 @@ void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<En
 }
 
 std::string Quote(std::string_view bytes, std::optional<Encoding> encoding) {
+  std::string out;
+  AppendQuoted(out, bytes, encoding);
+  return out;
+}
+
+void AppendQuoted(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
   EscapeRules rules = ForFileTexts(encoding);
   rules.quote = '"';
-  std::string out = "\"";
+  out += '"';
   AppendEscaped(out, bytes, rules);
   out += '"';
-  return out;
 }
 
 std::string ShownName(std::string_view name) {

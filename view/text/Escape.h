@@ -60,6 +60,8 @@ void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<En
 //   Quote("P 1") == "\"P 1\"";  Quote("\xC0\"") == "\"\\xC0\\\"\""
 //   Quote("\xCF1", Encoding::kWindows1251) == "\"П1\""
 std::string Quote(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
+// Quote, appended to `out`.
+void AppendQuoted(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
 
 // A name the user gave (a file name, a path, UTF-8 or not) for a terminal: control
 // characters (C0, C1), bidirectional formatting characters and bytes that are not part of
