@@ -22,7 +22,7 @@ class Input {
   // Keeps the standard streams' descriptors 0, 1 and 2 taken, so that no file this
   // program opens takes the place of a closed one (a temporary file read as standard
   // input, or written as the output). A closed standard input is then an error to read,
-  // a closed standard output a failed write. Called once, first thing.
+  // a closed standard output a failed write. Called once, before anything is opened.
   static void ReserveStandardStreams();
 
   // The input `name` names, or why it cannot be imported, as the C library words it ("No
