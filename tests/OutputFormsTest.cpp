@@ -56,19 +56,68 @@ TEST(TextOutput, NumbersReadBackExactlyAndAlikeEverywhere) {
   }
 }
 
+// Names for a terminal, and as data (JSON, CSV), which keeps every character.
 TEST(TextOutput, NamesShowTheirControlBytesEscaped) {
   const struct {
-    std::string_view name, shown;
-  } cases[] = {{"plain.txt", "plain.txt"},
-               {"a\nb.txt", "a\\x0Ab.txt"},
-               {"esc\x1B[2J.txt", "esc\\x1B[2J.txt"},
-               {"\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt"},  // well-formed UTF-8 stays
-               {"lone\x80.txt", "lone\\x80.txt"},
-               {"cut\xD0", "cut\\xD0"},
-               {"C:\\data\\x.txt", "C:\\data\\x.txt"}};
+    std::string_view name, shown, data;
+  } cases[] = {
+      {"plain.txt", "plain.txt", "plain.txt"},
+      {"a\nb.txt", "a\\x0Ab.txt", "a\\x0Ab.txt"},
+      {"esc\x1B[2J.txt", "esc\\x1B[2J.txt", "esc\\x1B[2J.txt"},
+      {"\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt"},  // well-formed UTF-8 stays
+      {"lone\x80.txt", "lone\\x80.txt", "lone\\x80.txt"},
+      {"cut\xD0", "cut\\xD0", "cut\\xD0"},
+      // A backslash doubled for a terminal, so that the text "\x1B" and the byte differ.
+      {"C:\\data\\x.txt", "C:\\\\data\\\\x.txt", "C:\\data\\x.txt"},
+      {"a\\x1B.txt", "a\\\\x1B.txt", "a\\x1B.txt"},
+      // What a terminal acts on: C1 controls (CSI, OSC, ST), bidirectional formatting.
+      {"csi\xC2\x9B[2J.txt", "csi\\xC2\\x9B[2J.txt", "csi\xC2\x9B[2J.txt"},
+      {"osc\xC2\x9D"
+       "0;x\xC2\x9C",
+       "osc\\xC2\\x9D0;x\\xC2\\x9C",
+       "osc\xC2\x9D"
+       "0;x\xC2\x9C"},
+      {"a\xE2\x80\xAEtxt.exe", "a\\xE2\\x80\\xAEtxt.exe", "a\xE2\x80\xAEtxt.exe"},                 // U+202E
+      {"\xE2\x80\x8E\xE2\x80\x8F", "\\xE2\\x80\\x8E\\xE2\\x80\\x8F", "\xE2\x80\x8E\xE2\x80\x8F"},  // U+200E, U+200F
+      {"\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9", "\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9",
+       "\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9"},                                              // U+202A, U+2066, U+2069
+      {"\xD8\x9C", "\\xD8\\x9C", "\xD8\x9C"},                                                // U+061C
+      {"\xE2\x80\xAF\xE2\x81\xA5", "\xE2\x80\xAF\xE2\x81\xA5", "\xE2\x80\xAF\xE2\x81\xA5"},  // next to them: shown
+      {"\xC2\xA0", "\xC2\xA0", "\xC2\xA0"},  // U+00A0, after the C1 controls
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     EXPECT_EQ(TopconView::ShownName(c.name), c.shown);
+    EXPECT_EQ(TopconView::NameAsData(c.name), c.data);
+  }
+}
+
+// A file's texts for a terminal, in every code page: C1 controls never as they are.
+TEST(TextOutput, FileTextsShowC1ControlsEscapedInEveryEncoding) {
+  using TopconView::Encoding;
+  const struct {
+    std::string_view bytes;
+    std::optional<Encoding> encoding;
+    std::string_view display, quoted;
+  } cases[] = {
+      {"\x9B"
+       "2J",
+       Encoding::kLatin1, "\\x9B2J", "\"\\x9B2J\""},
+      {"\x9D"
+       "0;x\x9C",
+       Encoding::kLatin1, "\\x9D0;x\\x9C", "\"\\x9D0;x\\x9C\""},
+      {"\x80\x9F\xA0", Encoding::kLatin1, "\\x80\\x9F\xC2\xA0", "\"\\x80\\x9F\xC2\xA0\""},
+      {"\xE9", Encoding::kLatin1, "\xC3\xA9", "\"\xC3\xA9\""},
+      {"\x98", Encoding::kWindows1251, "\\x98", "\"\\x98\""},  // no character in windows-1251
+      {"\xCF\x9B", Encoding::kWindows1251, "\xD0\x9F\xE2\x80\xBA", "\"\xD0\x9F\xE2\x80\xBA\""},  // П›
+      {"\x9B", Encoding::kCp866, "\xD0\xAB", "\"\xD0\xAB\""},                                    // Ы
+      {"\x9B\"\\", std::nullopt, "\\x9B\"\\\\", "\"\\x9B\\\"\\\\\""},
+      {"\x1B]0;x\x07", Encoding::kLatin1, "\\x1B]0;x\\x07", "\"\\x1B]0;x\\x07\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.display));
+    EXPECT_EQ(TopconView::ForDisplay(c.bytes, c.encoding), c.display);
+    EXPECT_EQ(TopconView::Quote(c.bytes, c.encoding), c.quoted);
   }
 }
 
@@ -81,6 +130,37 @@ TEST(TextOutput, CsvFieldsAreQuotedWhenTheyMustBe) {
     SCOPED_TRACE(std::string(c.text));
     std::string out;
     TopconView::AppendCsvField(out, c.text);
+    EXPECT_EQ(out, c.field);
+  }
+}
+
+// Cells a spreadsheet would run as a formula: an apostrophe in front, inside the quotes
+// when the field has them; as they are when the guard is off.
+TEST(TextOutput, CsvTextsThatLookLikeFormulasAreNeutralised) {
+  const struct {
+    std::string_view text;
+    bool guard;
+    std::string_view field;
+  } cases[] = {
+      {"=cmd|'/C calc'!A0", true, "'=cmd|'/C calc'!A0"},
+      {"=HYPERLINK(\"http://x\",\"y\")", true, "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"+1+1", true, "'+1+1"},
+      {"-1+1", true, "'-1+1"},
+      {"@SUM(A1)", true, "'@SUM(A1)"},
+      {"\tx", true, "'\tx"},
+      {"\rx", true, "\"'\rx\""},
+      {"-", true, "-"},  // a sign alone is text
+      {"+", true, "+"},
+      {"P-1", true, "P-1"},
+      {" =1", true, " =1"},
+      {"", true, ""},
+      {"=1+1", false, "=1+1"},
+      {"\rx", false, "\"\rx\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.guard ? " guarded" : " as it is"));
+    std::string out;
+    TopconView::AppendCsvField(out, c.text, c.guard);
     EXPECT_EQ(out, c.field);
   }
 }
@@ -172,6 +252,24 @@ TEST(CsvWriter, OneRowPerPointInRfc4180) {
             "\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes\r\n"
             "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1,1,yes\r\n"
             "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1,yes\r\n");
+}
+
+// The writer guards the text columns only: point names, codes and run names; a negative
+// height is a number, not a formula.
+TEST(CsvWriter, FormulasInTextCellsOnlyAndAsTheyAreOnRequest) {
+  constexpr std::string_view kFormulas =
+      "a,1,@job,,\n"
+      "b,0,L,=P,-1,\n"
+      "g,00,15000,3000,,,,=P,1\n";
+  const std::optional<TopconView::Encoding> latin1;
+  EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, true),
+            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n"
+            "\"a \"\"b\"\".txt\",1,'@job L,2,,start,'=P,,,-1,-1,yes\r\n"
+            "\"a \"\"b\"\".txt\",1,'@job L,3,g,backsight,'=P,1.5,30,,-1,yes\r\n");
+  EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, false),
+            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n"
+            "\"a \"\"b\"\".txt\",1,@job L,2,,start,=P,,,-1,-1,yes\r\n"
+            "\"a \"\"b\"\".txt\",1,@job L,3,g,backsight,=P,1.5,30,,-1,yes\r\n");
 }
 
 TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {

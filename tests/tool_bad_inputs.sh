@@ -18,6 +18,19 @@ trap 'rm -rf "$work"' EXIT
 sample=examples/leveling-job.txt
 
 failed=0
+# output_has NAME FILE [-v] TEXT: the output FILE holds TEXT (with -v: does not hold it).
+output_has() {
+  local name=$1 file=$2 absent=
+  shift 2
+  if [ "$1" = -v ]; then absent=1; shift; fi
+  if grep -qaF -- "$1" "$file"; then [ -z "$absent" ]; else [ -n "$absent" ]; fi || {
+    echo "FAILED $name: ${absent:+un}expected ${1:0:80} in $file"
+    failed=$((failed + 1))
+    return
+  }
+  echo "ok     $name"
+}
+
 # check NAME STATUS STDERR_START SHELL_COMMAND: runs the command (bounded in time) and
 # compares its exit status and the start of its standard error.
 check() {
@@ -36,6 +49,60 @@ check "directory" 1 "topcon-view: cannot open examples: Is a directory" "$run ex
 check "standard input" 0 "" "$run - <$sample"
 check "name with control bytes" 1 "topcon-view: cannot open no\\x0Asuch\\x1B.txt: " "$run \"\$(printf 'no\\nsuch\\033.txt')\""
 check "full output device" 5 "topcon-view: cannot write output: No space left on device" "$run $sample >/dev/full"
+# The write's own reason, whatever the files around it did; after it, no file is opened
+# (a FIFO without a writer would make the program wait).
+check "full output device, then a missing file" 5 "topcon-view: cannot write output: No space left on device" \
+  "$run $sample missing.txt >/dev/full"
+check "missing file, then a full output device" 5 "topcon-view: cannot open missing.txt: No such file or directory" \
+  "$run missing.txt $sample >/dev/full 2>\"$work/err\"; s=\$?; cat \"$work/err\" >&2; grep -q 'cannot write output: No space left on device' \"$work/err\" && exit \$s"
+
+# The CSV's header and the listing's first line, when the first file cannot be opened.
+check "CSV header after a missing file" 1 "topcon-view: cannot open missing.txt: " \
+  "$run --csv missing.txt $sample >\"$work/first.csv\"; s=\$?; [ \"\$(head -c 5 \"$work/first.csv\")\" = file, ] && exit \$s"
+check "listing after a missing file" 1 "topcon-view: cannot open missing.txt: " \
+  "$run missing.txt $sample >\"$work/first.listing\"; s=\$?; [ \"\$(head -c 4 \"$work/first.listing\")\" = '==> ' ] && exit \$s"
+
+# Texts a spreadsheet would run as formulas, in a run name (the job's title first) and point names: each with an
+# apostrophe in front, unless asked for as they are. Numbers stay numbers.
+printf '%s\n' "a,1,=cmd|'/C calc'!A0,x,y," "b,2,L,BM1,100000," "g,00,14235,3012,0,0,0,BM1,1" "i,00,12108,2987,0,0,0,+1+1,1" \
+  "g,00,13876,2540,0,0,0,+1+1,1" "i,00,11002,2511,0,0,0,-1+1,1" "g,00,13876,2540,0,0,0,-1+1,1" \
+  "i,00,11002,2511,0,0,0,@SUM(A1),1" "g,00,13876,2540,0,0,0,@SUM(A1),1" \
+  "i,00,11002,2511,0,0,0,=HYPERLINK(\"http://example.com\"),1" "g,00,13876,2540,0,0,0,=HYPERLINK(\"http://example.com\"),1" \
+  "i,00,11002,2511,0,0,0,$(printf '\t')tab,1" >"$work/formulas.txt"
+check "CSV formulas neutralised" 0 "" "$run --csv \"$work/formulas.txt\" >\"$work/formulas.csv\""
+for cell in ",'=cmd|'/C calc'!A0 x L," ",'+1+1," ",'-1+1," ",'@SUM(A1)," \
+  ",\"'=HYPERLINK(\"\"http://example.com\"\")\"," ",'$(printf '\t')tab,"; do
+  output_has "CSV formulas neutralised: $cell" "$work/formulas.csv" "$cell"
+done
+check "CSV formulas as they are" 0 "" "$run --csv --csv-formulas \"$work/formulas.txt\" >\"$work/raw.csv\""
+output_has "CSV formulas as they are: =cmd" "$work/raw.csv" ",=cmd|'/C calc'!A0 x L,"
+output_has "CSV formulas as they are: +1+1" "$work/raw.csv" ",+1+1,"
+
+# Characters a terminal acts on: C1 controls from a code page (CSI 0x9B, OSC 0x9D, ST 0x9C
+# in Latin-1; 0x98 in windows-1251) and in names, a right-to-left override in a name.
+# None reaches the terminal as it is; each shows as \xHH.
+printf 'b,2,Run \233 2J \235 0;x \234,BM1,100000,\ng,00,14235,3012,0,0,0,P\2332J,1\n' >"$work/c1.txt"
+for form in "" --summary --trace; do
+  check "C1 controls, Latin-1 ${form:-listing}" 0 "" "$run $form --encoding latin1 \"$work/c1.txt\" >\"$work/c1$form.out\""
+  output_has "C1 controls, Latin-1 ${form:-listing}: escaped" "$work/c1$form.out" 'Run \x9B 2J \x9D 0;x \x9C'
+  output_has "C1 controls, Latin-1 ${form:-listing}: none as they are" "$work/c1$form.out" -v $'\xC2\x9B'
+done
+printf 'b,2,Run \230,BM1,100000,\n' >"$work/c1-1251.txt"
+check "C1 control, windows-1251" 0 "" "$run --encoding windows-1251 \"$work/c1-1251.txt\" >\"$work/c1-1251.out\""
+output_has "C1 control, windows-1251: escaped" "$work/c1-1251.out" 'Run \x98"'
+check "name with C1 and bidirectional controls" 1 'topcon-view: cannot open a\xE2\x80\xAEtxt.\xC2\x9B[2Jexe: ' \
+  "$run \"\$(printf 'a\\342\\200\\256txt.\\302\\233[2Jexe')\""
+check "name with a backslash" 1 'topcon-view: cannot open a\\x1B.txt: ' "$run 'a\\x1B.txt'"
+check "library path with ESC and BEL" 3 'topcon-view: cannot load lib\x1B]0;x\x07\\.so: ' \
+  "$run --library \"\$(printf 'lib\\033]0;x\\007\\\\.so')\" $sample"
+
+# Byte order marks: the import is the plug-in's, the note is the program's.
+printf '\357\273\277' | cat - "$sample" >"$work/bom8.txt"
+check "UTF-8 byte order mark" 0 "topcon-view: note: $work/bom8.txt begins with a UTF-8 byte order mark" \
+  "$run --summary \"$work/bom8.txt\""
+printf 'a\0,\0' | { printf '\377\376'; cat; } >"$work/bom16.txt"
+check "UTF-16 byte order mark" 0 "topcon-view: note: $work/bom16.txt begins with a UTF-16LE byte order mark" \
+  "$run --summary \"$work/bom16.txt\""
 
 if [ -n "$wine" ]; then
   # Reserved names open devices, whatever the extension; none may hang or import.
@@ -52,8 +119,16 @@ cp "$sample" "$lone"
 printf 'v\n' >"$work/lone"$'\xC2\x80'"byte.txt"
 
 check "endless device" 1 "topcon-view: cannot open /dev/zero: not a regular file" "$run /dev/zero"
-check "FIFO without a writer" 0 "" "$run \"$work/no-writer.fifo\""
+# A FIFO is read as a FIFO: the program waits for its writer, however late; Ctrl-C ends
+# the wait.
+check "FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted while reading $work/no-writer.fifo" \
+  "timeout --preserve-status -s INT 1 $run \"$work/no-writer.fifo\""
 check "FIFO with a writer" 0 "" "cat $sample >\"$work/with-writer.fifo\" & exec $run \"$work/with-writer.fifo\""
+check "FIFO with a late writer" 0 "" \
+  "(sleep 1; cat $sample >\"$work/with-writer.fifo\") & $run --trace \"$work/with-writer.fifo\" >\"$work/late.trace\" && cmp -s \"$work/late.trace\" tests/golden/leveling-job.trace"
+# Closed standard streams: nothing this program opens takes their place.
+check "standard input closed" 1 "topcon-view: cannot open -: standard input is closed" "$run --summary - <&-"
+check "standard output closed" 5 "topcon-view: cannot write output: Bad file descriptor" "$run - <$sample >&-"
 check "pipe" 0 "" "cat $sample | $run /dev/stdin"
 check "name that is not UTF-8" 0 "" "$run \"$lone\""
 # The program's own status, not the pipe's: more output than a pipe holds, read 10 bytes of.
@@ -61,6 +136,32 @@ for ((i = 0; i < 400; i++)); do cat "$sample"; done >"$work/long.txt"
 check "reader that goes away" 5 "" "bash -c '$run --trace \"$work/long.txt\" | head -c 10 >/dev/null; exit \${PIPESTATUS[0]}'"
 check "reader that goes away, SIGPIPE ignored" 5 "" \
   "bash -c 'trap \"\" PIPE; $run --csv \"$work/long.txt\" $sample | head -c 10 >/dev/null; exit \${PIPESTATUS[0]}'"
+check "reader that goes away, SIGPIPE ignored, one file" 5 "" \
+  "bash -c 'trap \"\" PIPE; $run --csv \"$work/long.txt\" | head -c 10 >/dev/null; exit \${PIPESTATUS[0]}'"
+
+# The copy of standard input or of a pipe is not left in the temporary directory, however
+# the program ends: its reader goes away, a signal, a file size limit (which is an error).
+mkdir "$work/tmp"
+left="[ -z \"\$(ls -A '$work/tmp')\" ] || { echo left behind: \$(ls '$work/tmp') >&2; exit 99; }"
+spool="TMPDIR='$work/tmp' $run"
+check "copy of standard input, reader goes away" 5 "" \
+  "bash -c 'cat \"$work/long.txt\" | $spool --csv - | head -c 100 >/dev/null; s=\${PIPESTATUS[1]}; $left; exit \$s'"
+for signal in INT TERM HUP; do
+  status=$((128 + $(kill -l $signal)))
+  start=
+  [ $signal = INT ] && start="topcon-view: interrupted while reading -"
+  check "copy of standard input, SIG$signal" $status "$start" \
+    "bash -c '{ cat $sample; sleep 2; } | $spool - >/dev/null & p=\$!; sleep 0.5; kill -$signal \$p; wait \$p; s=\$?; $left; exit \$s'"
+done
+check "copy of standard input, file size limit" 1 "topcon-view: cannot open -: cannot copy it to a temporary file: File too large" \
+  "ulimit -f 64 && $spool - <\"$work/long.txt\" >/dev/null; s=\$?; $left; exit \$s"
+check "output over the file size limit" 5 "topcon-view: cannot write output: File too large" \
+  "ulimit -f 64 && $run --trace \"$work/long.txt\" >\"$work/limited.out\""
+
+# The progress bar is cleared before a message of an import that stopped early.
+check "progress bar cleared" 5 "" \
+  "script -qec '$run \"$work/long.txt\" >/dev/full' \"$work/typescript\" >/dev/null"
+output_has "progress bar cleared: message on a clear line" "$work/typescript" $'\r\033[Ktopcon-view: cannot write output'
 
 # Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
 # little for the plug-in's copy of a 29 MB text; and enough for that and 11 MB more, in
@@ -75,6 +176,33 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   for form in "" --summary --json --jsonl --csv --trace; do
     check "bounded memory ${form:-listing}" 0 "" "ulimit -v 40000 && exec $run $form \"$work/big.txt\""
   done
+
+  # One long record: a run whose name and start point are 5 MB each, its backsight on
+  # that point. Each form streams it within a bound of the longest line's size (in KB)
+  # beyond the program's own 40 MB, never a copy per point or run beyond that; with too
+  # little memory for the plug-in's copy of the record, the status is the one for memory.
+  name=$(head -c 5000000 /dev/zero | tr '\0' P)
+  printf 'b,2,%s,%s,105234,\ng,00,14235,3012,0,0,0,%s,1\ni,00,12108,2987,0,0,0,TP1,1\n' "$name" "$name" "$name" \
+    >"$work/long-record.txt"
+  unset name
+  longest=$(($(wc -L <"$work/long-record.txt") / 1024))
+  for form in "" --summary --json --jsonl --csv --trace; do
+    check "bounded memory, one long record ${form:-listing}" 0 "" \
+      "ulimit -v $((40000 + 14 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
+  done
+  # 100000 runs, each closing on a point whose height the file gives at its end: what is
+  # kept of a waiting run stays within a bound of the file's size.
+  for ((i = 0; i < 100000; i++)); do
+    printf 'b,2,L,A,100000,\ng,00,14235,3012,0,0,0,A,1\ni,00,12108,2987,0,0,0,B,1\n'
+  done >"$work/waiting.txt"
+  printf 'b,2,L,B,100000,\n' >>"$work/waiting.txt"
+  size=$(($(wc -c <"$work/waiting.txt") / 1024))
+  for form in "" --summary --json --jsonl --csv --trace; do
+    check "bounded memory, runs waiting for a later height ${form:-listing}" 0 "" \
+      "ulimit -v $((40000 + 8 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
+  done
+  check "no memory for a long record" 6 "topcon-view: $work/long-record.txt: out of memory after line 1" \
+    "ulimit -v $((16000 + 2 * longest)) && exec $run --summary \"$work/long-record.txt\""
 fi
 
 # A pipe (as bash's <(...) makes) and the name that is not UTF-8 import the whole sample,

@@ -31,8 +31,10 @@ int Main(const std::vector<std::string>& arguments) {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 #else
-  // A reader that goes away is a failed write, answered like any other (exit status 5).
+  // A reader that goes away is a failed write, answered like any other (exit status 5);
+  // so is a file size limit (ulimit -f), on the output or on the copy of a pipe.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   try {
     const Command command = ParseCommandLine(arguments);

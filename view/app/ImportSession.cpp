@@ -1,9 +1,17 @@
 #include "view/app/ImportSession.h"
 
+#if !defined(_WIN32)
+#include <signal.h>
+#endif
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "plugin/interface/IQuorBasedMIP.h"
 #include "view/leveling/ReducedJournal.h"
@@ -23,6 +31,62 @@ namespace {
 volatile std::sig_atomic_t* stopFlag = nullptr;
 extern "C" void OnInterrupt(int) {
   if (stopFlag != nullptr) *stopFlag = 1;
+}
+
+// Ctrl-C sets the stop flag while this object lives. With `interrupting`, it also ends a
+// wait in a system call (for a FIFO's writer, or on a pipe), which then fails with EINTR
+// instead of going on.
+class InterruptScope {
+ public:
+  InterruptScope(volatile std::sig_atomic_t& flag, bool interrupting) {
+    stopFlag = &flag;
+#if defined(_WIN32)
+    (void)interrupting;
+    previous_ = std::signal(SIGINT, OnInterrupt);
+#else
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = interrupting ? 0 : SA_RESTART;
+    sigaction(SIGINT, &action, &previous_);
+#endif
+  }
+  ~InterruptScope() {
+#if defined(_WIN32)
+    std::signal(SIGINT, previous_);
+#else
+    sigaction(SIGINT, &previous_, nullptr);
+#endif
+  }
+  InterruptScope(const InterruptScope&) = delete;
+  InterruptScope& operator=(const InterruptScope&) = delete;
+
+ private:
+#if defined(_WIN32)
+  void (*previous_)(int);
+#else
+  struct sigaction previous_;
+#endif
+};
+
+// True when this program could have `bytes` more memory now.
+bool Allocatable(std::size_t bytes) {
+  try {
+    std::vector<char> probe;
+    probe.reserve(bytes);
+    static char* volatile kept;  // so that the reservation is not left out
+    kept = probe.data();
+    return kept != nullptr || bytes == 0;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// What a byte order mark at the start of a file means for its import, which reads the
+// file's bytes in a code page.
+std::string MarkNote(std::string_view mark) {
+  if (mark == "UTF-8") return "the plug-in reads the mark as part of line 1";
+  return "the plug-in reads bytes of a code page, not UTF-16: its text ends at the first NUL byte";
 }
 
 // A text the plug-in answers, for the headings: ASCII, anything else as '?'.
@@ -68,6 +132,7 @@ class Session {
 };
 
 ExitStatus Session::Run() {
+  Input::ReserveStandardStreams();
   const std::string path = options_.library.empty() ? PluginLibrary::DefaultPath() : options_.library;
   Result<PluginLibrary> library = PluginLibrary::Load(path);
   if (!library) {
@@ -84,10 +149,15 @@ ExitStatus Session::Run() {
   GUID id;
   info_.pluginId = IdText(*plugin->GetId(&id));
 
-  const std::unique_ptr<OutputSink> writer = MakeWriter(options_.form, out_, options_.encoding, errors_);
+  const std::unique_ptr<OutputSink> writer =
+      MakeWriter(options_.form, out_, options_.encoding, errors_, options_.csvGuard);
   ExitStatus status = ExitStatus::kImported;
   bool outsideTolerance = false;
   for (std::size_t i = 0; i < options_.files.size(); ++i) {
+    if (out_.Failed()) {  // no more files once the output failed, whatever failed before
+      status = ExitStatus::kCannotWrite;
+      break;
+    }
     const ExitStatus result = ImportOne(*plugin, *writer, i);
     if (result == ExitStatus::kOutsideTolerance) {
       outsideTolerance = true;
@@ -117,10 +187,20 @@ ExitStatus Session::Run() {
 ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index) {
   const std::string& file = options_.files[index];
   const std::string shown = ShownName(file);
-  Result<Input> input = Input::Open(file);
+  Result<Input> input = [&] {
+    const InterruptScope scope(interrupted_, true);
+    return Input::Open(file, &interrupted_);
+  }();
+  if (interrupted_ != 0) {
+    Say("interrupted while reading " + shown);
+    return ExitStatus::kInterrupted;
+  }
   if (!input) {
     Say("cannot open " + shown + ": " + input.Reason());
     return ExitStatus::kCannotOpen;
+  }
+  if (const std::string_view mark = input->ByteOrderMark(); !mark.empty()) {
+    Say("note: " + shown + " begins with a " + std::string(mark) + " byte order mark; " + MarkNote(mark));
   }
   info_.file = file;
   writer.OnFileBegin(info_, index, options_.files.size());
@@ -135,10 +215,10 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   BoundaryTarget boundary(writer.Observe(observed));
 
   const std::u16string path = Utf8ToUtf16(input->Path());
-  stopFlag = &interrupted_;
-  const auto previous = std::signal(SIGINT, OnInterrupt);
-  plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &boundary);
-  std::signal(SIGINT, previous);
+  {
+    const InterruptScope scope(interrupted_, false);
+    plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &boundary);
+  }
   bar.Clear();
   boundary.Guard([&] { journal.Finish(); });
   out_.Flush();
@@ -158,6 +238,13 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
     return ExitStatus::kCannotOpen;
   }
   if (!result.finished) {
+    // The plug-in ends an import early only when something failed inside it, which is
+    // memory for a long record when this program cannot have twice the text's size
+    // either (the plug-in holds the text and a copy of the record it reads).
+    if (!Allocatable(2 * static_cast<std::size_t>(std::max(result.total, 0)))) {
+      Say(shown + ": out of memory after line " + std::to_string(result.lines) + " (in the plug-in)");
+      return ExitStatus::kOutOfMemory;
+    }
     Say(shown + ": import incomplete after line " + std::to_string(result.lines));
     return ExitStatus::kIncomplete;
   }

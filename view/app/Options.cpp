@@ -51,6 +51,13 @@ constexpr OptionInfo kOptions[] = {
        options.library = value;
        return std::nullopt;
      }},
+    {"--csv-formulas", "",
+     "CSV: text cells that begin like a formula stay as they are, without the apostrophe, for programs that read "
+     "the CSV rather than spreadsheets",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.csvGuard = false;
+       return std::nullopt;
+     }},
     {"--no-progress", "",
      "no progress bar on standard error (drawn only when the output goes to a file or a pipe, and standard error is "
      "a terminal)",

@@ -18,6 +18,7 @@ struct Options {
   std::optional<double> tolerance;  // millimetres per square root of a kilometre
   std::string library;              // empty: the one beside the program
   bool progress = true;
+  bool csvGuard = true;  // CSV text cells that look like formulas get an apostrophe
   std::vector<std::string> files;
 };
 

@@ -12,23 +12,32 @@ void AppendOptional(std::string& out, const std::optional<double>& value) {
 }
 
 // `bytes` from the file as one field, read in `encoding`. The characters that call for
-// quotes are ASCII, the same as bytes in every code page.
-void AppendTextField(std::string& out, std::string_view bytes, Encoding encoding) {
+// quotes, and those that begin a formula, are ASCII, the same as bytes in every code page.
+void AppendTextField(std::string& out, std::string_view bytes, Encoding encoding, bool guard) {
   if (bytes.find_first_of(",\"\r\n") != std::string_view::npos) {
-    AppendCsvField(out, ToUtf8(bytes, encoding));
+    AppendCsvField(out, ToUtf8(bytes, encoding), guard);
   } else {
+    if (guard && LooksLikeFormula(bytes)) out += '\'';
     AppendAsUtf8(out, bytes, encoding);
   }
 }
 
 }  // namespace
 
-void AppendCsvField(std::string& out, std::string_view utf8) {
+bool LooksLikeFormula(std::string_view text) {
+  if (text == "-" || text == "+") return false;  // a sign alone is text to a spreadsheet ("-" for standard input)
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+void AppendCsvField(std::string& out, std::string_view utf8, bool guard) {
+  const bool apostrophe = guard && LooksLikeFormula(utf8);
   if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (apostrophe) out += '\'';
     out += utf8;
     return;
   }
   out += '"';
+  if (apostrophe) out += '\'';
   for (const char c : utf8) {
     if (c == '"') out += '"';
     out += c;
@@ -36,12 +45,13 @@ void AppendCsvField(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t) {
-  if (index == 0) {
+void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
+  if (!headed_) {  // before the first file that opens, whichever it is
+    headed_ = true;
     out_ << "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n";
   }
   file_.clear();
-  AppendCsvField(file_, ShownName(info.file));
+  AppendCsvField(file_, NameAsData(info.file), guard_);
 }
 
 void CsvWriter::OnRun(const RunHeader& run) {
@@ -49,7 +59,7 @@ void CsvWriter::OnRun(const RunHeader& run) {
   prefix_ += ',';
   prefix_ += std::to_string(run.number);
   prefix_ += ',';
-  AppendCsvField(prefix_, ToUtf8(run.name, encoding_));
+  AppendTextField(prefix_, run.name, encoding_, guard_);
 }
 
 void CsvWriter::OnPoint(const Point& point) {
@@ -58,11 +68,11 @@ void CsvWriter::OnPoint(const Point& point) {
   line += ',';
   AppendInteger(line, point.line);
   line += ',';
-  AppendTextField(line, point.code, encoding_);
+  AppendTextField(line, point.code, encoding_, guard_);
   line += ',';
   line += KindName(point.kind);
   line += ',';
-  AppendTextField(line, point.name, encoding_);
+  AppendTextField(line, point.name, encoding_, guard_);
   line += ',';
   AppendOptional(line, point.reading);
   line += ',';

@@ -7,6 +7,13 @@
 // double quote or a line end quoted, its quotes doubled. Texts are UTF-8, read in the
 // encoding given (Latin-1 when none is); numbers in their shortest exact form, NaN and
 // infinities as "nan", "inf"; a missing value is an empty field.
+//
+// A spreadsheet takes a cell that begins with '=', '+', '-', '@', a tab or a carriage
+// return as a formula and runs it (a point named "=HYPERLINK(...)"). Text cells (the
+// file, the run name, the record code, the point) that begin so get an apostrophe in
+// front, which spreadsheets read as "this is text" and do not show; numbers in the
+// numeric columns are never text cells. A program that reads the CSV itself can ask for
+// the texts as they are (`guard` false).
 #pragma once
 
 #include <optional>
@@ -20,8 +27,8 @@ namespace TopconView {
 
 class CsvWriter final : public OutputSink {
  public:
-  CsvWriter(TextOutput& out, std::optional<Encoding> encoding)
-      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)) {}
+  CsvWriter(TextOutput& out, std::optional<Encoding> encoding, bool guard = true)
+      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)), guard_(guard) {}
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
@@ -33,14 +40,23 @@ class CsvWriter final : public OutputSink {
  private:
   TextOutput& out_;
   Encoding encoding_;
-  std::string file_;    // the file's field
-  std::string prefix_;  // the file's, the run number's and the run name's fields
+  bool guard_;
+  bool headed_ = false;  // the header row is written
+  std::string file_;     // the file's field
+  std::string prefix_;   // the file's, the run number's and the run name's fields
   std::string line_;
 };
 
-// Appends `utf8` as one CSV field, quoted when it must be.
+// True when a spreadsheet would take the cell `text` as a formula.
+//
+//   LooksLikeFormula("=1+1") and LooksLikeFormula("\tx");  !LooksLikeFormula("P-1"), !LooksLikeFormula("-")
+bool LooksLikeFormula(std::string_view text);
+
+// Appends `utf8` as one CSV field, quoted when it must be; with `guard`, a text that
+// looks like a formula gets an apostrophe in front.
 //
 //   AppendCsvField(out, "a,b") appends "\"a,b\"";  AppendCsvField(out, "P1") appends "P1"
-void AppendCsvField(std::string& out, std::string_view utf8);
+//   AppendCsvField(out, "=A1,B1", true) appends "\"'=A1,B1\""
+void AppendCsvField(std::string& out, std::string_view utf8, bool guard = false);
 
 }  // namespace TopconView

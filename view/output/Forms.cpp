@@ -17,7 +17,9 @@ constexpr FormInfo kForms[] = {
     {Form::kSummary, "--summary", "per run its counts, warnings and checks; totals"},
     {Form::kJson, "--json", "one JSON document per file"},
     {Form::kJsonLines, "--jsonl", "JSON lines: an object per point, per run, per file"},
-    {Form::kCsv, "--csv", "one row per point (RFC 4180, UTF-8), for spreadsheets"},
+    {Form::kCsv, "--csv",
+     "one row per point (RFC 4180, UTF-8), for spreadsheets; a text cell that a spreadsheet would take as a formula "
+     "(beginning with = + - @, a tab or a carriage return) gets an apostrophe in front"},
     {Form::kTrace, "--trace", "every call the import makes on its target, one per line"},
 };
 
@@ -39,7 +41,8 @@ std::string_view OptionOfForm(Form form) {
   return "?";
 }
 
-std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes) {
+std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
+                                       bool csvGuard) {
   switch (form) {
     case Form::kListing:
       return std::make_unique<ListingWriter>(out, notes, encoding);
@@ -50,7 +53,7 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional
     case Form::kJsonLines:
       return std::make_unique<JsonLinesWriter>(out, encoding);
     case Form::kCsv:
-      return std::make_unique<CsvWriter>(out, encoding);
+      return std::make_unique<CsvWriter>(out, encoding, csvGuard);
     case Form::kTrace:
       return std::make_unique<TraceWriter>(out, encoding);
   }

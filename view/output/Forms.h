@@ -33,7 +33,9 @@ std::string_view OptionOfForm(Form form);
 
 // A new writer of `form` to `out`. Texts of the file are read in `encoding` (or shown as
 // bytes when none is given); `notes` takes what is said about the output rather than of
-// the file (the listing's hint to name an encoding).
-std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes);
+// the file (the listing's hint to name an encoding). `csvGuard`: CSV text cells that a
+// spreadsheet would take as a formula get an apostrophe in front (CsvWriter).
+std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
+                                       bool csvGuard = true);
 
 }  // namespace TopconView

@@ -6,7 +6,7 @@ namespace TopconView {
 
 void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   file_.clear();
-  Members(file_).Plain("file", ShownName(info.file));
+  Members(file_).Plain("file", NameAsData(info.file));
 }
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {
@@ -43,15 +43,16 @@ void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
 }
 
 void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
-  line_.clear();
-  for (const Closure& closure : totals.closures) {
-    line_ += "{\"type\": \"closure\", ";
-    line_ += file_;
-    line_ += ", \"closure\": ";
-    AppendJsonClosure(line_, closure, encoding_);
-    line_ += "}\n";
+  for (const Closure& closure : totals.closures) {  // each line as it is made, not all of them at once
+    std::string& line = out_.Buffer();
+    line += "{\"type\": \"closure\", ";
+    line += file_;
+    line += ", \"closure\": ";
+    AppendJsonClosure(line, closure, encoding_);
+    line += "}\n";
+    out_.Written();
   }
-  line_ += "{\"type\": \"file\", ";
+  line_ = "{\"type\": \"file\", ";
   line_ += file_;
   line_ += ", ";
   Members members(line_);

@@ -8,7 +8,7 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   line_ = "{\n  \"plugin\": {";
   Members(line_).Plain("name", info.pluginName).Plain("fileMask", info.fileMask).Plain("id", info.pluginId);
   line_ += "},\n  ";
-  Members(line_).Plain("file", ShownName(info.file));
+  Members(line_).Plain("file", NameAsData(info.file));
   line_ += ",\n  ";
   Members(line_).Plain("encoding", EncodingName(encoding_));
   line_ += ",\n  \"runs\": [";
@@ -52,12 +52,14 @@ void JsonWriter::OnRunEnd(const ReducedRun& run) {
 }
 
 void JsonWriter::OnFileEnd(const ReducedFile& totals) {
-  line_ = firstRun_ ? "],\n  \"closures\": [" : "\n  ],\n  \"closures\": [";
-  for (std::size_t i = 0; i < totals.closures.size(); ++i) {
-    line_ += i == 0 ? "\n    " : ",\n    ";
-    AppendJsonClosure(line_, totals.closures[i], encoding_);
+  out_ << (firstRun_ ? "],\n  \"closures\": [" : "\n  ],\n  \"closures\": [");
+  for (std::size_t i = 0; i < totals.closures.size(); ++i) {  // each as it is made, not all at once
+    std::string& line = out_.Buffer();
+    line += i == 0 ? "\n    " : ",\n    ";
+    AppendJsonClosure(line, totals.closures[i], encoding_);
+    out_.Written();
   }
-  line_ += totals.closures.empty() ? "],\n  " : "\n  ],\n  ";
+  line_ = totals.closures.empty() ? "],\n  " : "\n  ],\n  ";
   Members members(line_);
   AppendFileTotals(members, totals);
   line_ += "\n}\n";

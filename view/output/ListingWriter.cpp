@@ -73,6 +73,11 @@ class Row {
   std::string spill_;     // the whole line, once it outgrew the array
 };
 
+// Lets go of what a long line made `text` hold, so that it is not kept past its line.
+void Release(std::string& text) {
+  if (text.capacity() > (1 << 16)) std::string().swap(text);
+}
+
 }  // namespace
 
 std::string ListingWriter::Text(const std::string& bytes) {
@@ -88,15 +93,16 @@ void ListingWriter::AppendText(std::string& out, std::string_view bytes) {
   AppendForDisplay(out, bytes, encoding_);
 }
 
-void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) {
-  if (index > 0) out_ << '\n';
+void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t count) {
+  if (begun_) out_ << '\n';  // between files, not before a first one that follows files that did not open
+  begun_ = true;
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
   out_ << "Plug-in " << info.pluginName << " (" << info.fileMask << ", " << info.pluginId << ")\n";
   out_ << "File " << ShownName(info.file) << '\n';
 }
 
 void ListingWriter::OnRun(const RunHeader& run) {
-  run_ = run;
+  startPoint_ = run.startPoint;
   line_ = "\nRun " + std::to_string(run.number) + ": \"" + Text(run.name) + "\"\n";
   if (run.line == 0) {
     line_ += "   sights before the first run start record\n";
@@ -107,6 +113,7 @@ void ListingWriter::OnRun(const RunHeader& run) {
     line_ += '\n';
   }
   out_ << line_;
+  Release(line_);
   headed_ = false;
 }
 
@@ -136,8 +143,8 @@ void ListingWriter::OnPoint(const Point& point) {
   const std::string_view kind = KindName(point.kind);
   row.Cell(2, kind, kind.size());
   // A "c" record names its start point after the run; the run's heading shows that name.
-  const bool start = point.start && !run_.startPoint.empty();
-  text(3, start ? run_.startPoint : point.name);
+  const bool start = point.start && !startPoint_.empty();
+  text(3, start ? startPoint_ : point.name);
   number(4, point.reading);
   number(5, point.distance);
   number(6, point.height);
@@ -163,6 +170,7 @@ void ListingWriter::OnRunEnd(const ReducedRun& run) {
   if (!headed_) line_ += "   no points\n";
   AppendChecks(line_, run.checks, encoding_);
   out_ << line_;
+  Release(line_);
 }
 
 void ListingWriter::OnFileEnd(const ReducedFile& file) {
@@ -173,6 +181,7 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
   if (!file.closures.empty()) line_ += "Closures on heights given later in the file:\n";
   AppendFileEnd(line_, file, "   run", encoding_);
   out_ << line_;
+  Release(line_);
 }
 
 void ListingWriter::OnEnd() {

@@ -44,9 +44,10 @@ class ListingWriter final : public OutputSink {
   std::optional<Encoding> encoding_;
   std::string line_;
   std::string cell_;
-  RunHeader run_;  // the current run
+  std::string startPoint_;  // the current run's
   bool escaped_ = false;
   bool headed_ = false;  // the current run's table has its headings
+  bool begun_ = false;   // a file was written
 };
 
 }  // namespace TopconView

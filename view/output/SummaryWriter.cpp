@@ -6,8 +6,9 @@
 
 namespace TopconView {
 
-void SummaryWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t) {
-  if (index > 0) out_ << '\n';
+void SummaryWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
+  if (begun_) out_ << '\n';  // between files, not before a first one that follows files that did not open
+  begun_ = true;
   out_ << "File " << ShownName(info.file) << '\n';
 }
 

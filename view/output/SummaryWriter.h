@@ -26,6 +26,7 @@ class SummaryWriter final : public OutputSink {
   TextOutput& out_;
   std::optional<Encoding> encoding_;
   std::string line_;
+  bool begun_ = false;  // a file was written
 };
 
 }  // namespace TopconView

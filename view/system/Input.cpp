@@ -15,8 +15,6 @@
 #else
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <climits>
 #endif
 
 #include "view/text/Unicode.h"
@@ -25,57 +23,128 @@ namespace TopconView {
 
 namespace {
 
-// Copies everything `from` delivers into a new temporary file; answers its path, or empty
-// with `error` set.
-std::string Spool(std::FILE* from, std::string& error) {
-#if defined(_WIN32)
-  wchar_t directory[MAX_PATH + 1] = {};
-  wchar_t name[MAX_PATH + 1] = {};
-  if (GetTempPathW(MAX_PATH + 1, directory) == 0 || GetTempFileNameW(directory, L"tcv", 0, name) == 0) {
-    error = "cannot make a temporary file";
-    return {};
+// Standard input was closed when the program started.
+bool standardInputClosed = false;
+
+// Keeps the first bytes that pass, for a byte order mark.
+class Start {
+ public:
+  void Take(const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count && size_ < sizeof bytes_; ++i) bytes_[size_++] = bytes[i];
   }
-  std::FILE* to = _wfopen(name, L"wb");
-  const std::string path = WideToUtf8(name);
-#else
+  std::string_view Mark() const { return ByteOrderMarkOf(std::string_view(bytes_, size_)); }
+
+ private:
+  char bytes_[3] = {};
+  std::size_t size_ = 0;
+};
+
+#if !defined(_WIN32)
+
+bool Stopped(const volatile std::sig_atomic_t* stop) { return stop != nullptr && *stop != 0; }
+
+std::string DescriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
+// A new temporary file to write and read: its descriptor, and its name when it has one.
+// It has none when the system can open it by its descriptor's path (/proc/self/fd/N):
+// made without a name (O_TMPFILE), or removed as soon as it is open.
+struct Temporary {
+  int descriptor = -1;
+  std::string name;
+};
+
+Result<Temporary> MakeTemporary() {
   const char* base = std::getenv("TMPDIR");
-  std::string path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/topcon-view-XXXXXX";
-  const int descriptor = mkstemp(path.data());
-  std::FILE* to = descriptor == -1 ? nullptr : fdopen(descriptor, "wb");
+  const std::string directory = base != nullptr && *base != '\0' ? base : "/tmp";
+#if defined(O_TMPFILE)
+  const int unnamed = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (unnamed != -1) {
+    if (access(DescriptorPath(unnamed).c_str(), R_OK) == 0) return Temporary{unnamed, {}};
+    close(unnamed);
+  }
 #endif
-  if (to == nullptr) {
-    error = std::strerror(errno);
-    return {};
+  std::string path = directory + "/topcon-view-XXXXXX";
+  const int descriptor = mkstemp(path.data());
+  if (descriptor == -1) return Error{std::string("cannot make a temporary file: ") + std::strerror(errno)};
+  fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+  if (access(DescriptorPath(descriptor).c_str(), R_OK) == 0 && unlink(path.c_str()) == 0) {
+    return Temporary{descriptor, {}};
   }
-  char block[1 << 16];
-  std::size_t read = 0;
-  bool failed = false;
-  while (!failed && (read = std::fread(block, 1, sizeof block, from)) > 0)
-    failed = std::fwrite(block, 1, read, to) != read;
-  failed = failed || std::ferror(from) != 0;
-  const int reason = errno;
-  if (std::fclose(to) != 0) failed = true;
-  if (failed) {
-    error = std::strerror(reason);
-    std::remove(path.c_str());
-    return {};
-  }
-  return path;
+  return Temporary{descriptor, path};
 }
+
+// Copies everything `from` delivers to `to`; answers why it could not, empty when done.
+std::string Copy(int from, int to, const volatile std::sig_atomic_t* stop, Start& start) {
+  char block[1 << 16];
+  for (;;) {
+    if (Stopped(stop)) return "interrupted";
+    const ssize_t read = ::read(from, block, sizeof block);
+    if (read == 0) return {};
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    start.Take(block, static_cast<std::size_t>(read));
+    for (ssize_t written = 0; written < read;) {
+      const ssize_t part = write(to, block + written, static_cast<std::size_t>(read - written));
+      if (part < 0 && errno == EINTR) {
+        if (Stopped(stop)) return "interrupted";
+        continue;
+      }
+      // With SIGXFSZ ignored, a file size limit is an error like a full disk.
+      if (part < 0) return std::string("cannot copy it to a temporary file: ") + std::strerror(errno);
+      written += part;
+    }
+  }
+}
+
+#endif
 
 }  // namespace
 
-Result<Input> Input::Open(const std::string& name) {
+std::string_view ByteOrderMarkOf(std::string_view start) {
+  if (start.starts_with("\xEF\xBB\xBF")) return "UTF-8";
+  if (start.starts_with("\xFF\xFE")) return "UTF-16LE";
+  if (start.starts_with("\xFE\xFF")) return "UTF-16BE";
+  return {};
+}
+
+#if defined(_WIN32)
+
+void Input::ReserveStandardStreams() { standardInputClosed = _get_osfhandle(0) < 0; }
+
+Result<Input> Input::Open(const std::string& name, const volatile std::sig_atomic_t*) {
+  Input input;
+  Start start;
   std::string error;
   if (name == "-") {
-#if defined(_WIN32)
+    if (standardInputClosed) return Error{"standard input is closed"};
     _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    std::string path = Spool(stdin, error);
+    wchar_t directory[MAX_PATH + 1] = {};
+    wchar_t temporary[MAX_PATH + 1] = {};
+    if (GetTempPathW(MAX_PATH + 1, directory) == 0 || GetTempFileNameW(directory, L"tcv", 0, temporary) == 0) {
+      return Error{"cannot make a temporary file"};
+    }
+    input.path_ = WideToUtf8(temporary);
+    input.removal_ = input.path_;  // removed with the object, whatever happens to the copy
+    std::FILE* to = _wfopen(temporary, L"wb");
+    if (to == nullptr) return Error{std::string("cannot make a temporary file: ") + std::strerror(errno)};
+    char block[1 << 16];
+    std::size_t read = 0;
+    while (error.empty() && (read = std::fread(block, 1, sizeof block, stdin)) > 0) {
+      start.Take(block, read);
+      if (std::fwrite(block, 1, read, to) != read) {
+        error = std::string("cannot copy it to a temporary file: ") + std::strerror(errno);
+      }
+    }
+    if (error.empty() && std::ferror(stdin) != 0) error = std::strerror(errno);
+    if (std::fclose(to) != 0 && error.empty()) {
+      error = std::string("cannot copy it to a temporary file: ") + std::strerror(errno);
+    }
     if (!error.empty()) return Error{error};
-    return Input(std::move(path), true);
+    input.mark_ = start.Mark();
+    return input;
   }
-#if defined(_WIN32)
   const std::u16string wide = Utf8ToUtf16(name);
   struct _stat64 status;
   if (_wstat64(reinterpret_cast<const wchar_t*>(wide.c_str()), &status) != 0) {
@@ -85,40 +154,88 @@ Result<Input> Input::Open(const std::string& name) {
   } else if ((status.st_mode & _S_IFMT) != _S_IFREG) {
     error = "not a regular file";
   } else if (std::FILE* file = _wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()), L"rb")) {
+    char bytes[3];
+    start.Take(bytes, std::fread(bytes, 1, sizeof bytes, file));
     std::fclose(file);
   } else {
     error = std::strerror(errno);
   }
-#else
-  // Opened without waiting for a FIFO's writer and without reading anything.
-  const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat status;
-  if (descriptor == -1 || fstat(descriptor, &status) != 0) {
-    error = std::strerror(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    error = std::strerror(EISDIR);
-  } else if (S_ISFIFO(status.st_mode)) {
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    if (std::FILE* pipe = fdopen(dup(descriptor), "rb")) {
-      std::string path = Spool(pipe, error);
-      std::fclose(pipe);
-      close(descriptor);
-      if (!error.empty()) return Error{error};
-      return Input(std::move(path), true);
-    } else {
-      error = std::strerror(errno);
-    }
-  } else if (!S_ISREG(status.st_mode)) {
-    error = "not a regular file";
-  }
-  if (descriptor != -1) close(descriptor);
-#endif
   if (!error.empty()) return Error{error};
-  return Input(name, false);
+  input.path_ = name;
+  input.mark_ = start.Mark();
+  return input;
 }
 
+#else
+
+void Input::ReserveStandardStreams() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one. Standard output gets a descriptor that cannot
+    // be written, so that its writes fail as they would on the closed one.
+    const int taken = open("/dev/null", descriptor == 2 ? O_WRONLY : O_RDONLY);
+    if (descriptor == 0) standardInputClosed = true;
+    if (taken != -1 && taken != descriptor) close(taken);
+  }
+}
+
+Result<Input> Input::Open(const std::string& name, const volatile std::sig_atomic_t* stop) {
+  int from = -1;
+  if (name == "-") {
+    if (standardInputClosed) return Error{"standard input is closed"};
+    from = 0;
+  } else {
+    // Opened without waiting for a FIFO's writer and without reading anything.
+    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status;
+    std::string error;
+    if (descriptor == -1 || fstat(descriptor, &status) != 0) {
+      error = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+      error = std::strerror(EISDIR);
+    } else if (S_ISREG(status.st_mode)) {
+      Input input;
+      input.path_ = name;
+      char bytes[3];
+      Start start;
+      const ssize_t read = pread(descriptor, bytes, sizeof bytes, 0);
+      if (read > 0) start.Take(bytes, static_cast<std::size_t>(read));
+      input.mark_ = start.Mark();
+      close(descriptor);
+      return input;
+    } else if (!S_ISFIFO(status.st_mode)) {
+      error = "not a regular file";
+    }
+    if (descriptor != -1) close(descriptor);
+    if (!error.empty()) return Error{error};
+    // A FIFO: opened again to wait for its writer, as a reader of a FIFO does.
+    while ((from = open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) == -1 && errno == EINTR && !Stopped(stop)) {
+    }
+    if (from == -1) return Error{Stopped(stop) ? "interrupted" : std::strerror(errno)};
+  }
+  Result<Temporary> temporary = MakeTemporary();
+  std::string error = temporary ? std::string() : temporary.Reason();
+  Start start;
+  if (temporary) error = Copy(from, temporary->descriptor, stop, start);
+  if (from != 0) close(from);
+  Input input;
+  if (temporary) {
+    input.descriptor_ = temporary->descriptor;
+    input.removal_ = temporary->name;
+    input.path_ = temporary->name.empty() ? DescriptorPath(temporary->descriptor) : temporary->name;
+  }
+  if (!error.empty()) return Error{error};  // the copy goes with `input`
+  input.mark_ = start.Mark();
+  return input;
+}
+
+#endif
+
 Input::~Input() {
-  if (temporary_) std::remove(path_.c_str());
+#if !defined(_WIN32)
+  if (descriptor_ != -1) close(descriptor_);
+#endif
+  if (!removal_.empty()) std::remove(removal_.c_str());
 }
 
 }  // namespace TopconView

@@ -16,6 +16,21 @@ EscapeRules ForFileTexts(std::optional<Encoding> encoding) {
   return rules;
 }
 
+// A character a terminal would act on rather than show: a C1 control (U+0080 to U+009F,
+// CSI, OSC, ST among them) or a bidirectional formatting character, which reorders what
+// follows it on the line.
+bool Acts(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+void AppendHexBytes(std::string& out, std::string_view bytes) {
+  for (const char c : bytes) {
+    out += "\\x";
+    AppendHexDigits(out, static_cast<unsigned char>(c));
+  }
+}
+
 }  // namespace
 
 void AppendHexDigits(std::string& out, unsigned char byte) {
@@ -34,11 +49,16 @@ void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& 
       out += c;
     } else if (byte >= 0x20 && byte < 0x7F) {
       out += c;
-    } else if (byte >= 0x80 && rules.high == EscapeRules::High::kCodePage) {
-      AppendUtf8(out, CodePoint(byte, rules.encoding));
-    } else if (char32_t code = 0;
-               byte >= 0x80 && rules.high == EscapeRules::High::kUtf8 && (length = DecodeUtf8(bytes, code)) > 0) {
-      out += bytes.substr(0, length);
+    } else if (const char32_t code = CodePoint(byte, rules.encoding);
+               byte >= 0x80 && rules.high == EscapeRules::High::kCodePage && !(rules.terminal && Acts(code))) {
+      AppendUtf8(out, code);
+    } else if (char32_t decoded = 0;
+               byte >= 0x80 && rules.high == EscapeRules::High::kUtf8 && (length = DecodeUtf8(bytes, decoded)) > 0) {
+      if (rules.terminal && Acts(decoded)) {
+        AppendHexBytes(out, bytes.substr(0, length));
+      } else {
+        out += bytes.substr(0, length);
+      }
     } else {
       length = 1;
       out += "\\x";
@@ -63,18 +83,32 @@ void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<En
 }
 
 std::string Quote(std::string_view bytes, std::optional<Encoding> encoding) {
+  std::string out;
+  AppendQuoted(out, bytes, encoding);
+  return out;
+}
+
+void AppendQuoted(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
   EscapeRules rules = ForFileTexts(encoding);
   rules.quote = '"';
-  std::string out = "\"";
+  out += '"';
   AppendEscaped(out, bytes, rules);
   out += '"';
-  return out;
 }
 
 std::string ShownName(std::string_view name) {
   EscapeRules rules;
   rules.high = EscapeRules::High::kUtf8;
+  std::string out;
+  AppendEscaped(out, name, rules);
+  return out;
+}
+
+std::string NameAsData(std::string_view name) {
+  EscapeRules rules;
+  rules.high = EscapeRules::High::kUtf8;
   rules.doubleBackslash = false;
+  rules.terminal = false;
   std::string out;
   AppendEscaped(out, name, rules);
   return out;

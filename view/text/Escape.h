@@ -26,9 +26,14 @@ struct EscapeRules {
   Encoding encoding = Encoding::kLatin1;  // for kCodePage
   bool doubleBackslash = true;            // a backslash as "\\"
   char quote = '\0';                      // this character too gets a backslash in front
+  // For a terminal: C1 controls and bidirectional formatting characters (U+061C, U+200E,
+  // U+200F, U+202A to U+202E, U+2066 to U+2069) as \xHH of their bytes too, since a
+  // terminal acts on them (CSI, OSC, a right-to-left override) instead of showing them.
+  bool terminal = true;
 };
 
-// Appends `bytes` by `rules`: control bytes (below 0x20, and 0x7F) always as \xHH.
+// Appends `bytes` by `rules`: control bytes (below 0x20, and 0x7F) always as \xHH, and
+// for a terminal, characters it acts on as \xHH of their bytes.
 //
 //   AppendEscaped(out, "P\t1\\", {}) appends "P\\x091\\\\"
 void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& rules);
@@ -55,11 +60,23 @@ void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<En
 //   Quote("P 1") == "\"P 1\"";  Quote("\xC0\"") == "\"\\xC0\\\"\""
 //   Quote("\xCF1", Encoding::kWindows1251) == "\"П1\""
 std::string Quote(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
+// Quote, appended to `out`.
+void AppendQuoted(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
 
-// A name the user gave (a file name, UTF-8 or not) for a terminal: control characters,
-// and bytes that are not part of well-formed UTF-8, as \xHH.
+// A name the user gave (a file name, a path, UTF-8 or not) for a terminal: control
+// characters (C0, C1), bidirectional formatting characters and bytes that are not part of
+// well-formed UTF-8 as \xHH, a backslash doubled, so that a name holding the text "\x1B"
+// and one holding the byte 0x1B read differently.
 //
-//   ShownName("a\nb.txt") == "a\\x0Ab.txt"
+//   ShownName("a\nb.txt") == "a\\x0Ab.txt";  ShownName("C:\\a.txt") == "C:\\\\a.txt"
 std::string ShownName(std::string_view name);
+
+// A name the user gave, as a text of JSON or CSV, which are data and keep every
+// character: well-formed UTF-8 as it is (C1 controls and bidirectional formatting
+// characters too); control bytes below 0x20 and 0x7F, and bytes that are not part of
+// well-formed UTF-8, as \xHH.
+//
+//   NameAsData("C:\\a.txt") == "C:\\a.txt";  NameAsData("a\x1B") == "a\\x1B"
+std::string NameAsData(std::string_view name);
 
 }  // namespace TopconView

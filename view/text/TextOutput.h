@@ -17,6 +17,7 @@ class TextOutput {
   TextOutput& operator=(const TextOutput&) = delete;
 
   TextOutput& operator<<(std::string_view text) {
+    if (text.size() >= kBlock) return WriteThrough(text);  // a long text (one long name) is not copied
     buffer_ += text;
     if (buffer_.size() >= kBlock) Flush();
     return *this;
@@ -26,7 +27,9 @@ class TextOutput {
     return *this;
   }
 
-  // Passes the buffer to the stream, and the stream's buffer to the system.
+  // Passes the buffer to the stream, and the stream's buffer to the system. A buffer that
+  // grew for a long line goes back to a block's size, so that the memory of one long line
+  // is not kept.
   void Flush();
   // True once the stream refused what it was given; Error() is then the reason (an errno
   // value) of the write that failed.
@@ -40,6 +43,8 @@ class TextOutput {
   }
 
  private:
+  TextOutput& WriteThrough(std::string_view text);
+
   static constexpr std::size_t kBlock = 1 << 16;
   std::FILE* stream_;
   std::string buffer_;
