@@ -91,7 +91,8 @@ void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t index, std::
   if (index > 0) out_ << '\n';
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
   out_ << "Plug-in " << info.pluginName << " (" << info.fileMask << ", " << info.pluginId << ")\n";
-  out_ << "File " << ShownName(info.file) << '\n';
+  file_ = ShownName(info.file);
+  out_ << "File " << file_ << '\n';
 }
 
 void ListingWriter::OnRun(const RunHeader& run) {
@@ -152,6 +153,7 @@ void ListingWriter::OnPoint(const Point& point) {
     AppendInteger(line, point.line);
     line += ": ";
     line += point.warning;
+    if (point.repeated) line += " (a repeated reading of the station's point, as double readings are taken)";
     line += '\n';
   }
   out_.Written();
@@ -169,8 +171,8 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
           " read; ";
   AppendCounts(line_, file);
   line_ += ".\n";
-  if (!file.closures.empty()) line_ += "Closures on heights given later in the file:\n";
-  AppendFileEnd(line_, file, "   run", encoding_);
+  AppendVerdicts(line_, file);
+  AppendFileEnd(line_, file, "   run", file_, encoding_, true);
   out_ << line_;
 }
 

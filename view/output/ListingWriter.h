@@ -44,7 +44,8 @@ class ListingWriter final : public OutputSink {
   std::optional<Encoding> encoding_;
   std::string line_;
   std::string cell_;
-  RunHeader run_;  // the current run
+  RunHeader run_;     // the current run
+  std::string file_;  // the current file's name, as shown
   bool escaped_ = false;
   bool headed_ = false;  // the current run's table has its headings
 };

@@ -26,6 +26,7 @@ class SummaryWriter final : public OutputSink {
   TextOutput& out_;
   std::optional<Encoding> encoding_;
   std::string line_;
+  std::string file_;  // the current file's name, as shown
 };
 
 }  // namespace TopconView
