@@ -189,8 +189,7 @@ TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {
       stderr, std::optional<TopconView::Encoding>());
   EXPECT_NE(written.find(
                 "         3  g     backsight     BM1                    1.5          30                100.0000  yes\n"
-                "   warning, line 3: two backsights in a row (a repeated reading of the station's point, as double "
-                "readings are taken)\n"),
+                "   warning, line 3: two backsights in a row (explained by the station's double-reading order)\n"),
             std::string::npos)
       << written;
   EXPECT_NE(

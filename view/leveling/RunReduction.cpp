@@ -39,6 +39,7 @@ void RunReduction::Begin(const RunHeader& run) {
   known_.reset();
   knownHeight_.reset();
   open_ = false;
+  lastCounted_ = 0;
   held_.clear();
   // Sights before any run start record, or a run whose start point has no name: the
   // first backsight begins the run, its height unknown.
@@ -72,6 +73,8 @@ void RunReduction::Add(const Point& point) {
       } else if (point.name == backsight_) {
         repeated = true;  // a repeated backsight: B B F F, or B F F B
       } else if (foresights_.count > 0 && point.name == foresight_) {
+        // After B F F B, the next station's backsight follows a backsight.
+        repeated = lastCounted_ == kBacksight;
         Close();
         Open(point.name);
       } else {
@@ -96,6 +99,7 @@ void RunReduction::Add(const Point& point) {
   }
   held_.push_back(point);
   held_.back().repeated = repeated;
+  lastCounted_ = point.kind;
 }
 
 void RunReduction::StartAt(const std::string& point, std::optional<double> recordHeight, std::int64_t line) {

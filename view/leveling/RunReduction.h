@@ -77,6 +77,7 @@ class RunReduction {
   bool totalImbalanceSaid_ = false;
   std::optional<Closure> pending_;  // the last section closed; the run's closure if no station follows
   mutable std::int64_t sectionCount_ = 0;
+  std::int32_t lastCounted_ = 0;  // the kind of the last sight the reduction took
 
   LevelingSink& out_;
   RunChecks checks_;

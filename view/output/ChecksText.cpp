@@ -132,12 +132,15 @@ void AppendVerdicts(std::string& out, const ReducedFile& file) {
 
 void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
                    std::optional<Encoding> encoding, bool headed) {
-  bool closures = false, unknown = false;
+  // Headings: 0 runs of this file, 1 runs of earlier files, 2 runs of no known height.
+  static constexpr const char* kHeadings[] = {"Closures on heights given later in the file:\n",
+                                              "Closures of earlier files' runs on heights given here:\n",
+                                              "Runs that end on no known height:\n"};
+  int heading = -1;
   for (const Closure& closure : file.closures) {
-    const bool known = !closure.knownBy.empty();
-    if (headed && known && !closures) out += "Closures on heights given later in the file:\n";
-    if (headed && !known && !unknown) out += "Runs that end on no known height:\n";
-    (known ? closures : unknown) = true;
+    const int kind = closure.knownBy.empty() ? 2 : !closure.file.empty() && closure.file != shownFile ? 1 : 0;
+    if (headed && kind != heading) out += kHeadings[kind];
+    heading = kind;
     out += lead;
     out += ' ' + std::to_string(closure.run);
     if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;

@@ -153,7 +153,7 @@ void ListingWriter::OnPoint(const Point& point) {
     AppendInteger(line, point.line);
     line += ": ";
     line += point.warning;
-    if (point.repeated) line += " (a repeated reading of the station's point, as double readings are taken)";
+    if (point.repeated) line += " (explained by the station's double-reading order)";
     line += '\n';
   }
   out_.Written();
