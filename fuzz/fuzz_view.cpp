@@ -61,7 +61,7 @@ class Checking final : public TopconView::LevelingSink {
   std::int64_t line_ = 0;
 };
 
-// The fields of each CSV record (RFC 4180, CR LF) must number 12.
+// The fields of each CSV record (RFC 4180, CR LF) must number 13.
 void CheckCsv(const std::string& text) {
   std::size_t fields = 1;
   bool quoted = false;
@@ -79,7 +79,7 @@ void CheckCsv(const std::string& text) {
       ++fields;
     } else if (c == '\r') {
       Require(i + 1 < text.size() && text[i + 1] == '\n', "a CSV row ends in CR without LF");
-      Require(fields == 12, "a CSV row without its 12 fields");
+      Require(fields == 13, "a CSV row without its 13 fields");
       fields = 1;
       ++i;
     }
@@ -104,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto encoding = data[0] & 0x40 ? std::optional(TopconView::Encoding::kWindows1251) : std::nullopt;
     const std::unique_ptr<TopconView::OutputSink> writer = TopconView::MakeWriter(form, out, encoding, file);
     Checking checking(*writer);
-    TopconView::ReducedJournal journal(checking, tolerance);
+    TopconView::Survey survey;
+    survey.settings.tolerance = tolerance;
+    TopconView::ReducedJournal journal(checking, survey);
     writer->OnFileBegin({"Topcon", "*.txt", "id", "fuzz.txt"}, 0, 1);
     Topcon::ParseText(text, writer->Observe(journal.Target()));
     journal.Finish();

@@ -195,7 +195,8 @@ std::string Write(std::string_view text, Arguments... arguments) {
   {
     TopconView::TextOutput out(file);
     Writer writer(out, arguments...);
-    TopconView::ReducedJournal journal(writer);
+    TopconView::Survey survey;
+    TopconView::ReducedJournal journal(writer, survey);
     writer.OnFileBegin({"Topcon", "*.txt", "id", "a \"b\".txt"}, 0, 1);
     Topcon::ParseText(text, journal.Target());
     journal.Finish();
@@ -247,11 +248,18 @@ TEST(JsonWriter, EveryLineIsAnObjectWithItsRun) {
 
 TEST(CsvWriter, OneRowPerPointInRfc4180) {
   const std::string written = Write<TopconView::CsvWriter>(kAwkward, std::optional<TopconView::Encoding>());
+  // Each run's points, then its checks as rows of their own: the backsight before any
+  // run and the one on P get no foresight; P's infinite distance is no distance.
   EXPECT_EQ(written,
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n"
-            "\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1,1,yes\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1,yes\r\n");
+            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
+            "\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes,\r\n"
+            "\"a \"\"b\"\".txt\",1,,,,verdict,before,,,,,,NOT CHECKED: a station left unfinished at line 1\r\n"
+            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1,1,yes,\r\n"
+            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1,yes,\r\n"
+            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,,note,,,,,,,distance missing\r\n"
+            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",,,verdict,P,,,,1,,NOT CHECKED: a station left unfinished at "
+            "line 3\r\n"
+            "\"a \"\"b\"\".txt\",3, empty,,,verdict,,,,,,,NOT CHECKED: no stations\r\n");
 }
 
 // The writer guards the text columns only: point names, codes and run names; a negative
@@ -263,13 +271,15 @@ TEST(CsvWriter, FormulasInTextCellsOnlyAndAsTheyAreOnRequest) {
       "g,00,15000,3000,,,,=P,1\n";
   const std::optional<TopconView::Encoding> latin1;
   EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, true),
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,2,,start,'=P,,,-1,-1,yes\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,3,g,backsight,'=P,1.5,30,,-1,yes\r\n");
+            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
+            "\"a \"\"b\"\".txt\",1,'@job L,2,,start,'=P,,,-1,-1,yes,\r\n"
+            "\"a \"\"b\"\".txt\",1,'@job L,3,g,backsight,'=P,1.5,30,,-1,yes,\r\n"
+            "\"a \"\"b\"\".txt\",1,'@job L,,,verdict,'=P,,,,-1,,NOT CHECKED: a station left unfinished at line 3\r\n");
   EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, false),
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,2,,start,=P,,,-1,-1,yes\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,3,g,backsight,=P,1.5,30,,-1,yes\r\n");
+            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
+            "\"a \"\"b\"\".txt\",1,@job L,2,,start,=P,,,-1,-1,yes,\r\n"
+            "\"a \"\"b\"\".txt\",1,@job L,3,g,backsight,=P,1.5,30,,-1,yes,\r\n"
+            "\"a \"\"b\"\".txt\",1,@job L,,,verdict,=P,,,,-1,,NOT CHECKED: a station left unfinished at line 3\r\n");
 }
 
 TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {
@@ -281,7 +291,7 @@ TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {
       stderr, std::optional<TopconView::Encoding>());
   EXPECT_NE(written.find(
                 "         3  g     backsight     BM1                    1.5          30                100.0000  yes\n"
-                "   warning, line 3: two backsights in a row\n"),
+                "   warning, line 3: two backsights in a row (explained by the station's double-reading order)\n"),
             std::string::npos)
       << written;
   EXPECT_NE(

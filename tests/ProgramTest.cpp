@@ -60,7 +60,7 @@ TEST(CommandLine, OptionsFromTheTable) {
       TopconView::ParseCommandLine({"--encoding=CP866", "--tolerance", "2.5", "-", "--", "--json"});
   ASSERT_TRUE(command.options);
   EXPECT_EQ(command.options->encoding, TopconView::Encoding::kCp866);
-  EXPECT_EQ(command.options->tolerance, 2.5);
+  EXPECT_EQ(command.options->checks.tolerance, 2.5);
   EXPECT_EQ(command.options->files, (std::vector<std::string>{"-", "--json"})) << "-- ends the options";
 }
 
@@ -92,8 +92,8 @@ TEST(CommandLine, TheWindowsGuideNamesEveryOutputForm) {
 TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
   const std::string readme = ReadFile(TOPCON_SOURCE_DIR "/README.md");
   ASSERT_FALSE(readme.empty());
-  // The status table: rows "| N | cause |" after the line "Exit status:".
-  const std::size_t table = readme.find("\nExit status:\n");
+  // The status table: rows "| N | cause |" after the line that begins "Exit status".
+  const std::size_t table = readme.find("\nExit status");
   ASSERT_NE(table, std::string::npos);
   std::set<int> documented;
   std::istringstream lines(readme.substr(table + 1));

@@ -179,7 +179,8 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
 
   # One long record: a run whose name and start point are 5 MB each, its backsight on
   # that point. Each form streams it within a bound of the longest line's size (in KB)
-  # beyond the program's own 40 MB, never a copy per point or run beyond that; with too
+  # beyond the program's own 40 MB, never a copy per point beyond that (the run's checks
+  # still hold a few copies of its names: its sections, closure and verdict); with too
   # little memory for the plug-in's copy of the record, the status is the one for memory.
   name=$(head -c 5000000 /dev/zero | tr '\0' P)
   printf 'b,2,%s,%s,105234,\ng,00,14235,3012,0,0,0,%s,1\ni,00,12108,2987,0,0,0,TP1,1\n' "$name" "$name" "$name" \
@@ -188,10 +189,11 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   longest=$(($(wc -L <"$work/long-record.txt") / 1024))
   for form in "" --summary --json --jsonl --csv --trace; do
     check "bounded memory, one long record ${form:-listing}" 0 "" \
-      "ulimit -v $((40000 + 14 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
+      "ulimit -v $((40000 + 24 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
   done
   # 100000 runs, each closing on a point whose height the file gives at its end: what is
-  # kept of a waiting run stays within a bound of the file's size.
+  # kept of a waiting run (its closure, some 350 bytes) stays within a bound of the file's
+  # size.
   for ((i = 0; i < 100000; i++)); do
     printf 'b,2,L,A,100000,\ng,00,14235,3012,0,0,0,A,1\ni,00,12108,2987,0,0,0,B,1\n'
   done >"$work/waiting.txt"
@@ -199,7 +201,7 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   size=$(($(wc -c <"$work/waiting.txt") / 1024))
   for form in "" --summary --json --jsonl --csv --trace; do
     check "bounded memory, runs waiting for a later height ${form:-listing}" 0 "" \
-      "ulimit -v $((40000 + 8 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
+      "ulimit -v $((40000 + 20 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
   done
   check "no memory for a long record" 6 "topcon-view: $work/long-record.txt: out of memory after line 1" \
     "ulimit -v $((16000 + 2 * longest)) && exec $run --summary \"$work/long-record.txt\""

@@ -8,6 +8,7 @@
 #include "topcon/RecordLoop.h"
 #include "view/leveling/LevelingSink.h"
 #include "view/leveling/ReducedJournal.h"
+#include "view/leveling/Survey.h"
 
 namespace TopconView {
 
@@ -32,10 +33,25 @@ class RecordingSink final : public LevelingSink {
 inline RecordingSink Record(std::string_view text, std::optional<double> tolerance = std::nullopt,
                             const volatile std::sig_atomic_t* stop = nullptr) {
   RecordingSink recording;
-  ReducedJournal journal(recording, tolerance, stop);
+  Survey survey;
+  survey.settings.tolerance = tolerance;
+  ReducedJournal journal(recording, survey, true, stop);
   Topcon::ParseText(text, journal.Target());
   journal.Finish();
   return recording;
+}
+
+// Imports each of `texts` in turn with the checks of `survey`, as one invocation does
+// with several files, and answers what each streamed.
+inline std::vector<RecordingSink> RecordFiles(const std::vector<std::string_view>& texts, Survey& survey) {
+  std::vector<RecordingSink> recorded(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    survey.known.BeginFile(i, "file" + std::to_string(i + 1) + ".txt");
+    ReducedJournal journal(recorded[i], survey, i + 1 == texts.size());
+    Topcon::ParseText(texts[i], journal.Target());
+    journal.Finish();
+  }
+  return recorded;
 }
 
 }  // namespace TopconView

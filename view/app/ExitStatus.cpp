@@ -11,7 +11,9 @@ constexpr ExitStatusInfo kStatuses[] = {
     {ExitStatus::kIncomplete, "an import began but did not end"},
     {ExitStatus::kCannotWrite, "the output cannot be written, or its reader went away"},
     {ExitStatus::kOutOfMemory, "this program ran out of memory"},
-    {ExitStatus::kOutsideTolerance, "a misclosure is outside the tolerance"},
+    {ExitStatus::kOutsideTolerance, "a misclosure is outside the tolerance, or a station limit is exceeded"},
+    {ExitStatus::kNotChecked, "a check was asked for and a run could not be checked"},
+    {ExitStatus::kBadControlList, "the control list cannot be read or has a bad line"},
     {ExitStatus::kInterrupted, "interrupted with Ctrl-C"},
 };
 

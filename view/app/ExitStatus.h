@@ -15,7 +15,9 @@ enum class ExitStatus : int {
   kIncomplete = 4,
   kCannotWrite = 5,
   kOutOfMemory = 6,
-  kOutsideTolerance = 7,
+  kOutsideTolerance = 7,  // also: a station limit breached
+  kNotChecked = 8,        // a check was asked for and a run could not be checked
+  kBadControlList = 9,
   kInterrupted = 130,
 };
 

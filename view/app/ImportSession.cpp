@@ -7,14 +7,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plugin/interface/IQuorBasedMIP.h"
+#include "view/leveling/ControlList.h"
 #include "view/leveling/ReducedJournal.h"
+#include "view/leveling/Survey.h"
 #include "view/output/Forms.h"
 #include "view/system/Input.h"
 #include "view/system/PluginLibrary.h"
@@ -115,6 +119,9 @@ class Session {
   ExitStatus Run();
 
  private:
+  // Reads the control list into the known heights; false when it cannot be read or has a
+  // bad line, said on standard error.
+  bool ReadControl();
   // Imports file `index`; answers what came of it.
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
   // Says what went wrong, on a line of its own.
@@ -129,10 +136,31 @@ class Session {
   volatile std::sig_atomic_t& interrupted_;
   TextOutput out_;
   ImportInfo info_;
+  Survey survey_;
 };
+
+bool Session::ReadControl() {
+  if (options_.control.empty()) return true;
+  const std::string shown = ShownName(options_.control);
+  std::ifstream file(options_.control, std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  if (!file || file.bad()) {
+    Say("cannot read the control list " + shown + ": " + std::strerror(errno));
+    return false;
+  }
+  const std::string list = text.str();
+  if (const auto problem = ReadControlList(list, options_.encoding.value_or(Encoding::kLatin1), survey_.known)) {
+    Say(shown + ", " + *problem);
+    return false;
+  }
+  return true;
+}
 
 ExitStatus Session::Run() {
   Input::ReserveStandardStreams();
+  survey_.settings = options_.checks;
+  if (!ReadControl()) return ExitStatus::kBadControlList;
   const std::string path = options_.library.empty() ? PluginLibrary::DefaultPath() : options_.library;
   Result<PluginLibrary> library = PluginLibrary::Load(path);
   if (!library) {
@@ -152,17 +180,14 @@ ExitStatus Session::Run() {
   const std::unique_ptr<OutputSink> writer =
       MakeWriter(options_.form, out_, options_.encoding, errors_, options_.csvGuard);
   ExitStatus status = ExitStatus::kImported;
-  bool outsideTolerance = false;
   for (std::size_t i = 0; i < options_.files.size(); ++i) {
     if (out_.Failed()) {  // no more files once the output failed, whatever failed before
       status = ExitStatus::kCannotWrite;
       break;
     }
     const ExitStatus result = ImportOne(*plugin, *writer, i);
-    if (result == ExitStatus::kOutsideTolerance) {
-      outsideTolerance = true;
-    } else if (result == ExitStatus::kInterrupted || result == ExitStatus::kOutOfMemory ||
-               result == ExitStatus::kCannotWrite) {
+    if (result == ExitStatus::kInterrupted || result == ExitStatus::kOutOfMemory ||
+        result == ExitStatus::kCannotWrite) {
       status = result;
       break;
     } else if (status == ExitStatus::kImported) {
@@ -181,7 +206,17 @@ ExitStatus Session::Run() {
     if (out_.Error() != EPIPE) Say(std::string("cannot write output: ") + std::strerror(out_.Error()));
     return status;
   }
-  return status == ExitStatus::kImported && outsideTolerance ? ExitStatus::kOutsideTolerance : status;
+  // Runs that waited for a height the last file was to give, when that file could not be
+  // imported: not checked.
+  for (const Closure& closure : survey_.open) {
+    Say(closure.file + ": run " + std::to_string(closure.run) + " is not checked: no known height at its end (" +
+        ForDisplay(closure.point, options_.encoding) + ")");
+    ++survey_.tally.notChecked;
+  }
+  if (status != ExitStatus::kImported) return status;
+  if (survey_.tally.failed > 0) return ExitStatus::kOutsideTolerance;
+  if (survey_.tally.notChecked > 0 && survey_.settings.Asked()) return ExitStatus::kNotChecked;
+  return status;
 }
 
 ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index) {
@@ -207,7 +242,8 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
 
   // Target chain: boundary -> what the output form observes (the trace) -> progress bar
   // (on a terminal) -> journal -> reduction -> output form.
-  ReducedJournal journal(writer, options_.tolerance, &interrupted_);
+  survey_.known.BeginFile(index, shown);
+  ReducedJournal journal(writer, survey_, index + 1 == options_.files.size(), &interrupted_);
   ProgressTarget bar(journal.Target(), errors_);
   // The bar only where the output does not stream to the same screen.
   const bool showBar = options_.progress && IsTerminal(errors_) && !IsTerminal(stream_);
@@ -248,7 +284,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
     Say(shown + ": import incomplete after line " + std::to_string(result.lines));
     return ExitStatus::kIncomplete;
   }
-  return journal.ToleranceExceeded() ? ExitStatus::kOutsideTolerance : ExitStatus::kImported;
+  return ExitStatus::kImported;
 }
 
 }  // namespace

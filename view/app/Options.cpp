@@ -19,13 +19,33 @@ struct OptionInfo {
   std::optional<std::string> (*apply)(Options& options, const std::string& value);
 };
 
-// A tolerance in millimetres: a number not below zero, and nothing else.
-std::optional<double> ParseMillimetres(const std::string& text) {
+// A tolerance or a limit: a number not below zero, and nothing else.
+std::optional<double> ParseAmount(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> Tolerance(Options& options, const std::string& value, CheckSettings::Per per) {
+  if (options.checks.tolerance && options.checks.per != per) {
+    return std::string("--tolerance and --tolerance-stations cannot be used together");
+  }
+  options.checks.tolerance = ParseAmount(value);
+  options.checks.per = per;
+  if (!options.checks.tolerance) {
+    return std::string(per == CheckSettings::Per::kKilometre ? "--tolerance" : "--tolerance-stations") +
+           " needs millimetres, not " + value;
+  }
+  return std::nullopt;
+}
+
+// A station limit: each breach of it is a finding that fails the check.
+std::optional<std::string> Limit(std::optional<double>& limit, const char* name, const std::string& value) {
+  limit = ParseAmount(value);
+  if (!limit) return std::string(name) + " needs a number not below zero, not " + value;
+  return std::nullopt;
 }
 
 constexpr OptionInfo kOptions[] = {
@@ -39,12 +59,47 @@ constexpr OptionInfo kOptions[] = {
        return std::nullopt;
      }},
     {"--tolerance", "MM",
-     "allowed misclosure in millimetres per square root of the run's length in kilometres; a run outside it gives "
-     "status 7",
+     "allowed misclosure of each section (from a known height to the next) in millimetres per square root of its "
+     "length in kilometres; a section outside it gives status 7, a run that cannot be checked status 8",
      [](Options& options, const std::string& value) -> std::optional<std::string> {
-       options.tolerance = ParseMillimetres(value);
-       if (!options.tolerance) return "--tolerance needs millimetres, not " + value;
+       return Tolerance(options, value, CheckSettings::Per::kKilometre);
+     }},
+    {"--tolerance-stations", "MM",
+     "the same per square root of the section's number of stations, as building sites give it",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       return Tolerance(options, value, CheckSettings::Per::kStation);
+     }},
+    {"--control", "FILE",
+     "a control list: a point name and its height in metres per line (separated by a semicolon, a tab, a comma or "
+     "blanks); its heights are known to every file and win over the files' own",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.control = value;
+       if (value.empty()) return std::string("--control needs a file");
        return std::nullopt;
+     }},
+    {"--accept-open", "",
+     "a run that ends on no known height is an open line (a spur), not a run that could not be checked",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.checks.acceptOpen = true;
+       return std::nullopt;
+     }},
+    {"--max-sight", "M", "the longest sight in metres",
+     [](Options& options, const std::string& value) { return Limit(options.checks.maxSight, "--max-sight", value); }},
+    {"--max-imbalance", "M", "the largest difference of backsight and foresight distance of a station, in metres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxImbalance, "--max-imbalance", value);
+     }},
+    {"--max-total-imbalance", "M", "the same difference accumulated over a run, in metres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxTotalImbalance, "--max-total-imbalance", value);
+     }},
+    {"--max-spread", "MM", "the largest spread between repeated readings of one point within a station, in millimetres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxSpreadMm, "--max-spread", value);
+     }},
+    {"--min-reading", "M", "the lowest staff reading in metres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.minReading, "--min-reading", value);
      }},
     {"--library", "PATH", "the plug-in library (default: the one beside this program)",
      [](Options& options, const std::string& value) -> std::optional<std::string> {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "view/app/ExitStatus.h"
+#include "view/leveling/CheckSettings.h"
 #include "view/output/Forms.h"
 #include "view/text/CodePages.h"
 
@@ -15,8 +16,9 @@ namespace TopconView {
 struct Options {
   Form form = Form::kListing;
   std::optional<Encoding> encoding;
-  std::optional<double> tolerance;  // millimetres per square root of a kilometre
-  std::string library;              // empty: the one beside the program
+  CheckSettings checks;
+  std::string control;  // the control list; empty: none
+  std::string library;  // empty: the one beside the program
   bool progress = true;
   bool csvGuard = true;  // CSV text cells that look like formulas get an apostrophe
   std::vector<std::string> files;

@@ -22,6 +22,7 @@ struct Point {
   std::string warning;                      // the plug-in's report on this sight; empty if none
   std::optional<double> reduced;            // metres: the height the leveling reduction gives it, once it has
   bool start = false;                       // the run's starting point, from its run start record
+  bool repeated = false;  // the reduction: a sight the double-reading order repeats (B B, F F, B F F B then B)
 };
 
 // A run as its start record makes it.

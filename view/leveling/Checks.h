@@ -1,29 +1,79 @@
-// What the leveling reduction finds of a run: its checks and how it closes.
+// What the leveling reduction finds of a run: its checks, the closures of its sections on
+// points of known height, the findings of the station limits, and its verdict.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TopconView {
 
-// How a run closes on a point of known height.
+// `value` as it is printed with `decimals` digits after the point, read back: what a
+// verdict compares, so that what is shown and what is decided never disagree.
+double Shown(double value, int decimals);
+
+// What a run's checks come to.
+struct Verdict {
+  enum Kind {
+    kWithin,      // every section closed within the tolerance, no limit breached
+    kClosed,      // closed, no tolerance asked for
+    kOutside,     // a closure outside the tolerance, or a limit breached
+    kNotChecked,  // with `reason`
+    kOpen,        // ends on no known height, accepted as an open line
+    kWaiting,     // ends on a point whose height may become known later
+  };
+  Kind kind = kNotChecked;
+  std::string reason;
+};
+
+// How a section of a run closes on a point of known height: from the run's start point
+// or the last known point the run passed, to the next known point it lands on.
 struct Closure {
   std::int64_t run = 0;  // the run that closes
   std::string runName;
+  std::string file;                 // the file of that run, as shown; for closures told later
+  std::int64_t section = 1;         // 1-based number of the section within its run
+  std::int64_t line = 0;            // line of the foresight on the known point
+  std::string from;                 // the known point the section begins on
   std::string point;                // the point it ends on
   double computed = 0;              // metres: the run's height of that point
-  double known = 0;                 // metres: the height the file gives it
-  std::int64_t knownFrom = 0;       // the run whose start point gives it
+  double known = 0;                 // metres: the height known for it
+  std::int64_t knownFrom = 0;       // the run whose start point gives it; 0 for the control list
+  std::string knownBy;              // where the known height comes from: "run 1", "control list line 4"
   double misclosure = 0;            // millimetres: computed - known
-  double lengthKm = 0;              // the run's length
+  double lengthKm = 0;              // the section's length
+  std::int64_t stations = 0;        // the section's stations
   std::optional<double> tolerance;  // millimetres allowed, when a tolerance is asked for
-  bool Within() const { return !tolerance || std::abs(misclosure) <= *tolerance; }
+  std::string unchecked;            // why the closure cannot be judged ("distance missing at line 7"); empty if it can
+  Verdict verdict;                  // for a closure told after its run: the run's verdict
+
+  // The misclosure against the tolerance, both as printed to 0.1 mm.
+  bool Within() const {
+    if (!unchecked.empty()) return false;
+    return !tolerance || Shown(std::abs(misclosure), 1) <= Shown(*tolerance, 1);
+  }
 };
+
+// A station limit breached, a doubtful distance, or a point given two heights.
+struct Finding {
+  std::int64_t line = 0;
+  std::string text;   // "sight 62.30 m, longer than 50.00 m"
+  bool fails = true;  // false: said, but the check does not fail for it
+};
+
+// "within the tolerance", "OUTSIDE THE TOLERANCE OR LIMITS", "NOT CHECKED: REASON", ...
+std::string VerdictText(const Verdict& verdict);
+// "within", "closed", "outside", "notChecked", "open", "waiting"
+const char* VerdictName(Verdict::Kind kind);
 
 // The checks of a run's leveling reduction.
 struct RunChecks {
+  // Sections and findings listed per run; beyond these they are counted only, so that
+  // memory stays bounded whatever the run's length.
+  static constexpr std::size_t kMaxListed = 100;
+
   std::int64_t stations = 0;
   double backsightDistance = 0;  // metres, sum over stations of each mean distance
   double foresightDistance = 0;
@@ -31,14 +81,32 @@ struct RunChecks {
   double foresightSum = 0;
   std::string startPoint, endPoint;  // the first and last point of known relative height
   std::optional<double> startHeight, endHeight;
+  std::string startFrom;           // where the start height comes from: "the run start record", "control list line 3"
   std::int64_t notUnderstood = 0;  // line of the first sight the rules do not cover; 0 none
   std::string problem;             // why the reduction ended there: "sequence not understood at line 7"
+  std::int64_t unfinished = 0;     // line of a station's backsight that got no foresight before the end
+  std::vector<Closure> sections;   // closures at known points passed before the run's end
+  std::int64_t sectionsUnlisted = 0;
   std::optional<Closure> closure;  // when the end point's height is known at the run's end
+  std::optional<Closure> open;     // the last section, when its end point is not known (yet)
+  std::vector<Finding> findings;
+  std::int64_t findingsUnlisted = 0;
+  std::int64_t failures = 0;  // findings that fail the check, listed or not
+  Verdict verdict;
 
   double Length() const { return backsightDistance + foresightDistance; }
   // The arithmetic check: the sum of backsight means minus foresight means equals the
   // end height minus the start height, up to rounding.
   bool ArithmeticHolds() const;
+  void Add(Finding finding);
+  void AddSection(Closure section);
+};
+
+// The verdicts of runs, counted.
+struct CheckTally {
+  std::int64_t within = 0, closed = 0, failed = 0, notChecked = 0, open = 0, waiting = 0;
+  std::int64_t findings = 0;
+  void Count(Verdict::Kind kind);
 };
 
 }  // namespace TopconView

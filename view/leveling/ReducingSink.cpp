@@ -1,8 +1,16 @@
 #include "view/leveling/ReducingSink.h"
 
-#include <cmath>
+#include <deque>
+
+#include "view/leveling/Sections.h"
+#include "view/text/NumberText.h"
 
 namespace TopconView {
+namespace {
+
+bool Fails(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
+
+}  // namespace
 
 void ReducingSink::OnRun(const RunHeader& run) {
   reduction_.Begin(run);
@@ -15,46 +23,86 @@ void ReducingSink::OnRunEnd(const RunEnd& run) {
   ReducedRun end;
   static_cast<RunEnd&>(end) = run;
   end.checks = reduction_.End();
-  const RunChecks& checks = end.checks;
-  if (checks.startHeight) given_.emplace(checks.startPoint, Given{*checks.startHeight, run.header.number});
-  if (checks.stations > 0 && checks.notUnderstood == 0 && checks.endHeight) {
-    Closure closure;
-    closure.run = run.header.number;
-    closure.runName = run.header.name;
-    closure.point = checks.endPoint;
-    closure.computed = *checks.endHeight;
-    closure.lengthKm = checks.Length() / 1000;
-    if (checks.endPoint == checks.startPoint && checks.startHeight) {
-      end.checks.closure = Close(closure, Given{*checks.startHeight, run.header.number});  // a loop
-    } else if (const auto given = given_.find(checks.endPoint); given != given_.end()) {
-      end.checks.closure = Close(closure, given->second);
-    } else {
-      open_.push_back(std::move(closure));
-    }
+  RunChecks& checks = end.checks;
+  checks.verdict = Judge(checks);
+  if (checks.verdict.kind == Verdict::kWaiting) {
+    survey_.open.push_back(*checks.open);
+    survey_.open.back().file = survey_.known.FileName();
+  } else {
+    tally_.Count(checks.verdict.kind);
   }
+  tally_.findings += static_cast<std::int64_t>(checks.findings.size()) + checks.findingsUnlisted;
   out_.OnRunEnd(end);
 }
 
 void ReducingSink::OnFileEnd(const FileTotals& totals) {
   ReducedFile end;
   static_cast<FileTotals&>(end) = totals;
-  for (const Closure& closure : open_) {
-    if (const auto given = given_.find(closure.point); given != given_.end()) {
-      end.closures.push_back(Close(closure, given->second));
+  std::deque<Closure> waiting;
+  for (Closure& closure : survey_.open) {
+    if (const KnownHeight* known = survey_.known.Find(closure.point)) {
+      TopconView::Judge(closure, *known, survey_.known.Source(*known), survey_.settings);
+      closure.verdict = Judge(closure);
+    } else if (lastFile_) {
+      closure.verdict = survey_.settings.acceptOpen
+                            ? Verdict{Verdict::kOpen, "ends on " + closure.point + ", of no known height"}
+                            : Verdict{Verdict::kNotChecked, "no known height at its end (" + closure.point + ")"};
+    } else {
+      waiting.push_back(std::move(closure));
+      continue;
     }
+    tally_.Count(closure.verdict.kind);
+    end.closures.push_back(std::move(closure));
   }
-  open_.clear();
-  given_.clear();
+  survey_.open = std::move(waiting);
+  end.tally = tally_;
+  end.waiting = static_cast<std::int64_t>(survey_.open.size());
+  survey_.tally.within += tally_.within;
+  survey_.tally.closed += tally_.closed;
+  survey_.tally.failed += tally_.failed;
+  survey_.tally.notChecked += tally_.notChecked;
+  survey_.tally.open += tally_.open;
+  survey_.tally.findings += tally_.findings;
+  tally_ = CheckTally();
   out_.OnFileEnd(end);
 }
 
-Closure ReducingSink::Close(Closure closure, const Given& given) {
-  closure.known = given.height;
-  closure.knownFrom = given.run;
-  closure.misclosure = (closure.computed - closure.known) * 1000;
-  if (tolerance_) closure.tolerance = *tolerance_ * std::sqrt(closure.lengthKm);
-  if (!closure.Within()) exceeded_ = true;
-  return closure;
+Verdict ReducingSink::Judge(const RunChecks& checks) const {
+  const bool tolerance = survey_.settings.tolerance.has_value();
+  // A failure anywhere decides: a limit breached, a section outside the tolerance.
+  for (const Finding& finding : checks.findings) {
+    if (finding.fails) return {Verdict::kOutside, "line " + std::to_string(finding.line) + ": " + finding.text};
+  }
+  if (checks.failures > 0) return {Verdict::kOutside, "station limits exceeded"};
+  for (const Closure& section : checks.sections) {
+    if (Fails(section)) return {Verdict::kOutside, "misclosure outside the tolerance at " + section.point};
+  }
+  if (checks.closure && Fails(*checks.closure)) {
+    return {Verdict::kOutside, "misclosure outside the tolerance at " + checks.closure->point};
+  }
+  if (!checks.problem.empty()) return {Verdict::kNotChecked, checks.problem};
+  if (checks.unfinished != 0) {
+    return {Verdict::kNotChecked, "a station left unfinished at line " + std::to_string(checks.unfinished)};
+  }
+  if (checks.stations == 0) return {Verdict::kNotChecked, "no stations"};
+  if (!checks.startHeight) return {Verdict::kNotChecked, "no start height"};
+  for (const Closure& section : checks.sections) {
+    if (!section.unchecked.empty()) return {Verdict::kNotChecked, section.point + ": " + section.unchecked};
+  }
+  if (checks.closure) {
+    if (!checks.closure->unchecked.empty()) {
+      return {Verdict::kNotChecked, checks.closure->point + ": " + checks.closure->unchecked};
+    }
+    return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
+  }
+  if (checks.open) return {Verdict::kWaiting, checks.open->point + " has no known height yet"};
+  return {Verdict::kNotChecked, "no known height at its end (" + checks.endPoint + ")"};
+}
+
+Verdict ReducingSink::Judge(const Closure& closure) const {
+  if (!closure.unchecked.empty()) return {Verdict::kNotChecked, closure.point + ": " + closure.unchecked};
+  if (!closure.Within()) return {Verdict::kOutside, "misclosure outside the tolerance at " + closure.point};
+  return {survey_.settings.tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
 }
 
 }  // namespace TopconView

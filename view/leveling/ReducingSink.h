@@ -1,28 +1,28 @@
 // Reduces each run on its way from the journal to an output form: points get their
-// reduced heights, run ends their checks, and a run that ends on a point whose height the
-// file gives (its own start point, or another run's) its misclosure.
+// reduced heights, run ends their checks, the closures of their sections and their
+// verdict. A run that ends on a point whose height becomes known only later (a later run
+// start record, or a later file of the invocation) closes where it becomes known: at the
+// end of the file that gives it.
 //
-// A closure on a height that comes later in the file is told at the file's end. Only the
-// given heights by point name and the open closures are kept, never a run's sights.
+// Only the known heights by point name and one open closure per run are kept, never a
+// run's sights.
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "view/journal/JournalSink.h"
 #include "view/leveling/LevelingSink.h"
 #include "view/leveling/RunReduction.h"
+#include "view/leveling/Survey.h"
 
 namespace TopconView {
 
 class ReducingSink final : public JournalSink {
  public:
-  // `tolerance`: millimetres per square root of a run's length in kilometres.
-  ReducingSink(LevelingSink& out, std::optional<double> tolerance)
-      : out_(out), reduction_(out), tolerance_(tolerance) {}
+  // `survey` holds what the files of the invocation share; `lastFile`: no file follows, so
+  // runs still waiting for a known height are not checked at this file's end.
+  ReducingSink(LevelingSink& out, Survey& survey, bool lastFile)
+      : out_(out), survey_(survey), reduction_(out, survey.settings, survey.known), lastFile_(lastFile) {}
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;  // reduced on its way
@@ -30,23 +30,17 @@ class ReducingSink final : public JournalSink {
   void OnFileEnd(const FileTotals& totals) override;
   bool Failed() const override { return out_.Failed(); }
 
-  // A closure was outside the tolerance.
-  bool ToleranceExceeded() const { return exceeded_; }
-
  private:
-  struct Given {
-    double height;
-    std::int64_t run;
-  };
-  // Completes a closure on `given`.
-  Closure Close(Closure closure, const Given& given);
+  // The verdict of a run at its end, from its checks.
+  Verdict Judge(const RunChecks& checks) const;
+  // The verdict a closure gives its run.
+  Verdict Judge(const Closure& closure) const;
 
   LevelingSink& out_;
+  Survey& survey_;
   RunReduction reduction_;
-  std::optional<double> tolerance_;
-  std::map<std::string, Given> given_;  // start heights the file gives, the first for each point
-  std::vector<Closure> open_;           // runs that end on a point of no given height yet
-  bool exceeded_ = false;
+  bool lastFile_;
+  CheckTally tally_;  // this file's verdicts
 };
 
 }  // namespace TopconView

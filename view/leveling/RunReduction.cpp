@@ -2,12 +2,24 @@
 
 #include <cmath>
 
+#include "view/leveling/Sections.h"
+#include "view/text/NumberText.h"
+
 namespace TopconView {
 namespace {
 
 constexpr std::int32_t kBacksight = 1;
 constexpr std::int32_t kForesight = 2;
 constexpr std::int32_t kIntermediate = 3;
+
+std::string Fixed(double value, int decimals, const char* unit) {
+  std::string text;
+  AppendFixed(text, value, decimals);
+  return text + unit;
+}
+
+// `value` beyond `limit`, both as printed with `decimals`.
+bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
 
 std::optional<double> Plus(std::optional<double> a, double b) {
   return a ? std::optional<double>(*a + b) : std::nullopt;
@@ -17,10 +29,17 @@ std::optional<double> Plus(std::optional<double> a, double b) {
 
 void RunReduction::Begin(const RunHeader& run) {
   checks_ = RunChecks();
+  run_ = run;
+  sectionFrom_.clear();
+  sectionLength_ = 0;
+  sectionStations_ = 0;
+  badDistance_ = 0;
+  totalImbalanceSaid_ = false;
   stopped_ = false;
   known_.reset();
   knownHeight_.reset();
   open_ = false;
+  lastCounted_ = 0;
   held_.clear();
   // Sights before any run start record, or a run whose start point has no name: the
   // first backsight begins the run, its height unknown.
@@ -30,13 +49,10 @@ void RunReduction::Begin(const RunHeader& run) {
 void RunReduction::Add(const Point& point) {
   if (point.start) {  // the run's first point: no station is open yet
     Point start = point;
-    if (known_ && point.committed && point.height && std::isfinite(*point.height)) {
-      knownHeight_ = *point.height;
+    if (known_) {
+      const bool given = point.committed && point.height && std::isfinite(*point.height);
+      StartAt(*known_, given ? point.height : std::nullopt, point.line);
       start.reduced = knownHeight_;
-      checks_.startPoint = *known_;
-      checks_.startHeight = knownHeight_;
-      checks_.endPoint = *known_;
-      checks_.endHeight = knownHeight_;
     }
     out_.OnPoint(start);
     return;
@@ -46,14 +62,19 @@ void RunReduction::Add(const Point& point) {
     Take(point);  // no part in the reduction
     return;
   }
+  CheckSight(point);
+  bool repeated = false;
   switch (point.kind) {
     case kBacksight:
       if (!open_) {
         if (known_ && point.name != *known_) return Reject(point, "sequence not understood");
+        if (sectionFrom_.empty()) StartAt(point.name, std::nullopt, point.line);
         Open(point.name);
       } else if (point.name == backsight_) {
-        // a repeated backsight: B B F F, or B F F B
+        repeated = true;  // a repeated backsight: B B F F, or B F F B
       } else if (foresights_.count > 0 && point.name == foresight_) {
+        // After B F F B, the next station's backsight follows a backsight.
+        repeated = lastCounted_ == kBacksight;
         Close();
         Open(point.name);
       } else {
@@ -65,6 +86,7 @@ void RunReduction::Add(const Point& point) {
       if (!open_ || (foresights_.count > 0 && point.name != foresight_)) {
         return Reject(point, "sequence not understood");
       }
+      repeated = foresights_.count > 0;
       foresight_ = point.name;
       foresights_.Add(point);
       break;
@@ -76,6 +98,54 @@ void RunReduction::Add(const Point& point) {
     return Reject(point, "station of more than " + std::to_string(kMaxStationPoints) + " sights");
   }
   held_.push_back(point);
+  held_.back().repeated = repeated;
+  lastCounted_ = point.kind;
+}
+
+void RunReduction::StartAt(const std::string& point, std::optional<double> recordHeight, std::int64_t line) {
+  sectionFrom_ = point;
+  if (recordHeight) {
+    if (auto conflict = knownHeights_.AddStart(point, *recordHeight, run_.number, line)) {
+      Find(line, std::move(*conflict), false);
+    }
+  }
+  const KnownHeight* known = knownHeights_.Find(point);
+  if (known != nullptr && known->control) {
+    knownHeight_ = known->height;
+    checks_.startFrom = knownHeights_.Source(*known);
+  } else if (recordHeight) {
+    knownHeight_ = *recordHeight;
+    checks_.startFrom = "the run start record";
+  } else if (known != nullptr) {
+    knownHeight_ = known->height;
+    checks_.startFrom = knownHeights_.Source(*known);
+  }
+  checks_.startPoint = point;
+  checks_.endPoint = point;
+  if (knownHeight_) {
+    checks_.startHeight = knownHeight_;
+    checks_.endHeight = knownHeight_;
+  }
+}
+
+void RunReduction::Find(std::int64_t line, std::string text, bool fails) {
+  checks_.Add(Finding{line, std::move(text), fails});
+}
+
+void RunReduction::CheckSight(const Point& point) {
+  const bool measured = point.kind == kBacksight || point.kind == kForesight;
+  if (measured && (!point.distance || !std::isfinite(*point.distance))) {
+    Find(point.line, "distance missing", false);
+  } else if (measured && *point.distance < 0) {
+    Find(point.line, "negative distance " + Fixed(*point.distance, 2, " m"), false);
+  }
+  if (settings_.maxSight && point.distance && Beyond(*point.distance, *settings_.maxSight, 2)) {
+    Find(point.line,
+         "sight " + Fixed(*point.distance, 2, " m") + ", longer than " + Fixed(*settings_.maxSight, 2, " m"));
+  }
+  if (settings_.minReading && Beyond(-*point.reading, -*settings_.minReading, 4)) {
+    Find(point.line, "reading " + Fixed(*point.reading, 4, " m") + ", below " + Fixed(*settings_.minReading, 4, " m"));
+  }
 }
 
 void RunReduction::Open(const std::string& point) {
@@ -90,11 +160,17 @@ void RunReduction::Open(const std::string& point) {
 }
 
 void RunReduction::Readings::Add(const Point& point) {
-  readings += *point.reading;
+  const double reading = *point.reading;
+  lowest = count == 0 ? reading : std::min(lowest, reading);
+  highest = count == 0 ? reading : std::max(highest, reading);
+  readings += reading;
   ++count;
-  if (point.distance) {
+  line = point.line;
+  if (point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
     distances += *point.distance;
     ++distanceCount;
+  } else {
+    badDistance = point.line;
   }
 }
 
@@ -112,16 +188,71 @@ void RunReduction::Close() {
   const double foresight = foresights_.Mean();
   const std::optional<double> instrument = Plus(knownHeight_, backsight);
   const std::optional<double> height = Plus(instrument, -foresight);
+  // The limits of the station: the spread of repeated readings, the imbalance.
+  for (const auto& [readings, name] : {std::pair{&backsights_, &backsight_}, std::pair{&foresights_, &foresight_}}) {
+    const double spread = (readings->highest - readings->lowest) * 1000;
+    if (settings_.maxSpreadMm && readings->count > 1 && Beyond(spread, *settings_.maxSpreadMm, 1)) {
+      Find(readings->line, "readings of " + *name + " spread " + Fixed(spread, 1, " mm") + ", more than " +
+                               Fixed(*settings_.maxSpreadMm, 1, " mm"));
+    }
+  }
+  const double backsightDistance = backsights_.MeanDistance();
+  const double foresightDistance = foresights_.MeanDistance();
+  const double imbalance = backsightDistance - foresightDistance;
+  if (settings_.maxImbalance && Beyond(std::abs(imbalance), *settings_.maxImbalance, 2)) {
+    Find(foresights_.line, "station imbalance " + Fixed(imbalance, 2, " m") + " (backsight " +
+                               Fixed(backsightDistance, 2, " m") + ", foresight " + Fixed(foresightDistance, 2, " m") +
+                               "), more than " + Fixed(*settings_.maxImbalance, 2, " m"));
+  }
   ++checks_.stations;
   checks_.backsightSum += backsight;
   checks_.foresightSum += foresight;
-  checks_.backsightDistance += backsights_.MeanDistance();
-  checks_.foresightDistance += foresights_.MeanDistance();
+  checks_.backsightDistance += backsightDistance;
+  checks_.foresightDistance += foresightDistance;
+  const double total = checks_.backsightDistance - checks_.foresightDistance;
+  if (settings_.maxTotalImbalance && !totalImbalanceSaid_ && Beyond(std::abs(total), *settings_.maxTotalImbalance, 2)) {
+    totalImbalanceSaid_ = true;  // once a run: each station after would say it again
+    Find(foresights_.line, "accumulated imbalance " + Fixed(total, 2, " m") + ", more than " +
+                               Fixed(*settings_.maxTotalImbalance, 2, " m"));
+  }
+  ++sectionStations_;
+  sectionLength_ += backsightDistance + foresightDistance;
+  if (badDistance_ == 0)
+    badDistance_ = backsights_.badDistance != 0 ? backsights_.badDistance : foresights_.badDistance;
+  const std::int64_t line = foresights_.line;
   Release(instrument, height);
   known_ = foresight_;
   knownHeight_ = height;
   checks_.endPoint = foresight_;
   checks_.endHeight = height;
+  if (!height) return;
+  if (const KnownHeight* known = knownHeights_.Find(foresight_)) {
+    // A known point: the section since the last one closes here.
+    if (pending_) checks_.AddSection(std::move(*pending_));
+    pending_ = Section(*height);
+    pending_->line = line;
+    Judge(*pending_, *known, knownHeights_.Source(*known), settings_);
+    sectionFrom_ = foresight_;
+    sectionLength_ = 0;
+    sectionStations_ = 0;
+    badDistance_ = 0;
+  }
+}
+
+Closure RunReduction::Section(double height) const {
+  Closure closure;
+  closure.run = run_.number;
+  closure.runName = run_.name;
+  closure.section = ++sectionCount_;
+  closure.from = sectionFrom_;
+  closure.point = checks_.endPoint;
+  closure.computed = height;
+  closure.lengthKm = sectionLength_ / 1000;
+  closure.stations = sectionStations_;
+  if (settings_.tolerance && settings_.per == CheckSettings::Per::kKilometre && badDistance_ != 0) {
+    closure.unchecked = "distance missing or negative at line " + std::to_string(badDistance_);
+  }
+  return closure;
 }
 
 // Passes the open station's points on: backsights at the known height, foresights at
@@ -161,7 +292,22 @@ void RunReduction::Flush() {
 }
 
 RunChecks RunReduction::End() {
+  if (open_ && foresights_.count == 0) checks_.unfinished = backsights_.line;
   Flush();
+  if (pending_) {
+    if (sectionStations_ == 0) {
+      checks_.closure = std::move(*pending_);  // the run ends on the known point
+    } else {
+      checks_.AddSection(std::move(*pending_));
+    }
+    pending_.reset();
+  }
+  if (!checks_.closure && checks_.endHeight && sectionStations_ > 0 && !stopped_) {
+    Closure open = Section(*checks_.endHeight);
+    open.line = foresights_.line;
+    checks_.open = std::move(open);
+  }
+  sectionCount_ = 0;
   return checks_;
 }
 

@@ -12,6 +12,11 @@
 // backsight, a foresight on a second point) ends the reduction of the run: the station
 // before it ends there, and from its line on heights are unknown, never guessed. Only
 // committed sights count.
+//
+// Where a station's foresight lands on a point of known height, the section from the
+// previous known point (the start, or the last known point passed) closes there; the
+// heights go on being carried from the start. The station limits asked for are checked
+// sight by sight and station by station, each breach a finding with its line.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +25,9 @@
 #include <vector>
 
 #include "view/journal/Records.h"
+#include "view/leveling/CheckSettings.h"
 #include "view/leveling/Checks.h"
+#include "view/leveling/KnownHeights.h"
 #include "view/leveling/LevelingSink.h"
 
 namespace TopconView {
@@ -32,7 +39,8 @@ class RunReduction {
   static constexpr std::size_t kMaxStationPoints = 10000;
 
   // Points go on to `out`, in the order they come, each with its reduced height.
-  explicit RunReduction(LevelingSink& out) : out_(out) {}
+  RunReduction(LevelingSink& out, const CheckSettings& settings, KnownHeights& known)
+      : settings_(settings), knownHeights_(known), out_(out) {}
 
   // Starts a run.
   void Begin(const RunHeader& run);
@@ -50,6 +58,26 @@ class RunReduction {
   // Ends the reduction at a sight the rules do not cover, and passes it on.
   void Reject(const Point& point, const std::string& problem);
   void Release(std::optional<double> instrument, std::optional<double> foresight);
+  // The run's start height, once its start point is named: the record's, or the known one.
+  void StartAt(const std::string& point, std::optional<double> recordHeight, std::int64_t line);
+  // The closure of the section that ends on the station's foresight point, at `height`.
+  Closure Section(double height) const;
+  // The limits of one sight: its length, its reading, its distance.
+  void CheckSight(const Point& point);
+  void Find(std::int64_t line, std::string text, bool fails = true);
+
+  const CheckSettings& settings_;
+  KnownHeights& knownHeights_;
+  RunHeader run_;
+  // The section open since the last known point.
+  std::string sectionFrom_;
+  double sectionLength_ = 0;
+  std::int64_t sectionStations_ = 0;
+  std::int64_t badDistance_ = 0;  // line of a missing or negative distance in the section; 0 none
+  bool totalImbalanceSaid_ = false;
+  std::optional<Closure> pending_;  // the last section closed; the run's closure if no station follows
+  mutable std::int64_t sectionCount_ = 0;
+  std::int32_t lastCounted_ = 0;  // the kind of the last sight the reduction took
 
   LevelingSink& out_;
   RunChecks checks_;
@@ -62,7 +90,10 @@ class RunReduction {
   // The readings of one point within a station, averaged.
   struct Readings {
     double readings = 0, distances = 0;
+    double lowest = 0, highest = 0;
     std::int64_t count = 0, distanceCount = 0;  // no readings: the station has no such sight yet
+    std::int64_t line = 0;                      // of the last reading
+    std::int64_t badDistance = 0;               // line of a missing or negative distance
 
     void Add(const Point& point);
     double Mean() const { return readings / static_cast<double>(count); }

@@ -11,6 +11,31 @@ void Metres(std::string& out, double value, int decimals) {
   out += " m";
 }
 
+// " (section 2 from BM5: 3 stations, 0.24 km)"
+void AppendSection(std::string& out, const Closure& closure, std::optional<Encoding> encoding) {
+  out += " (section " + std::to_string(closure.section) + " from " + ForDisplay(closure.from, encoding) + ": " +
+         Plural(closure.stations, "station", "stations") + ", ";
+  AppendFixed(out, closure.lengthKm, 3);
+  out += " km)";
+}
+
+// ", given by run 1 as 100.0000 m: misclosure +0.8 mm[, allowed 1.0 mm: within]"
+void AppendMisclosure(std::string& out, const Closure& closure) {
+  out += ", given by " + closure.knownBy + " as ";
+  Metres(out, closure.known, 4);
+  out += ": misclosure ";
+  if (closure.misclosure >= 0) out += '+';
+  AppendFixed(out, closure.misclosure, 1);
+  out += " mm";
+  if (!closure.unchecked.empty()) {
+    out += ": NOT CHECKED, " + closure.unchecked;
+  } else if (closure.tolerance) {
+    out += ", allowed ";
+    AppendFixed(out, *closure.tolerance, 1);
+    out += closure.Within() ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
+  }
+}
+
 }  // namespace
 
 void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encoding> encoding) {
@@ -42,27 +67,39 @@ void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encod
     }
   }
   out += '\n';
+  if (checks.startHeight && !checks.startFrom.empty() && checks.startFrom != "the run start record") {
+    out += "   start height of " + text(checks.startPoint) + " from " + checks.startFrom + '\n';
+  }
   if (!checks.problem.empty()) out += "   " + checks.problem + ": heights unknown from there on\n";
+  for (const Closure& section : checks.sections) {
+    out += "   passes " + text(section.point) + " at line " + std::to_string(section.line);
+    AppendSection(out, section, encoding);
+    AppendMisclosure(out, section);
+    out += '\n';
+  }
+  if (checks.sectionsUnlisted > 0) {
+    out += "   and " + Plural(checks.sectionsUnlisted, "more section", "more sections") + " not listed\n";
+  }
   if (checks.closure) {
     out += "   ";
     AppendClosure(out, *checks.closure, encoding);
     out += '\n';
   }
+  for (const Finding& finding : checks.findings) {
+    out += finding.fails ? "   finding, line " : "   note, line ";
+    AppendInteger(out, finding.line);
+    out += ": " + text(finding.text) + '\n';
+  }
+  if (checks.findingsUnlisted > 0) {
+    out += "   and " + Plural(checks.findingsUnlisted, "more finding", "more findings") + " not listed\n";
+  }
+  out += "   verdict: " + text(VerdictText(checks.verdict)) + '\n';
 }
 
 void AppendClosure(std::string& out, const Closure& closure, std::optional<Encoding> encoding) {
-  out += "closes on " + ForDisplay(closure.point, encoding) + ", given by run " + std::to_string(closure.knownFrom) +
-         " as ";
-  Metres(out, closure.known, 4);
-  out += ": misclosure ";
-  if (closure.misclosure >= 0) out += '+';
-  AppendFixed(out, closure.misclosure, 1);
-  out += " mm";
-  if (closure.tolerance) {
-    out += ", allowed ";
-    AppendFixed(out, *closure.tolerance, 1);
-    out += closure.Within() ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
-  }
+  out += "closes on " + ForDisplay(closure.point, encoding);
+  if (closure.section > 1) AppendSection(out, closure, encoding);
+  AppendMisclosure(out, closure);
 }
 
 void AppendCounts(std::string& out, const FileTotals& totals) {
@@ -71,11 +108,51 @@ void AppendCounts(std::string& out, const FileTotals& totals) {
          Plural(totals.signals, "signal line", "signal lines");
 }
 
-void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view lead, std::optional<Encoding> encoding) {
+void AppendVerdicts(std::string& out, const ReducedFile& file) {
+  const CheckTally& tally = file.tally;
+  out += "Verdicts:";
+  std::string_view separator = " ";
+  const auto count = [&](std::int64_t number, const char* what) {
+    if (number == 0) return;
+    out += separator;
+    AppendInteger(out, number);
+    out += ' ';
+    out += what;
+    separator = ", ";
+  };
+  count(tally.within, "within the tolerance");
+  count(tally.closed, "closed (no tolerance given)");
+  count(tally.failed, "FAILED");
+  count(tally.notChecked, "NOT CHECKED");
+  count(tally.open, "open lines accepted");
+  count(file.waiting, "waiting for a known height");
+  if (separator == " ") out += " none";
+  out += "; " + Plural(tally.findings, "finding", "findings") + '\n';
+}
+
+void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
+                   std::optional<Encoding> encoding, bool headed) {
+  // Headings: 0 runs of this file, 1 runs of earlier files, 2 runs of no known height.
+  static constexpr const char* kHeadings[] = {"Closures on heights given later in the file:\n",
+                                              "Closures of earlier files' runs on heights given here:\n",
+                                              "Runs that end on no known height:\n"};
+  int heading = -1;
   for (const Closure& closure : file.closures) {
+    const int kind = closure.knownBy.empty() ? 2 : !closure.file.empty() && closure.file != shownFile ? 1 : 0;
+    if (headed && kind != heading) out += kHeadings[kind];
+    heading = kind;
     out += lead;
-    out += ' ' + std::to_string(closure.run) + " \"" + ForDisplay(closure.runName, encoding) + "\" ";
-    AppendClosure(out, closure, encoding);
+    out += ' ' + std::to_string(closure.run);
+    if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
+    out += " \"" + ForDisplay(closure.runName, encoding) + "\" ";
+    if (closure.verdict.kind == Verdict::kNotChecked && closure.knownBy.empty()) {
+      out +=
+          "ends on " + ForDisplay(closure.point, encoding) + ": " + ForDisplay(VerdictText(closure.verdict), encoding);
+    } else if (closure.verdict.kind == Verdict::kOpen) {
+      out += ForDisplay(VerdictText(closure.verdict), encoding);
+    } else {
+      AppendClosure(out, closure, encoding);
+    }
     out += '\n';
   }
   if (file.interrupted) out += "The import was interrupted after line " + std::to_string(file.lines) + ".\n";

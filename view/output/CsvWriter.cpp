@@ -48,13 +48,14 @@ void AppendCsvField(std::string& out, std::string_view utf8, bool guard) {
 void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   if (!headed_) {  // before the first file that opens, whichever it is
     headed_ = true;
-    out_ << "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit\r\n";
+    out_ << "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n";
   }
   file_.clear();
   AppendCsvField(file_, NameAsData(info.file), guard_);
 }
 
 void CsvWriter::OnRun(const RunHeader& run) {
+  startPoint_ = run.startPoint;
   prefix_ = file_;
   prefix_ += ',';
   prefix_ += std::to_string(run.number);
@@ -72,7 +73,8 @@ void CsvWriter::OnPoint(const Point& point) {
   line += ',';
   line += KindName(point.kind);
   line += ',';
-  AppendTextField(line, point.name, encoding_, guard_);
+  // A "c" record names its start point after the run: the point alone.
+  AppendTextField(line, point.start && !startPoint_.empty() ? startPoint_ : point.name, encoding_, guard_);
   line += ',';
   AppendOptional(line, point.reading);
   line += ',';
@@ -83,8 +85,72 @@ void CsvWriter::OnPoint(const Point& point) {
   AppendOptional(line, point.reduced);
   line += ',';
   AppendCommit(line, point);
-  line += "\r\n";
+  line += ",\r\n";
   out_.Written();
+}
+
+// The checks of a run, after its points: a row per section, per finding, and its verdict,
+// each with its text in the check column.
+void CsvWriter::OnRunEnd(const ReducedRun& run) {
+  line_.clear();
+  for (const Closure& section : run.checks.sections) ClosureRow(prefix_, section, "section");
+  if (run.checks.closure) ClosureRow(prefix_, *run.checks.closure, "closure");
+  for (const Finding& finding : run.checks.findings) {
+    Row(prefix_, finding.line, finding.fails ? "finding" : "note", {}, std::nullopt, std::nullopt,
+        ToUtf8(finding.text, encoding_));
+  }
+  Row(prefix_, 0, "verdict", run.checks.endPoint, std::nullopt, run.checks.endHeight,
+      ToUtf8(VerdictText(run.checks.verdict), encoding_));
+  out_ << line_;
+}
+
+// Closures told after their run: the run's closure and its verdict.
+void CsvWriter::OnFileEnd(const ReducedFile& file) {
+  line_.clear();
+  for (const Closure& closure : file.closures) {
+    std::string prefix;
+    AppendCsvField(prefix, closure.file, guard_);
+    prefix += ',' + std::to_string(closure.run) + ',';
+    AppendCsvField(prefix, ToUtf8(closure.runName, encoding_), guard_);
+    if (!closure.knownBy.empty()) ClosureRow(prefix, closure, "closure");
+    Row(prefix, 0, "verdict", closure.point, std::nullopt, std::nullopt,
+        ToUtf8(VerdictText(closure.verdict), encoding_));
+  }
+  out_ << line_;
+}
+
+void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind) {
+  std::string check = "misclosure ";
+  if (closure.misclosure >= 0) check += '+';
+  AppendFixed(check, closure.misclosure, 1);
+  check += " mm";
+  if (!closure.unchecked.empty()) {
+    check += ", not checked: " + closure.unchecked;
+  } else if (closure.tolerance) {
+    check += ", allowed ";
+    AppendFixed(check, *closure.tolerance, 1);
+    check += closure.Within() ? " mm, within" : " mm, OUTSIDE THE TOLERANCE";
+  }
+  check += ", given by " + closure.knownBy;
+  Row(prefix, closure.line, kind, closure.point, closure.known, closure.computed, ToUtf8(check, encoding_));
+}
+
+void CsvWriter::Row(const std::string& prefix, std::int64_t line, std::string_view kind, std::string_view point,
+                    std::optional<double> height, std::optional<double> reduced, std::string_view check) {
+  line_ += prefix;
+  line_ += ',';
+  if (line != 0) AppendInteger(line_, line);
+  line_ += ",,";
+  line_ += kind;
+  line_ += ',';
+  AppendTextField(line_, point, encoding_, guard_);
+  line_ += ",,,";
+  AppendOptional(line_, height);
+  line_ += ',';
+  AppendOptional(line_, reduced);
+  line_ += ",,";
+  AppendCsvField(line_, check, guard_);
+  line_ += "\r\n";
 }
 
 }  // namespace TopconView

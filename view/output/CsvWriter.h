@@ -1,7 +1,11 @@
 // One row per point, for spreadsheets: a header row, then for every start point and
 // sight its file, run number, run name, line, record code, kind, point name, reading,
 // distance, the height the record gives, the height the reduction gives, and how it was
-// committed ("yes", "no", "at N").
+// committed ("yes", "no", "at N"), and an empty check. After a run's points, its checks as
+// rows of their own, the text in the check column: "section" (a known point passed) and
+// "closure" (its end) rows with the known height as height and the computed one as
+// reduced height, "finding" and "note" rows with their line, and a "verdict" row; closures
+// told after their run come at the file's end.
 //
 // RFC 4180: fields separated by commas, rows ended by CR LF, a field holding a comma, a
 // double quote or a line end quoted, its quotes doubled. Texts are UTF-8, read in the
@@ -33,12 +37,18 @@ class CsvWriter final : public OutputSink {
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
-  void OnRunEnd(const ReducedRun&) override {}
-  void OnFileEnd(const ReducedFile&) override {}
+  void OnRunEnd(const ReducedRun& run) override;
+  void OnFileEnd(const ReducedFile& file) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:
+  // A row of the checks, appended to line_.
+  void Row(const std::string& prefix, std::int64_t line, std::string_view kind, std::string_view point,
+           std::optional<double> height, std::optional<double> reduced, std::string_view check);
+  void ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind);
+
   TextOutput& out_;
+  std::string startPoint_;  // the current run's start point, alone
   Encoding encoding_;
   bool guard_;
   bool headed_ = false;  // the header row is written

@@ -10,6 +10,7 @@ void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size
 }
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {
+  run_ = run;
   prefix_ = file_;
   prefix_ += ", ";
   Members(prefix_).Integer("run", run.number).Text("runName", run.name, encoding_);
@@ -21,7 +22,7 @@ void JsonLinesWriter::OnPoint(const Point& point) {
   line += prefix_;
   line += ", ";
   Members members(line);
-  AppendJsonPoint(members, point, encoding_);
+  AppendJsonPoint(members, point, run_, encoding_);
   line += "}\n";
   out_.Written();
 }
@@ -58,6 +59,7 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   Members members(line_);
   members.Plain("encoding", EncodingName(encoding_));
   AppendFileTotals(members, totals);
+  AppendFileVerdicts(members, totals);
   line_ += "}\n";
   out_ << line_;
 }

@@ -35,12 +35,14 @@ void AppendJsonNumber(std::string& out, double value) {
   out += '"';
 }
 
-void AppendJsonPoint(Members& members, const Point& point, Encoding encoding) {
+void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run, Encoding encoding) {
+  // A "c" record names its start point after the run: the point alone is its name.
+  const bool start = point.start && !run.startPoint.empty();
   members.Integer("line", point.line)
       .Text("code", point.code, encoding)
       .Integer("kind", point.kind)
       .Plain("kindName", KindName(point.kind))
-      .Text("name", point.name, encoding)
+      .Text("name", start ? run.startPoint : point.name, encoding)
       .Optional("reading", point.reading)
       .Optional("distance", point.distance)
       .Optional("height", point.height)
@@ -52,21 +54,53 @@ void AppendJsonPoint(Members& members, const Point& point, Encoding encoding) {
   } else {
     members.Plain("warning", point.warning);
   }
+  if (start && point.name != run.startPoint) members.Text("namePassed", point.name, encoding);
+}
+
+void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encoding) {
+  out += '{';
+  Members members(out);
+  members.Plain("kind", VerdictName(verdict.kind));
+  if (verdict.reason.empty()) {
+    members.Raw("reason", "null");
+  } else {
+    members.Plain("reason", ToUtf8(verdict.reason, encoding));
+  }
+  out += '}';
 }
 
 void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding) {
   out += '{';
-  Members(out)
-      .Integer("run", closure.run)
-      .Text("runName", closure.runName, encoding)
-      .Text("point", closure.point, encoding)
-      .Number("computed", closure.computed)
-      .Number("known", closure.known)
-      .Integer("knownFrom", closure.knownFrom)
-      .Number("misclosureMm", closure.misclosure)
-      .Number("lengthKm", closure.lengthKm)
+  Members members(out);
+  members.Integer("run", closure.run).Text("runName", closure.runName, encoding);
+  if (!closure.file.empty()) members.Plain("file", closure.file);
+  members.Integer("section", closure.section)
+      .Integer("line", closure.line)
+      .Text("from", closure.from, encoding)
+      .Text("point", closure.point, encoding);
+  if (closure.knownBy.empty()) {  // a run that ends on no known height
+    members.Raw("computed", "null").Raw("known", "null").Raw("knownFrom", "null").Raw("knownBy", "null");
+    members.Raw("misclosureMm", "null");
+  } else {
+    members.Number("computed", closure.computed)
+        .Number("known", closure.known)
+        .Integer("knownFrom", closure.knownFrom)
+        .Plain("knownBy", ToUtf8(closure.knownBy, encoding))
+        .Number("misclosureMm", closure.misclosure);
+  }
+  members.Number("lengthKm", closure.lengthKm)
+      .Integer("stations", closure.stations)
       .Optional("allowedMm", closure.tolerance)
-      .Raw("within", closure.tolerance ? (closure.Within() ? "true" : "false") : "null");
+      .Raw("within", closure.tolerance && closure.unchecked.empty() ? (closure.Within() ? "true" : "false") : "null");
+  if (closure.unchecked.empty()) {
+    members.Raw("unchecked", "null");
+  } else {
+    members.Plain("unchecked", closure.unchecked);
+  }
+  if (!closure.file.empty()) {  // told after its run: the run's verdict comes with it
+    members.Key("verdict");
+    AppendJsonVerdict(out, closure.verdict, encoding);
+  }
   out += '}';
 }
 
@@ -83,19 +117,46 @@ void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encodi
       .Text("startPoint", checks.startPoint, encoding)
       .Optional("startHeight", checks.startHeight)
       .Text("endPoint", checks.endPoint, encoding)
-      .Optional("endHeight", checks.endHeight)
-      .Bool("arithmeticCheck", checks.ArithmeticHolds());
+      .Optional("endHeight", checks.endHeight);
+  if (checks.startFrom.empty()) {
+    members.Raw("startHeightFrom", "null");
+  } else {
+    members.Plain("startHeightFrom", ToUtf8(checks.startFrom, encoding));
+  }
+  members.Bool("arithmeticCheck", checks.ArithmeticHolds());
   if (checks.notUnderstood == 0) {
     members.Raw("notUnderstoodAt", "null").Raw("problem", "null");
   } else {
     members.Integer("notUnderstoodAt", checks.notUnderstood).Plain("problem", checks.problem);
   }
-  members.Key("closure");
+  members.Optional("unfinishedAt", checks.unfinished != 0 ? std::optional(checks.unfinished) : std::nullopt);
+  members.Key("sections");
+  out += '[';
+  for (std::size_t i = 0; i < checks.sections.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendJsonClosure(out, checks.sections[i], encoding);
+  }
+  out += ']';
+  members.Integer("sectionsUnlisted", checks.sectionsUnlisted).Key("closure");
   if (checks.closure) {
     AppendJsonClosure(out, *checks.closure, encoding);
   } else {
     out += "null";
   }
+  members.Key("findings");
+  out += '[';
+  for (std::size_t i = 0; i < checks.findings.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += '{';
+    Members(out)
+        .Integer("line", checks.findings[i].line)
+        .Plain("text", ToUtf8(checks.findings[i].text, encoding))
+        .Bool("fails", checks.findings[i].fails);
+    out += '}';
+  }
+  out += ']';
+  members.Integer("findingsUnlisted", checks.findingsUnlisted).Key("verdict");
+  AppendJsonVerdict(out, checks.verdict, encoding);
   out += '}';
 }
 
@@ -117,6 +178,16 @@ void AppendFileTotals(Members& members, const FileTotals& totals) {
       .Integer("sightCount", totals.sights)
       .Integer("committedCount", totals.committed)
       .Integer("warningCount", totals.warnings);
+}
+
+void AppendFileVerdicts(Members& members, const ReducedFile& file) {
+  members.Integer("withinCount", file.tally.within)
+      .Integer("closedCount", file.tally.closed)
+      .Integer("failedCount", file.tally.failed)
+      .Integer("notCheckedCount", file.tally.notChecked)
+      .Integer("openCount", file.tally.open)
+      .Integer("waitingCount", file.waiting)
+      .Integer("findingCount", file.tally.findings);
 }
 
 }  // namespace TopconView

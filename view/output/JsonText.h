@@ -106,9 +106,13 @@ class Members {
   bool first_ = true;
 };
 
-// The members of a point: line, code, kind, kindName, name, reading, distance, height,
-// reduced, committed, committedAt, warning.
-void AppendJsonPoint(Members& members, const Point& point, Encoding encoding);
+// The members of a point of `run`: line, code, kind, kindName, name, reading, distance,
+// height, reduced, committed, committedAt, warning; a start point that the plug-in named
+// after its run ("c" record) has the point alone as its name and what the plug-in passed
+// as namePassed.
+void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run, Encoding encoding);
+// A verdict as an object: kind, reason.
+void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encoding);
 // A closure as an object.
 void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding);
 // A run's checks as an object.
@@ -117,5 +121,7 @@ void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encodi
 void AppendRunCounts(Members& members, const RunEnd& run);
 // The file's totals.
 void AppendFileTotals(Members& members, const FileTotals& totals);
+// The file's verdicts, counted.
+void AppendFileVerdicts(Members& members, const ReducedFile& file);
 
 }  // namespace TopconView

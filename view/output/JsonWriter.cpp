@@ -17,6 +17,7 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 }
 
 void JsonWriter::OnRun(const RunHeader& run) {
+  run_ = run;
   line_ = firstRun_ ? "\n    {" : ",\n    {";
   firstRun_ = false;
   firstPoint_ = true;
@@ -37,7 +38,7 @@ void JsonWriter::OnPoint(const Point& point) {
   line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
   Members members(line);
-  AppendJsonPoint(members, point, encoding_);
+  AppendJsonPoint(members, point, run_, encoding_);
   line += '}';
   out_.Written();
 }
@@ -62,6 +63,7 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   line_ = totals.closures.empty() ? "],\n  " : "\n  ],\n  ";
   Members members(line_);
   AppendFileTotals(members, totals);
+  AppendFileVerdicts(members, totals);
   line_ += "\n}\n";
   out_ << line_;
 }

@@ -31,6 +31,7 @@ class JsonWriter final : public OutputSink {
   TextOutput& out_;
   Encoding encoding_;
   std::string line_;
+  RunHeader run_;  // the current run
   bool firstRun_ = true;
   bool firstPoint_ = true;
 };

@@ -98,7 +98,8 @@ void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t
   begun_ = true;
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
   out_ << "Plug-in " << info.pluginName << " (" << info.fileMask << ", " << info.pluginId << ")\n";
-  out_ << "File " << ShownName(info.file) << '\n';
+  file_ = ShownName(info.file);
+  out_ << "File " << file_ << '\n';
 }
 
 void ListingWriter::OnRun(const RunHeader& run) {
@@ -160,6 +161,7 @@ void ListingWriter::OnPoint(const Point& point) {
     AppendInteger(line, point.line);
     line += ": ";
     line += point.warning;
+    if (point.repeated) line += " (explained by the station's double-reading order)";
     line += '\n';
   }
   out_.Written();
@@ -178,8 +180,8 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
           " read; ";
   AppendCounts(line_, file);
   line_ += ".\n";
-  if (!file.closures.empty()) line_ += "Closures on heights given later in the file:\n";
-  AppendFileEnd(line_, file, "   run", encoding_);
+  AppendVerdicts(line_, file);
+  AppendFileEnd(line_, file, "   run", file_, encoding_, true);
   out_ << line_;
   Release(line_);
 }

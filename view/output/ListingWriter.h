@@ -45,6 +45,7 @@ class ListingWriter final : public OutputSink {
   std::string line_;
   std::string cell_;
   std::string startPoint_;  // the current run's
+  std::string file_;  // the current file's name, as shown
   bool escaped_ = false;
   bool headed_ = false;  // the current run's table has its headings
   bool begun_ = false;   // a file was written

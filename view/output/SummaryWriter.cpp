@@ -9,7 +9,8 @@ namespace TopconView {
 void SummaryWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   if (begun_) out_ << '\n';  // between files, not before a first one that follows files that did not open
   begun_ = true;
-  out_ << "File " << ShownName(info.file) << '\n';
+  file_ = ShownName(info.file);
+  out_ << "File " << file_ << '\n';
 }
 
 void SummaryWriter::OnRunEnd(const ReducedRun& run) {
@@ -30,7 +31,8 @@ void SummaryWriter::OnFileEnd(const ReducedFile& file) {
   line_ = "Totals: " + Plural(file.lines, "line", "lines") + ", ";
   AppendCounts(line_, file);
   line_ += '\n';
-  AppendFileEnd(line_, file, "Run", encoding_);
+  AppendVerdicts(line_, file);
+  AppendFileEnd(line_, file, "Run", file_, encoding_, false);
   out_ << line_;
 }
 

@@ -27,6 +27,7 @@ class SummaryWriter final : public OutputSink {
   std::optional<Encoding> encoding_;
   std::string line_;
   bool begun_ = false;  // a file was written
+  std::string file_;  // the current file's name, as shown
 };
 
 }  // namespace TopconView

@@ -1,0 +1,373 @@
+// The site check: every run's verdict, closures at every known point a run passes, known
+// heights from a control list and across files, station limits, and verdicts that compare
+// the values as printed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/RecordingSink.h"
+#include "view/leveling/ControlList.h"
+
+namespace {
+
+using TopconView::CheckSettings;
+using TopconView::RecordingSink;
+using TopconView::Survey;
+using TopconView::Verdict;
+
+// The final verdict of every run of every file, in order: the verdict at the run's end,
+// or, for a run that waited for a known height, that of its closure told later.
+std::vector<Verdict> FinalVerdicts(const std::vector<RecordingSink>& files) {
+  std::vector<Verdict> verdicts;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    for (const auto& run : files[f].runs) {
+      Verdict verdict = run.end.checks.verdict;
+      if (verdict.kind == Verdict::kWaiting) {
+        const std::string file = "file" + std::to_string(f + 1) + ".txt";
+        for (const auto& later : files) {
+          for (const auto& closure : later.totals.closures) {
+            if (closure.file == file && closure.run == run.header.number) verdict = closure.verdict;
+          }
+        }
+      }
+      verdicts.push_back(verdict);
+    }
+  }
+  return verdicts;
+}
+
+void Control(Survey& survey, std::string_view list) {
+  const auto problem = TopconView::ReadControlList(list, TopconView::Encoding::kLatin1, survey.known);
+  ASSERT_FALSE(problem) << *problem;
+}
+
+// Readings in scale code 0 are tenths of a millimetre, distances centimetres.
+struct VerdictCase {
+  const char* name;
+  const char* control;
+  std::vector<std::string_view> files;
+  bool acceptOpen;
+  std::vector<Verdict> verdicts;  // every run's, in order
+};
+
+const VerdictCase kVerdicts[] = {
+    {"a backsight on another point where the foresight should be",
+     "",
+     {"b,0,L,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "g,00,12000,3000,,,,TP1,1\n"},
+     false,
+     {{Verdict::kNotChecked, "sequence not understood at line 3"}}},
+    {"a file that ends on a backsight",
+     "",
+     {"b,0,L,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,15000,3000,,,,TP1,1\n"
+      "g,00,12000,3000,,,,TP1,1\n"},
+     false,
+     {{Verdict::kNotChecked, "a station left unfinished at line 4"}}},
+    {"a run that ends on a backsight before the next run",
+     "",
+     {"b,0,A,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "b,0,B,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,15000,3000,,,,BM1,1\n"},
+     false,
+     {{Verdict::kNotChecked, "a station left unfinished at line 2"}, {Verdict::kWithin, ""}}},
+    {"an open line on no known point",
+     "",
+     {"b,0,L,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,10000,3000,,,,TP1,1\n"},
+     false,
+     {{Verdict::kNotChecked, "no known height at its end (TP1)"}}},
+    {"an open line accepted as a spur",
+     "",
+     {"b,0,L,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,10000,3000,,,,TP1,1\n"},
+     true,
+     {{Verdict::kOpen, "ends on TP1, of no known height"}}},
+    {"a start record of height 0 and no control list",
+     "",
+     {"b,0,L,BM1,0,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,15000,3000,,,,BM1,1\n"},
+     false,
+     {{Verdict::kNotChecked, "no start height"}}},
+    {"a start record of height 0, the control list names the point",
+     "BM1;100.0\n",
+     {"b,0,L,BM1,0,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,15000,3000,,,,BM1,1\n"},
+     false,
+     {{Verdict::kWithin, ""}}},
+    {"a run start record without points", "", {"b,0,L,BM1,100,\n"}, false, {{Verdict::kNotChecked, "no stations"}}},
+    {"a benchmark passed 10 mm off: 12 mm * sqrt(0.06 km) allows 2.9 mm",
+     "BM2 100.490\nBM3 100.2\n",
+     {"b,0,L,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,10000,3000,,,,BM2,1\n"  // BM2 100 + 1.5 - 1.0 = 100.5: +10 mm on 100.490
+      "g,00,12000,3000,,,,BM2,1\n"
+      "i,00,15000,3000,,,,BM3,1\n"},  // BM3 100.5 + 1.2 - 1.5 = 100.2: 0 mm, carried from the start
+     false,
+     {{Verdict::kOutside, "misclosure outside the tolerance at BM2"}}},
+    {"a run that closes on a height the next file gives",
+     "",
+     {"b,0,A,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,10000,3000,,,,BM2,1\n",
+      "b,0,B,BM2,100.4995,\n"
+      "g,00,10000,3000,,,,BM2,1\n"
+      "i,00,14995,3000,,,,BM1,1\n"},
+     false,
+     {{Verdict::kWithin, ""}, {Verdict::kWithin, ""}}},
+};
+
+TEST(Verdicts, EveryRunEndsInAVerdict) {
+  for (const VerdictCase& c : kVerdicts) {
+    SCOPED_TRACE(c.name);
+    Survey survey;
+    survey.settings.tolerance = 12;
+    survey.settings.acceptOpen = c.acceptOpen;
+    Control(survey, c.control);
+    const std::vector<Verdict> verdicts = FinalVerdicts(TopconView::RecordFiles(c.files, survey));
+    ASSERT_EQ(verdicts.size(), c.verdicts.size());
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+      EXPECT_EQ(verdicts[i].kind, c.verdicts[i].kind) << "run " << i + 1 << ": " << verdicts[i].reason;
+      EXPECT_EQ(verdicts[i].reason, c.verdicts[i].reason) << "run " << i + 1;
+    }
+  }
+}
+
+TEST(Sections, ABenchmarkPassedMidRunClosesItsSectionAndHeightsGoOnFromTheStart) {
+  Survey survey;
+  survey.settings.tolerance = 12;
+  Control(survey, "BM2 100.490\nBM3 100.2\n");
+  const auto files = TopconView::RecordFiles({"b,0,L,BM1,100,\n"
+                                              "g,00,15000,3000,,,,BM1,1\n"
+                                              "i,00,10000,3000,,,,BM2,1\n"
+                                              "g,00,12000,3000,,,,BM2,1\n"
+                                              "i,00,15000,3000,,,,BM3,1\n"},
+                                             survey);
+  const auto& checks = files[0].runs[0].end.checks;
+  ASSERT_EQ(checks.sections.size(), 1u);
+  const auto& passed = checks.sections[0];
+  EXPECT_EQ(passed.from, "BM1");
+  EXPECT_EQ(passed.point, "BM2");
+  EXPECT_EQ(passed.line, 3);
+  EXPECT_EQ(passed.knownBy, "control list line 1");
+  EXPECT_NEAR(passed.misclosure, 10.0, 1e-6);
+  EXPECT_NEAR(passed.lengthKm, 0.06, 1e-12);
+  EXPECT_NEAR(*passed.tolerance, 12 * std::sqrt(0.06), 1e-9);
+  EXPECT_FALSE(passed.Within());
+  ASSERT_TRUE(checks.closure);
+  EXPECT_EQ(checks.closure->section, 2);
+  EXPECT_EQ(checks.closure->from, "BM2");
+  EXPECT_NEAR(checks.closure->computed, 100.2, 1e-9) << "not reset to BM2's known height, which gives 100.19";
+  EXPECT_NEAR(checks.closure->misclosure, 0.0, 1e-6);
+  EXPECT_EQ(survey.tally.failed, 1);
+}
+
+// Run A in one file ends on BM2, which run B in the other file starts on; B ends on BM1,
+// where A starts. A: 100 + 1.5 - 1.0 = 100.5 on BM2 given 100.4990: +1.0 mm.
+// B: 100.4990 + 1.0 - 1.4990 = 100.0 on BM1 given 100: 0.0 mm.
+TEST(Closures, AcrossTwoFilesInBothOrders) {
+  constexpr std::string_view kA = "b,0,A,BM1,100,\ng,00,15000,3000,,,,BM1,1\ni,00,10000,3000,,,,BM2,1\n";
+  constexpr std::string_view kB = "b,0,B,BM2,100.499,\ng,00,10000,3000,,,,BM2,1\ni,00,14990,3000,,,,BM1,1\n";
+  for (const bool aFirst : {true, false}) {
+    SCOPED_TRACE(aFirst ? "A, then B" : "B, then A");
+    Survey survey;
+    const auto files = TopconView::RecordFiles(aFirst ? std::vector{kA, kB} : std::vector{kB, kA}, survey);
+    // The first file's run waits for the second file's start record; the second closes at once.
+    EXPECT_EQ(files[0].runs[0].end.checks.verdict.kind, Verdict::kWaiting);
+    ASSERT_TRUE(files[1].runs[0].end.checks.closure);
+    EXPECT_EQ(files[1].runs[0].end.checks.closure->knownBy, "run 1 of file1.txt");
+    ASSERT_EQ(files[1].totals.closures.size(), 1u);
+    const auto& late = files[1].totals.closures[0];
+    EXPECT_EQ(late.file, "file1.txt");
+    EXPECT_EQ(late.knownBy, "run 1");
+    const double a = aFirst ? late.misclosure : files[1].runs[0].end.checks.closure->misclosure;
+    const double b = aFirst ? files[1].runs[0].end.checks.closure->misclosure : late.misclosure;
+    EXPECT_NEAR(a, 1.0, 1e-6);
+    EXPECT_NEAR(b, 0.0, 1e-6);
+    EXPECT_EQ(survey.tally.closed, 2);
+  }
+}
+
+TEST(KnownHeights, TwoHeightsOfOnePointAreReportedWithBothSourcesAndTheControlListWins) {
+  struct Case {
+    const char* start;
+    std::size_t findings;
+  };
+  for (const Case& c : {Case{"100.0005", 1}, Case{"100.00005", 0}}) {
+    SCOPED_TRACE(c.start);
+    Survey survey;
+    Control(survey, "# benchmarks\nBM1;100.0000\n");
+    const std::string text =
+        std::string("b,0,L,BM1,") + c.start + ",\ng,00,15000,3000,,,,BM1,1\ni,00,15000,3000,,,,BM1,1\n";
+    const auto files = TopconView::RecordFiles({text}, survey);
+    const auto& checks = files[0].runs[0].end.checks;
+    ASSERT_EQ(checks.findings.size(), c.findings);
+    if (c.findings > 0) {
+      EXPECT_EQ(checks.findings[0].text,
+                "BM1 given 100.0005 m by run 1 and 100.0000 m by control list line 2; 100.0000 m is used");
+      EXPECT_FALSE(checks.findings[0].fails);
+    }
+    EXPECT_EQ(*checks.startHeight, 100.0);
+    EXPECT_EQ(checks.startFrom, "control list line 2");
+  }
+}
+
+TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
+  const char* lists[] = {
+      "point;height\r\nBM1;100.0\r\nBM2;100.5\r\n",
+      "# office list\nBM1\t100.0\t\"corner of the school\"\nBM2\t100.5\n",
+      "name,height m\nBM1,100.0,kerb\n\nBM2,100.5\n",
+      "BM1   100.0\n  BM2 100.50  \n",
+      "\xEF\xBB\xBFpoint height\nBM1 +100\nBM2 100.5",
+  };
+  for (const char* list : lists) {
+    SCOPED_TRACE(list);
+    TopconView::KnownHeights known;
+    ASSERT_FALSE(TopconView::ReadControlList(list, TopconView::Encoding::kLatin1, known));
+    ASSERT_EQ(known.Size(), 2u);
+    EXPECT_EQ(known.Find("BM1")->height, 100.0);
+    EXPECT_EQ(known.Find("BM2")->height, 100.5);
+  }
+}
+
+TEST(ControlList, NamesInUtf8MatchTheFilesCodePage) {
+  TopconView::KnownHeights known;
+  ASSERT_FALSE(TopconView::ReadControlList("\xD0\xA0\xD0\xA0\x31;12.5\n", TopconView::Encoding::kWindows1251, known));
+  EXPECT_NE(known.Find("\xD0\xD0\x31"), nullptr) << "RR1 in Cyrillic, as Windows-1251 bytes";
+}
+
+TEST(ControlList, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
+  struct Case {
+    const char* list;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"BM1;100\nBM2;abc\n", "line 2: height \"abc\" is not a number in metres"},
+      {"BM1;100\nBM2;100,5\n", "line 2: height \"100,5\" is not a number in metres"},
+      {"BM1;100\nBM2\n", "line 2: no height for BM2"},
+      {"BM1;100\n;100\n", "line 2: no point name"},
+      {"BM1;100\n# a comment\nBM1;101\n", "line 3: BM1 is given another height on line 1"},
+      {"BM1;100\nBM2;nan\n", "line 2: height \"nan\" is not a number in metres"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    TopconView::KnownHeights known;
+    const auto problem = TopconView::ReadControlList(c.list, TopconView::Encoding::kLatin1, known);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(*problem, c.problem);
+    EXPECT_EQ(known.Size(), 0u);
+  }
+}
+
+// A station: backsight on BM1 1.5000 m at 30.00 m, foresights on TP1 1.5000 m and 1.5050 m
+// (a spread of 5.0 mm) at 29.00 m: an imbalance of 1.00 m; a second station from TP1
+// back to BM1 the same, accumulated 2.00 m. The lowest reading is 1.5000 m, the longest
+// sight 30.00 m. The loop closes -5.0 mm, with no tolerance asked for.
+constexpr std::string_view kStations =
+    "b,0,L,BM1,100,\n"
+    "g,00,15000,3000,,,,BM1,1\n"
+    "i,00,15000,2900,,,,TP1,1\n"
+    "i,00,15050,2900,,,,TP1,1\n"
+    "g,00,15000,3000,,,,TP1,1\n"
+    "i,00,15000,2900,,,,BM1,1\n"
+    "i,00,15050,2900,,,,BM1,1\n";
+
+TEST(StationLimits, JustInsideAndJustOutside) {
+  struct Case {
+    const char* name;
+    void (*set)(CheckSettings&);
+    const char* finding;  // the first; none: within the limit
+  };
+  const Case cases[] = {
+      {"sight 30.00", [](CheckSettings& s) { s.maxSight = 30.00; }, nullptr},
+      {"sight 29.99", [](CheckSettings& s) { s.maxSight = 29.99; }, "sight 30.00 m, longer than 29.99 m"},
+      {"imbalance 1.00", [](CheckSettings& s) { s.maxImbalance = 1.00; }, nullptr},
+      {"imbalance 0.99", [](CheckSettings& s) { s.maxImbalance = 0.99; },
+       "station imbalance 1.00 m (backsight 30.00 m, foresight 29.00 m), more than 0.99 m"},
+      {"accumulated 2.00", [](CheckSettings& s) { s.maxTotalImbalance = 2.00; }, nullptr},
+      {"accumulated 1.99", [](CheckSettings& s) { s.maxTotalImbalance = 1.99; },
+       "accumulated imbalance 2.00 m, more than 1.99 m"},
+      {"spread 5.0", [](CheckSettings& s) { s.maxSpreadMm = 5.0; }, nullptr},
+      {"spread 4.9", [](CheckSettings& s) { s.maxSpreadMm = 4.9; }, "readings of TP1 spread 5.0 mm, more than 4.9 mm"},
+      {"reading 1.5000", [](CheckSettings& s) { s.minReading = 1.5; }, nullptr},
+      {"reading 1.5001", [](CheckSettings& s) { s.minReading = 1.5001; }, "reading 1.5000 m, below 1.5001 m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Survey survey;
+    c.set(survey.settings);
+    const auto files = TopconView::RecordFiles({kStations}, survey);
+    const auto& checks = files[0].runs[0].end.checks;
+    if (c.finding == nullptr) {
+      EXPECT_TRUE(checks.findings.empty()) << checks.findings[0].text;
+      EXPECT_EQ(checks.verdict.kind, Verdict::kClosed);
+      EXPECT_EQ(survey.tally.failed, 0);
+    } else {
+      ASSERT_FALSE(checks.findings.empty());
+      EXPECT_EQ(checks.findings[0].text, c.finding);
+      EXPECT_EQ(checks.verdict.kind, Verdict::kOutside);
+      EXPECT_EQ(survey.tally.failed, 1);
+    }
+  }
+}
+
+// A loop of one station on BM1 (100 m) read in scale code 3 (hundredths of a millimetre):
+// backsight 1.50000 m, foresight 1.5 m less the misclosure. --tolerance-stations 1 allows
+// 1 mm * sqrt(1 station) = 1.0 mm.
+TEST(Tolerance, TheVerdictComparesTheValuesAsPrinted) {
+  struct Case {
+    const char* foresight;  // hundredths of a millimetre
+    double misclosure;      // 150000 - foresight, in millimetres
+    bool within;
+  };
+  const Case cases[] = {
+      {"149896", 1.04, true},   // shown +1.0 against 1.0
+      {"149894", 1.06, false},  // shown +1.1
+      {"150104", -1.04, true},  // shown -1.0: its size 1.0 is not beyond 1.0
+      {"150100", -1.00, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.foresight);
+    Survey survey;
+    survey.settings.tolerance = 1.0;
+    survey.settings.per = CheckSettings::Per::kStation;
+    const std::string text =
+        std::string("b,0,L,BM1,100,\ng,03,150000,30000,,,,BM1,1\ni,03,") + c.foresight + ",30000,,,,BM1,1\n";
+    const auto files = TopconView::RecordFiles({text}, survey);
+    const auto& closure = files[0].runs[0].end.checks.closure;
+    ASSERT_TRUE(closure);
+    EXPECT_NEAR(closure->misclosure, c.misclosure, 1e-6);
+    EXPECT_EQ(*closure->tolerance, 1.0);
+    EXPECT_EQ(closure->Within(), c.within);
+  }
+}
+
+TEST(Tolerance, ANegativeOrMissingDistanceIsAFindingAndNeverANumberInAVerdict) {
+  for (const char* distance : {"-3000", "nan"}) {
+    SCOPED_TRACE(distance);
+    Survey survey;
+    survey.settings.tolerance = 12;
+    const std::string text =
+        std::string("b,0,L,BM1,100,\ng,00,15000,") + distance + ",,,,BM1,1\ni,00,15000,3000,,,,BM1,1\n";
+    const auto files = TopconView::RecordFiles({text}, survey);
+    const auto& checks = files[0].runs[0].end.checks;
+    ASSERT_EQ(checks.findings.size(), 1u);
+    EXPECT_EQ(checks.findings[0].line, 2);
+    EXPECT_EQ(checks.findings[0].text, *distance == '-' ? "negative distance -30.00 m" : "distance missing");
+    ASSERT_TRUE(checks.closure);
+    EXPECT_EQ(checks.closure->unchecked, "distance missing or negative at line 2");
+    EXPECT_EQ(checks.verdict.kind, Verdict::kNotChecked);
+    EXPECT_EQ(survey.tally.notChecked, 1);
+  }
+}
+
+}  // namespace

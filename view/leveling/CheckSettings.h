@@ -1,0 +1,24 @@
+// The checks a user asks for: the tolerance of closures and the station limits a digital
+// level checks at each station. Each limit is off unless given.
+#pragma once
+
+#include <optional>
+
+namespace TopconView {
+
+struct CheckSettings {
+  enum class Per { kKilometre, kStation };
+  std::optional<double> tolerance;  // millimetres per square root of the section's length in km, or of its stations
+  Per per = Per::kKilometre;
+  bool acceptOpen = false;                  // a run that ends on no known height is an open line, not unchecked
+  std::optional<double> maxSight;           // metres: the longest sight
+  std::optional<double> maxImbalance;       // metres: |backsight - foresight distance| of a station
+  std::optional<double> maxTotalImbalance;  // metres: the same, accumulated over the run
+  std::optional<double> maxSpreadMm;        // millimetres: between repeated readings of one point in a station
+  std::optional<double> minReading;         // metres: the lowest staff reading
+
+  // A check was asked for: a run that cannot be checked then fails the invocation.
+  bool Asked() const { return tolerance || maxSight || maxImbalance || maxTotalImbalance || maxSpreadMm || minReading; }
+};
+
+}  // namespace TopconView

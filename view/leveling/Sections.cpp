@@ -1,0 +1,20 @@
+#include "view/leveling/Sections.h"
+
+#include <cmath>
+
+namespace TopconView {
+
+void Judge(Closure& closure, const KnownHeight& known, std::string source, const CheckSettings& settings) {
+  closure.known = known.height;
+  closure.knownFrom = known.control ? 0 : known.run;
+  closure.knownBy = std::move(source);
+  closure.misclosure = (closure.computed - closure.known) * 1000;
+  if (!std::isfinite(closure.misclosure) && closure.unchecked.empty()) closure.unchecked = "its height is no number";
+  if (!settings.tolerance) return;
+  const double base =
+      settings.per == CheckSettings::Per::kStation ? static_cast<double>(closure.stations) : closure.lengthKm;
+  if (std::isfinite(base) && base >= 0) closure.tolerance = *settings.tolerance * std::sqrt(base);
+  if (!closure.tolerance && closure.unchecked.empty()) closure.unchecked = "its length is not known";
+}
+
+}  // namespace TopconView
