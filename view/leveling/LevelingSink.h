@@ -18,8 +18,8 @@ struct ReducedRun : RunEnd {
 // no known height when no file follows.
 struct ReducedFile : FileTotals {
   std::deque<Closure> closures;  // a deque: no copy of them all as it grows
-  CheckTally tally;          // the final verdicts of this file's runs and of closures told here
-  std::int64_t waiting = 0;  // runs of this file or earlier ones still waiting for a known height
+  CheckTally tally;              // the final verdicts of this file's runs and of closures told here
+  std::int64_t waiting = 0;      // runs of this file or earlier ones still waiting for a known height
 };
 
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each
