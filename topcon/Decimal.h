@@ -5,8 +5,11 @@
 // no number gives 0), by a conversion of our own that gives the same bits on every platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "topcon/NumberConversion.h"
 
 namespace Topcon {
 
@@ -21,5 +24,51 @@ double ParseDecimal(std::string_view field, std::string_view decimalPoint);
 
 // The same with the current locale's decimal point.
 double ParseDecimal(std::string_view field);
+
+// True when `decimalPoint` is "." or ",": then "." and "," are the only separators, and
+// ReadPlainDecimal may read a field before the full conversion is asked.
+inline bool IsPlainDecimalPoint(std::string_view decimalPoint) { return decimalPoint == "." || decimalPoint == ","; }
+
+// The number shape a level writes, in one pass: blanks or tabs, an optional sign, at most
+// 19 digits with at most one "." or "," among them, and no exponent. Its digits form an
+// integer below 2^64; when that is at most 2^53 it and the power of ten of its fraction
+// (at most 10^19) are exact doubles, so one division rounds once to the correctly rounded
+// value, the same the full conversion gives. Answers false for every other text (more
+// digits, a larger integer, exponents, hexadecimal, inf, nan, other white space, no
+// digits), which then needs ConvertNumber.
+//
+//   ReadPlainDecimal("-12,50", v) == true, v == -12.5;  ReadPlainDecimal("1e5", v) == false
+inline bool ReadPlainDecimal(std::string_view text, double& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && (*p == ' ' || *p == '\t')) ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+
+  // Past 19 digits the integer may wrap; such a text is refused by its count below.
+  std::uint64_t digits = 0;
+  const char* const first = p;
+  for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t count = p - first;
+  std::ptrdiff_t fraction = 0;
+  if (p != end && (*p == '.' || *p == ',')) {
+    const char* const fractionFirst = ++p;
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    fraction = p - fractionFirst;
+    count += fraction;
+  }
+  if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return false;
+  // A letter that could continue the number (exponent, hexadecimal) needs the full rules.
+  if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P')) return false;
+
+  // Most raw values are integers; dividing by 1 would only cost time.
+  const double exact = ExactDouble(digits);
+  const double magnitude = fraction == 0 ? exact : exact / kExactPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
 
 }  // namespace Topcon

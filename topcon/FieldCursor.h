@@ -6,7 +6,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace Topcon {
@@ -82,5 +85,64 @@ inline bool SkipField(std::string_view& record) {
   DropField(record, static_cast<std::size_t>(comma) + 1);
   return true;
 }
+
+// The fields of one record, found in one pass over it: the handlers ask for the fields
+// they read by number instead of cutting them off one after the other. It gives the same
+// fields as CutField would: field n is there only when its comma is there.
+//
+//   const RecordFields fields("g,00,14235,", 8);
+//   fields.count() == 3;  fields[2] == "00";  fields[3] == "14235";  !fields.MoreAfter(3)
+class RecordFields {
+ public:
+  // The most fields any record handler reads.
+  static constexpr std::size_t kMaxFields = 8;
+
+  // Finds the commas of the first `wanted` fields of `record` (at most kMaxFields); the
+  // scan stops at the last of them.
+  RecordFields(std::string_view record, std::size_t wanted) : record_(record) {
+    wanted = std::min(wanted, kMaxFields);
+    const char* const text = record.data();
+    const std::size_t size = record.size();
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight bytes at a time: one bit per comma, taken lowest (first) byte first.
+      for (; at + 8 <= size && count_ < wanted; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + at, 8);
+        for (std::uint64_t commas = CommaBytes(word); commas != 0 && count_ < wanted; commas &= commas - 1) {
+          ends_[count_++] = at + static_cast<std::size_t>(std::countr_zero(commas) / 8);
+        }
+      }
+    }
+    for (; at < size && count_ < wanted; ++at) {
+      if (text[at] == ',') ends_[count_++] = at;
+    }
+  }
+
+  // The number of fields found: the commas found, at most the number wanted.
+  std::size_t count() const { return count_; }
+
+  // Field `n` (1-based, at most count()), without its comma.
+  std::string_view operator[](std::size_t n) const {
+    const std::size_t begin = n == 1 ? 0 : ends_[n - 2] + 1;
+    return record_.substr(begin, ends_[n - 1] - begin);
+  }
+
+  // True when any text follows the comma of field `n` (at most count()): what a record
+  // that ends with that comma lacks.
+  bool MoreAfter(std::size_t n) const { return n < count_ || ends_[n - 1] + 1 < record_.size(); }
+
+ private:
+  // The top bit of each byte of `word` that is a comma, exactly (no carry between bytes).
+  static std::uint64_t CommaBytes(std::uint64_t word) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t diff = word ^ 0x2C2C2C2C2C2C2C2Cull;  // a comma byte becomes 0
+    return ~(((diff & kLow7) + kLow7) | diff | kLow7);
+  }
+
+  std::string_view record_;
+  std::array<std::size_t, kMaxFields> ends_{};  // the index of each field's comma
+  std::size_t count_ = 0;
+};
 
 }  // namespace Topcon
