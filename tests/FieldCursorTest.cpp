@@ -134,6 +134,12 @@ TEST(RecordFields, SplitsAsTheCursorCuts) {
       {"\x2B\x2D\x2C\x00\xFF\x2C\x2C\x00\x00\x2C"s, 8, {"\x2B\x2D"s, "\x00\xFF"s, "", "\x00\x00"s}, false},
       {",,,,,,,,,,,,,,,,", 8, {"", "", "", "", "", "", "", ""}, true},
       {"P 1,  ,\t,", 8, {"P 1", "  ", "\t"}, false},
+      // Commas on either side of the 16- and 64-byte blocks.
+      {std::string(15, 'x') + "," + std::string(47, 'y') + ",,z",
+       8,
+       {std::string(15, 'x'), std::string(47, 'y'), ""},
+       true},
+      {std::string(100, 'x') + ",", 8, {std::string(100, 'x')}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.record << "\" wanted " << c.wanted);
@@ -155,7 +161,7 @@ TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
   const char alphabet[] = ",,,,, ab01\x80\xAC\xFF\x00\x2C\x6C";
   for (int i = 0; i < 20000; ++i) {
     std::string record;
-    const std::size_t length = random() % 40;
+    const std::size_t length = random() % 150;  // past one 64-byte block
     for (std::size_t k = 0; k < length; ++k) record += alphabet[random() % (sizeof alphabet - 1)];
     const std::size_t wanted = 1 + random() % RecordFields::kMaxFields;
     SCOPED_TRACE(testing::Message() << "record " << i << " wanted " << wanted);

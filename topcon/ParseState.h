@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,16 @@ struct ParseState {
   // Whether that point is "." or ",", so that the plain shapes can be read directly.
   bool plainDecimalPoint;
 
-  // Reads a decimal field ("." and "," both separate decimals), as ParseDecimal does.
+  // Reads a decimal field ("." and "," both separate decimals), as ParseDecimal does. A
+  // field of the current record may be read with the rest of the record behind it.
   double Decimal(std::string_view field) {
+    const char* const recordEnd = record.data() + record.size();
+    const std::less_equal<const char*> notAfter;  // an order of all pointers
+    const bool inRecord = notAfter(record.data(), field.data()) && notAfter(field.data() + field.size(), recordEnd);
     double value = 0.0;
-    if (plainDecimalPoint && ReadPlainDecimal(field, value)) return value;
+    if (plainDecimalPoint && ReadPlainDecimal(field, inRecord ? recordEnd : field.data() + field.size(), value)) {
+      return value;
+    }
     return ConvertNumber(field, decimalPoint);
   }
   // `text` as a NUL-terminated text for the target, valid until the next call of Text or
