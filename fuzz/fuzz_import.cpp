@@ -1,11 +1,15 @@
 // Fuzz target: arbitrary bytes go through the text-mode rules and the record loop of a
-// file import, into a target that checks every call. The first bytes choose the target's
+// file import, into a target that checks every call; the same bytes imported in place (as
+// a file import reads them) must make the very same calls. The first bytes choose the target's
 // answers: when to stop, which sight kinds to answer, which point indices.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz/CheckingTarget.h"
+#include "view/targets/TracingTarget.h"
 #include "topcon/RecordLoop.h"
 #include "topcon/TextLoader.h"
 
@@ -18,10 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 4;
     size -= 4;
   }
-  std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string raw(reinterpret_cast<const char*>(data), size);
+  std::string text = raw;
   Topcon::ApplyTextMode(text);
   Fuzz::CheckingTarget target(text, answers);
-  Topcon::ParseText(text, target);
+  TopconView::TracingTarget traced(target);
+  Topcon::ParseText(text, traced);
   target.Finish();
+
+  // The raw bytes imported in place, as a file import does, make the same calls.
+  Fuzz::CheckingTarget inPlaceTarget(text, answers);
+  TopconView::TracingTarget inPlace(inPlaceTarget);
+  Topcon::ParseRawText(raw, inPlace);
+  inPlaceTarget.Finish();
+  if (inPlace.Lines() != traced.Lines()) {
+    std::fprintf(stderr, "raw import differs:\n%s\nfrom the text's:\n%s\n", inPlace.Lines().c_str(),
+                 traced.Lines().c_str());
+    std::abort();
+  }
   return 0;
 }

@@ -150,6 +150,17 @@ TEST_P(Decimal, KnownBitPatterns) {
       {"0x1p1024", 0x7ff0000000000000},
       {"0x0.0000000000001p-1022", 0x0000000000000001},
       {"0x00000000000000000001p0", 0x3ff0000000000000},
+      // Either side of what one exact division or multiplication covers.
+      {"1e22", 0x4480f0cf064dd592},
+      {"1e23", 0x44b52d02c7e14af6},
+      {"9007199254740992e22", 0x47d0f0cf064dd592},
+      {"9007199254740993e-22", 0x3eae392010175ee7},
+      {"1234567890123456789e-22", 0x3f202e85be180b74},
+      {"12345678901234567890e-3", 0x4345ee2a2eb5a5c4},
+      {"0.000000000000000000001234", 0x3b974f42022b9fe9},
+      {"-123456789012345678.9e3", 0xc41ac53a7e04bcda},
+      {"4503599627370497.5", 0x4330000000000002},
+      {"9007199254740992,0000001", 0x4340000000000000},
       {"inf", 0x7ff0000000000000},
       {"-Infinity", 0xfff0000000000000},
       {"INFINITE", 0x7ff0000000000000},
@@ -272,6 +283,67 @@ TEST_P(Decimal, GeneratedTextsGiveTheSameBitsEverywhere) {
 #endif
   }
   EXPECT_EQ(digest, 0x57ae50d2ca044febu);
+}
+
+// The shapes a level writes are read in one pass by ReadPlainDecimal; for each of them it
+// must answer exactly what the full conversion answers (and, where the C library rounds
+// correctly, what it reads), and leave every other shape to the full conversion. Digit
+// counts run past the 19 it takes, integers past 2^53, fractions past what it divides.
+TEST_P(Decimal, PlainShapesReadAsTheFullConversion) {
+  std::mt19937_64 random(23);
+  int read = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = random() % 8 == 0 ? " " : "";
+    if (random() % 4 == 0) text += random() % 2 == 0 ? "-" : "+";
+    const std::size_t digits = random() % 22;
+    const std::size_t point = random() % (digits + 2);
+    for (std::size_t k = 0; k < digits; ++k) {
+      if (k == point) text += random() % 2 == 0 ? '.' : ',';
+      // Runs of nines and of zeros reach the integer limits more often than uniform digits.
+      const auto kind = random() % 4;
+      text += kind == 0 ? '9' : kind == 1 ? '0' : static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 16 == 0) text += ",5";  // a second separator ends the number
+    SCOPED_TRACE(testing::Message() << '"' << text << '"');
+
+    const double full = Topcon::ConvertNumber(text, ".");
+    double plain = 0.0;
+    if (Topcon::ReadPlainDecimal(text, plain)) {
+      ++read;
+      ASSERT_EQ(Bits(plain), Bits(full)) << plain << " vs " << full;
+    }
+    ASSERT_EQ(Bits(ParseDecimal(text, ".")), Bits(full));
+#if defined(__GLIBC__)
+    std::string reference = text;
+    for (char& c : reference) {
+      if (c == ',') c = '.';
+    }
+    ASSERT_EQ(Bits(full), Bits(std::strtod(reference.c_str(), nullptr)));
+#endif
+  }
+  EXPECT_GT(read, 100000) << "the one-pass reading takes most plain numbers";
+
+  const struct {
+    std::string_view text;
+    bool plain;
+  } limits[] = {
+      {"9007199254740992", true},       // 2^53
+      {"9007199254740993", false},      // beyond: an integer a double may not hold
+      {"0.9007199254740992", true},     // the same digits, divided once
+      {"1234567890123456,789", false},  // 19 digits, above 2^53
+      {"0000000000000000001", true},    // 19 digits
+      {"00000000000000000001", false},  // 20 digits, even when most are zeros
+      {"1.5e3", false},                 // an exponent
+      {"0x10", false},                  // hexadecimal
+      {"\n5", false},                   // white space beyond blank and tab
+      {"-", false},                     // no digits
+      {"12a", true},                    // a letter that cannot continue a number
+  };
+  for (const auto& c : limits) {
+    SCOPED_TRACE(c.text);
+    double value = 0.0;
+    EXPECT_EQ(Topcon::ReadPlainDecimal(c.text, value), c.plain);
+  }
 }
 
 TEST(DecimalLocale, FollowsTheLocaleDecimalPoint) {

@@ -1,6 +1,10 @@
 // The field cursor: views shrunk from the front, fields that need a comma behind them.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "topcon/FieldCursor.h"
 
 namespace {
@@ -98,6 +102,82 @@ TEST(FieldCursor, FieldsAreViewsIntoTheRecord) {
   ASSERT_TRUE(SkipField(record));
   ASSERT_TRUE(CutField(record, field));
   EXPECT_EQ(field.data(), line.data() + 2);
+}
+
+// A record split at once gives the fields the cursor would cut: field n only when its
+// comma is there, and whether text follows the last comma read. Commas at every place of
+// an eight-byte step, bytes from 0x80 up (0xAC is a comma with the top bit set) and NUL
+// bytes must neither hide a comma nor pass for one.
+TEST(RecordFields, SplitsAsTheCursorCuts) {
+  using namespace std::string_literals;
+  const struct {
+    std::string record;
+    std::size_t wanted;
+    std::vector<std::string> fields;
+    bool moreAfterLast;
+  } cases[] = {
+      {"", 8, {}, false},
+      {"g", 8, {}, false},
+      {",", 8, {""}, false},
+      {"g,", 8, {"g"}, false},
+      {"g,0", 8, {"g"}, true},
+      {",,,", 8, {"", "", ""}, false},
+      {"g,00,14235,3012,0,0,0,TP12,1", 8, {"g", "00", "14235", "3012", "0", "0", "0", "TP12"}, true},
+      {"g,00,14235,3012,0,0,0,TP12,", 8, {"g", "00", "14235", "3012", "0", "0", "0", "TP12"}, false},
+      {"g,00,14235,3012,0,0,0,TP12,1,2,3", 8, {"g", "00", "14235", "3012", "0", "0", "0", "TP12"}, true},
+      {"a,1,Job,Part,", 4, {"a", "1", "Job", "Part"}, false},
+      {"a,1,Job,Part,x,y,", 2, {"a", "1"}, true},
+      {"1234567,", 8, {"1234567"}, false},
+      {"12345678,", 8, {"12345678"}, false},
+      {"1234567,9,abcdefghijklmnop,", 8, {"1234567", "9", "abcdefghijklmnop"}, false},
+      {"\xAC\xAC\xAC\xAC\xAC\xAC\xAC\xAC,\xAC"s, 8, {"\xAC\xAC\xAC\xAC\xAC\xAC\xAC\xAC"s}, true},
+      {"\x2B\x2D\x2C\x00\xFF\x2C\x2C\x00\x00\x2C"s, 8, {"\x2B\x2D"s, "\x00\xFF"s, "", "\x00\x00"s}, false},
+      {",,,,,,,,,,,,,,,,", 8, {"", "", "", "", "", "", "", ""}, true},
+      {"P 1,  ,\t,", 8, {"P 1", "  ", "\t"}, false},
+      // Commas on either side of the 16- and 64-byte blocks.
+      {std::string(15, 'x') + "," + std::string(47, 'y') + ",,z",
+       8,
+       {std::string(15, 'x'), std::string(47, 'y'), ""},
+       true},
+      {std::string(100, 'x') + ",", 8, {std::string(100, 'x')}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.record << "\" wanted " << c.wanted);
+    const RecordFields fields(c.record, c.wanted);
+    ASSERT_EQ(fields.count(), c.fields.size());
+    for (std::size_t n = 1; n <= fields.count(); ++n) {
+      EXPECT_EQ(fields[n], c.fields[n - 1]) << "field " << n;
+      EXPECT_EQ(fields[n].data(), c.record.data() + (fields[n].data() - fields[1].data())) << "a view, not a copy";
+      if (n < fields.count()) EXPECT_TRUE(fields.MoreAfter(n));
+    }
+    if (fields.count() != 0) EXPECT_EQ(fields.MoreAfter(fields.count()), c.moreAfterLast);
+  }
+}
+
+// Random records of commas, blanks, letters, digits and high bytes, split at once and cut
+// field by field, must agree everywhere.
+TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
+  std::mt19937 random(16023);
+  const char alphabet[] = ",,,,, ab01\x80\xAC\xFF\x00\x2C\x6C";
+  for (int i = 0; i < 20000; ++i) {
+    std::string record;
+    const std::size_t length = random() % 150;  // past one 64-byte block
+    for (std::size_t k = 0; k < length; ++k) record += alphabet[random() % (sizeof alphabet - 1)];
+    const std::size_t wanted = 1 + random() % RecordFields::kMaxFields;
+    SCOPED_TRACE(testing::Message() << "record " << i << " wanted " << wanted);
+
+    const RecordFields fields(record, wanted);
+    std::string_view rest = record;
+    std::size_t cut = 0;
+    std::string_view field;
+    while (cut < wanted && CutField(rest, field)) {
+      ++cut;
+      ASSERT_LE(cut, fields.count());
+      EXPECT_EQ(fields[cut], field);
+      EXPECT_EQ(fields.MoreAfter(cut), !rest.empty());
+    }
+    EXPECT_EQ(fields.count(), cut);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The three scale tables, row by row, and how a code is read from its field.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/ImportHelpers.h"
 #include "topcon/ScaleTables.h"
 
@@ -53,6 +55,12 @@ TEST(ScaleTables, CodeIsTheLastCharacterOfItsField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     EXPECT_EQ(ScaleCodeOf(c.field), c.code);
+  }
+  // For every last byte, the value atoi gives that one character.
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string field = {'x', static_cast<char>(byte)};
+    SCOPED_TRACE(byte);
+    EXPECT_EQ(ScaleCodeOf(field), Topcon::ParseInteger(field.substr(1)));
   }
 }
 

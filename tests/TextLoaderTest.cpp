@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 #if !defined(_WIN32)
 #include <sys/socket.h>
@@ -55,6 +57,75 @@ TEST(TextLoader, TextModeRules) {
     Topcon::ApplyTextMode(bytes);
     SCOPED_TRACE(testing::PrintToString(std::string(c.raw)));
     EXPECT_EQ(bytes, c.text);
+  }
+}
+
+// The rules measured on bytes that stay in place: where the data ends, and how many CR LF
+// pairs fold within it. Pairs and cuts on either side of the 16-byte steps included.
+TEST(TextLoader, RawTextMeasure) {
+  using namespace std::string_literals;
+  const struct {
+    std::string raw;
+    std::size_t size;
+    std::size_t pairs;
+  } cases[] = {
+      {"", 0, 0},
+      {"a\r\nb", 4, 1},
+      {"a\r\r\nb", 5, 1},
+      {"a\r", 2, 0},
+      {"\r\n\r\n", 4, 2},
+      {"a\r\x1A\n", 2, 0},
+      {"a\r\0\n"s, 2, 0},
+      {"\0\r\n"s, 0, 0},
+      {"\n\r", 2, 0},
+      {std::string(15, 'x') + "\r\n" + std::string(20, 'y'), 37, 1},  // CR last of a step, LF first of the next
+      {std::string(16, 'x') + "\r\n\r\n" + std::string(20, 'y'), 40, 2},
+      {std::string(40, 'x') + "\r\n" + "\x1A\r\n" + std::string(20, 'y'), 42, 1},
+      {std::string(20, 'x') + "\r" + "\0\n"s + std::string(20, 'y'), 21, 0},
+      {std::string(33, 'x') + "\r\n", 35, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.raw));
+    const Topcon::RawTextExtent extent = Topcon::MeasureRawText(c.raw);
+    EXPECT_EQ(extent.size, c.size);
+    EXPECT_EQ(extent.crLfPairs, c.pairs);
+  }
+}
+
+// Raw bytes imported in place make exactly the calls that the text the rules give makes:
+// random texts of records, CR, LF, Ctrl-Z and NUL bytes, compared call by call.
+TEST(TextLoader, RawBytesImportAsTheirText) {
+  std::mt19937 random(1214);
+  const std::string_view pieces[] = {"\r\n",
+                                     "\n",
+                                     "\r",
+                                     "\r\r\n",
+                                     "g,00,14235,3012,0,0,0,P1,1",
+                                     "b,2,L,BM1,150000,",
+                                     "c,3,L,2,,P,1599227,",
+                                     "a,1,Job,Part,",
+                                     "t",
+                                     "v",
+                                     "k,4",
+                                     ",",
+                                     "x",
+                                     std::string_view("\0", 1),
+                                     "\x1A"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string raw;
+    const int count = static_cast<int>(random() % 24);
+    for (int k = 0; k < count; ++k) {
+      const std::size_t piece = random() % std::size(pieces);
+      if (piece >= std::size(pieces) - 2 && random() % 4 != 0) continue;  // cuts now and then
+      raw += pieces[piece];
+    }
+    SCOPED_TRACE(testing::PrintToString(raw));
+    std::string text = raw;
+    Topcon::ApplyTextMode(text);
+    const TopconView::Script script{.stopAtPoll = static_cast<std::int64_t>(random() % 8)};
+    TopconView::TraceTarget inPlace(script);
+    Topcon::ParseRawText(raw, inPlace);
+    ASSERT_EQ(inPlace.Lines(), TestSupport::Import(text, script));
   }
 }
 

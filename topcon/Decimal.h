@@ -5,8 +5,15 @@
 // no number gives 0), by a conversion of our own that gives the same bits on every platform.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "topcon/NumberConversion.h"
 
 namespace Topcon {
 
@@ -21,5 +28,96 @@ double ParseDecimal(std::string_view field, std::string_view decimalPoint);
 
 // The same with the current locale's decimal point.
 double ParseDecimal(std::string_view field);
+
+// True when `decimalPoint` is "." or ",": then "." and "," are the only separators, and
+// ReadPlainDecimal may read a field before the full conversion is asked.
+inline bool IsPlainDecimalPoint(std::string_view decimalPoint) { return decimalPoint == "." || decimalPoint == ","; }
+
+namespace Detail {
+
+// The number of decimal digits at the front of the eight bytes of `word` (the first byte
+// lowest), 0 to 8. A byte's high half must be 3 and stay 3 when 6 is added; a carry out of
+// a byte of 0xFA or more only reaches bytes after that non-digit.
+inline int LeadingDigits(std::uint64_t word) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+  constexpr std::uint64_t kThrees = 0x3030303030303030ull;
+  const std::uint64_t other = ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606ull) & kHigh) ^ kThrees);
+  return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The value of the first `count` (1 to 8) digit characters of `word` (the first byte
+// lowest): moved to the top and filled up with "0" in front, then summed pairwise in three
+// multiplications.
+inline std::uint64_t DigitsValue(std::uint64_t word, int count) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+  const int fill = 8 * (8 - count);
+  if (fill != 0) word = (word << fill) | (kZeros >> (64 - fill));
+  word -= kZeros;
+  word = word * 10 + (word >> 8);
+  constexpr std::uint64_t kMask = 0x000000FF000000FFull;
+  word = ((word & kMask) * 0x000F424000000064ull + ((word >> 16) & kMask) * 0x0000271000000001ull) >> 32;
+  return word & 0xFFFFFFFFull;
+}
+
+}  // namespace Detail
+
+// The number shape a level writes, in one pass: blanks or tabs, an optional sign, at most
+// 19 digits with at most one "." or "," among them, and no exponent. Its digits form an
+// integer below 2^64; when that is at most 2^53 it and the power of ten of its fraction
+// (at most 10^19) are exact doubles, so one division rounds once to the correctly rounded
+// value, the same the full conversion gives. Answers false for every other text (more
+// digits, a larger integer, exponents, hexadecimal, inf, nan, other white space, no
+// digits), which then needs ConvertNumber.
+//
+// `readableEnd` (at or after the end of `text`, in the same block of memory) allows the
+// integer digits to be taken eight bytes at a time; nothing beyond `text` counts.
+//
+//   ReadPlainDecimal("-12,50", v) == true, v == -12.5;  ReadPlainDecimal("1e5", v) == false
+inline bool ReadPlainDecimal(std::string_view text, const char* readableEnd, double& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && (*p == ' ' || *p == '\t')) ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+
+  // Past 19 digits the integer may wrap; such a text is refused by its count below.
+  std::uint64_t digits = 0;
+  const char* const first = p;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (readableEnd - p >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, 8);
+      const int count = static_cast<int>(std::min<std::ptrdiff_t>(Detail::LeadingDigits(word), end - p));
+      if (count != 0) digits = Detail::DigitsValue(word, count);
+      p += count;
+    }
+  }
+  for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t count = p - first;
+  std::ptrdiff_t fraction = 0;
+  if (p != end && (*p == '.' || *p == ',')) {
+    const char* const fractionFirst = ++p;
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    fraction = p - fractionFirst;
+    count += fraction;
+  }
+  if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return false;
+  // A letter that could continue the number (exponent, hexadecimal) needs the full rules.
+  if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P')) return false;
+
+  // Most raw values are integers; dividing by 1 would only cost time.
+  const double exact = ExactDouble(digits);
+  const double magnitude = fraction == 0 ? exact : exact / kExactPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The same, reading nothing beyond `text`.
+inline bool ReadPlainDecimal(std::string_view text, double& value) {
+  return ReadPlainDecimal(text, text.data() + text.size(), value);
+}
 
 }  // namespace Topcon

@@ -6,8 +6,15 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Topcon {
 
@@ -82,5 +89,87 @@ inline bool SkipField(std::string_view& record) {
   DropField(record, static_cast<std::size_t>(comma) + 1);
   return true;
 }
+
+// The fields of one record, found in one pass over it: the handlers ask for the fields
+// they read by number instead of cutting them off one after the other. It gives the same
+// fields as CutField would: field n is there only when its comma is there.
+//
+//   const RecordFields fields("g,00,14235,", 8);
+//   fields.count() == 3;  fields[2] == "00";  fields[3] == "14235";  !fields.MoreAfter(3)
+class RecordFields {
+ public:
+  // The most fields any record handler reads.
+  static constexpr std::size_t kMaxFields = 8;
+
+  // Finds the commas of the first `wanted` fields of `record` (at most kMaxFields). The
+  // record is read in blocks of 64 bytes, each turned into one bit per comma; taking the
+  // bits lowest first stops at the last comma wanted, after a fixed number of steps for a
+  // complete record, so that the branches stay predictable.
+  RecordFields(std::string_view record, std::size_t wanted) : record_(record) {
+    wanted = std::min(wanted, kMaxFields);
+    for (std::size_t block = 0; block < record.size() && count_ < wanted; block += 64) {
+      std::uint64_t commas = CommaBits(record.data() + block, std::min<std::size_t>(64, record.size() - block));
+      for (; commas != 0 && count_ < wanted; commas &= commas - 1) {
+        ends_[count_++] = block + static_cast<std::size_t>(std::countr_zero(commas));
+      }
+    }
+  }
+
+  // The number of fields found: the commas found, at most the number wanted.
+  std::size_t count() const { return count_; }
+
+  // Field `n` (1-based, at most count()), without its comma.
+  std::string_view operator[](std::size_t n) const {
+    const std::size_t begin = n == 1 ? 0 : ends_[n - 2] + 1;
+    return record_.substr(begin, ends_[n - 1] - begin);
+  }
+
+  // True when any text follows the comma of field `n` (at most count()): what a record
+  // that ends with that comma lacks.
+  bool MoreAfter(std::size_t n) const { return n < count_ || ends_[n - 1] + 1 < record_.size(); }
+
+ private:
+  // Bit i set when text[i] is a comma, for the `size` (at most 64) bytes at `text`.
+  static std::uint64_t CommaBits(const char* text, std::size_t size) {
+    std::uint64_t bits = 0;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    if (size >= 16) {
+      const __m128i commas = _mm_set1_epi8(',');
+      const auto found = [&](std::size_t from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, commas)))};
+      };
+      for (; at + 16 <= size; at += 16) bits |= found(at) << at;
+      // The rest in one more step: the last 16 bytes, without those already read.
+      if (at != size) bits |= found(size - 16) >> (at + 16 - size) << at;
+      return bits;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; at + 8 <= size; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + at, 8);
+        bits |= CommaByteBits(word) << at;
+      }
+    }
+    for (; at < size; ++at) bits |= std::uint64_t{text[at] == ','} << at;
+    return bits;
+  }
+
+  // One bit per comma byte of `word` (bit i for byte i, the lowest byte first). Exact: a
+  // comma byte becomes 0 and only a 0 byte keeps its top bit clear below, with no carry
+  // from byte to byte; the multiplication gathers the eight top bits into one byte.
+  static std::uint64_t CommaByteBits(std::uint64_t word) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t diff = word ^ 0x2C2C2C2C2C2C2C2Cull;
+    const std::uint64_t tops = ~(((diff & kLow7) + kLow7) | diff | kLow7);
+    return ((tops >> 7) * 0x0102040810204080ull) >> 56;
+  }
+
+  std::string_view record_;
+  std::array<std::size_t, kMaxFields> ends_{};  // the index of each field's comma
+  std::size_t count_ = 0;
+};
 
 }  // namespace Topcon

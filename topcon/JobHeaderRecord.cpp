@@ -8,17 +8,17 @@
 namespace Topcon {
 
 void HandleJobHeader(ParseState& state) {
-  std::string_view& record = state.record;
-  if (!SkipField(record) || record.empty()) return;  // field 1: the letter
-  if (!SkipField(record) || record.empty()) return;  // field 2: not used
+  const RecordFields fields(state.record, 4);
+  if (fields.count() < 1 || !fields.MoreAfter(1)) return;  // field 1: the letter
+  if (fields.count() < 2 || !fields.MoreAfter(2)) return;  // field 2: not used
+  if (fields.count() < 3) return;
 
-  std::string_view first;
-  if (!CutField(record, first)) return;
+  std::string_view first = fields[3];
   TrimBlanks(first);
   state.runTitle.assign(first);
 
-  std::string_view second;
-  if (record.empty() || !CutField(record, second)) return;
+  if (!fields.MoreAfter(3) || fields.count() < 4) return;
+  std::string_view second = fields[4];
   TrimBlanks(second);
   if (!second.empty()) state.runTitle.append(1, ' ').append(second);
 }

@@ -1,13 +1,12 @@
 #include "topcon/NumberConversion.h"
 
-#include <fast_float/fast_float.h>
-
 #include <bit>
-#include <cfloat>  // fast_float requires FLT_EVAL_METHOD
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+
+#include "topcon/DecimalRounding.h"
 
 namespace Topcon {
 namespace {
@@ -130,7 +129,8 @@ double ReadHexadecimal(Iterator p, Iterator end, std::string_view decimalPoint) 
 // The decimal number at `p`, which starts with a digit or a point and a digit.
 double ReadDecimal(Iterator p, Iterator end, std::string_view decimalPoint) {
   // The number's point is whichever separator follows its integer digits; a second one
-  // ends the number. A point of several bytes (a locale's) becomes "." in a copy.
+  // ends the number. A point of several bytes (a locale's) becomes "." in a copy, since
+  // the rounding below knows a point of one character only.
   Iterator q = p;
   while (q != end && IsDigit(*q)) ++q;
   const std::size_t point = PointAt(q, end, decimalPoint);
@@ -140,32 +140,48 @@ double ReadDecimal(Iterator p, Iterator end, std::string_view decimalPoint) {
     copy.assign(p, q).append(1, '.').append(q + point, end);
     p = copy.data();
     end = p + copy.size();
-    pointChar = '.';
   }
 
-  const fast_float::parse_options options(fast_float::chars_format::general, pointChar);
-  fast_float::parsed_number_string number = fast_float::parse_number_string(p, end, options);
-  if (!number.valid) return 0.0;
+  // One pass over the digits: their integer value as far as its first 19 significant
+  // digits, and the power of ten that scales it.
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  long long exponent = 0;
+  bool afterPoint = false;
+  for (q = p; q != end; ++q) {
+    if (!IsDigit(*q)) {
+      if (afterPoint || *q != pointChar) break;
+      afterPoint = true;
+      continue;
+    }
+    const auto digit = static_cast<unsigned>(*q - '0');
+    if (significant != 0 || digit != 0) {
+      ++significant;
+      if (significant <= 19) mantissa = mantissa * 10 + digit;
+    }
+    if (afterPoint) --exponent;
+  }
+  // An exponent counts only with at least one digit: "1e" and "1e+" read as 1.
+  if (q != end && (*q == 'e' || *q == 'E')) {
+    Iterator r = q + 1;
+    const bool negative = r != end && *r == '-';
+    if (r != end && (*r == '+' || *r == '-')) ++r;
+    if (r != end && IsDigit(*r)) {
+      long long power = 0;
+      for (; r != end && IsDigit(*r); ++r) {
+        if (power < 0x10000) power = power * 10 + (*r - '0');  // far beyond any double
+      }
+      exponent += negative ? -power : power;
+    }
+  }
 
   // Mantissa and power of ten both exact: one division or multiplication rounds once.
-  if (!number.too_many_digits && number.mantissa <= (std::uint64_t{1} << 53) && number.exponent >= -22 &&
-      number.exponent <= 22) {
-    const double mantissa = ExactDouble(number.mantissa);
-    return number.exponent < 0 ? mantissa / kExactPowersOfTen[-number.exponent]
-                               : mantissa * kExactPowersOfTen[number.exponent];
+  if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+    const double exact = ExactDouble(mantissa);
+    return exponent < 0 ? exact / kExactPowersOfTen[-exponent] : exact * kExactPowersOfTen[exponent];
   }
-  // Otherwise fast_float's integer algorithms: a 128-bit product, and where that cannot
-  // decide, a comparison with the exact decimal digits.
-  using Format = fast_float::binary_format<double>;
-  fast_float::adjusted_mantissa rounded = fast_float::compute_float<Format>(number.exponent, number.mantissa);
-  if (number.too_many_digits && rounded.power2 >= 0 &&
-      rounded != fast_float::compute_float<Format>(number.exponent, number.mantissa + 1)) {
-    rounded = fast_float::compute_error<Format>(number.exponent, number.mantissa);
-  }
-  if (rounded.power2 < 0) rounded = fast_float::digit_comp<double>(number, rounded);
-  double value = 0.0;
-  fast_float::to_float(false, rounded, value);
-  return value;
+  // Every other case is the correctly rounding conversion's, which reads the same text.
+  return RoundDecimalText(p, end, pointChar, significant + exponent > 0);
 }
 
 }  // namespace

@@ -34,9 +34,13 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
 // `value`, below 2^53, as a double, exactly. A plain conversion of a 64-bit integer
 // compiles to x87 code on 32-bit x86; this one uses only the SSE2 unit there.
 inline double ExactDouble(unsigned long long value) {
+#if defined(__x86_64__) || defined(_M_X64) || defined(__aarch64__)
+  return static_cast<double>(static_cast<long long>(value));  // one exact conversion there
+#else
   const auto high = static_cast<int>(value >> 26);          // below 2^27
   const auto low = static_cast<int>(value & 0x3FFFFFFull);  // below 2^26
   return static_cast<double>(high) * 67108864.0 + static_cast<double>(low);
+#endif
 }
 
 }  // namespace Topcon

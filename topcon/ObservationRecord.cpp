@@ -40,31 +40,30 @@ void SetKind(ParseState& state, char letter) {
 
 void HandleObservation(ParseState& state) {
   Plugin::IImportTarget& target = state.target;
-  std::string_view& record = state.record;
-  const char letter[2] = {record.front(), '\0'};
+  const char letter[2] = {state.record.front(), '\0'};
 
   target.BeginPoint();
   target.SetRecordCode(letter);
   SetKind(state, letter[0]);
 
-  std::string_view code;
-  if (!SkipField(record) || !CutField(record, code) || code.size() != 2) return;
+  const RecordFields fields(state.record, 8);
+  if (fields.count() < 2 || fields[2].size() != 2) return;
+  const std::string_view code = fields[2];
   const bool flagged = !IsPlainMark(code[0]);
   const std::int32_t pointIndex = flagged ? target.GetPointIndex() : 0;
   const std::int32_t scaleCode = ScaleCodeOf(code);
 
-  std::string_view field;
-  if (!CutField(record, field)) return;
-  target.SetReading(ScaleReading(scaleCode, state.Decimal(field)));
-  if (!CutField(record, field)) return;
-  target.SetDistance(ScaleDistance(scaleCode, state.Decimal(field)));
+  if (fields.count() < 3) return;
+  target.SetReading(ScaleReading(scaleCode, state.Decimal(fields[3])));
+  if (fields.count() < 4) return;
+  target.SetDistance(ScaleDistance(scaleCode, state.Decimal(fields[4])));
 
-  if (!SkipField(record) || !SkipField(record) || !SkipField(record)) return;  // fields 5 to 7
-  if (!CutField(record, field)) return;
-  TrimBlanks(field);
-  target.SetPointName(state.Text(field));
+  if (fields.count() < 8) return;  // fields 5 to 7 are not read, but must be there
+  std::string_view name = fields[8];
+  TrimBlanks(name);
+  target.SetPointName(state.Text(name));
 
-  if (record.empty()) return;
+  if (!fields.MoreAfter(8)) return;
   if (flagged) {
     target.CommitPointAt(pointIndex);
   } else {

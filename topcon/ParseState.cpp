@@ -1,18 +1,9 @@
 #include "topcon/ParseState.h"
 
-#include "topcon/Decimal.h"
-
 namespace Topcon {
 
 ParseState::ParseState(Plugin::IImportTarget& importTarget)
-    : target(importTarget), decimalPoint(CurrentDecimalPoint()) {}
-
-double ParseState::Decimal(std::string_view field) { return ParseDecimal(field, decimalPoint); }
-
-const char* ParseState::Text(std::string_view text) {
-  text_.assign(text);
-  return text_.c_str();
-}
+    : target(importTarget), decimalPoint(CurrentDecimalPoint()), plainDecimalPoint(IsPlainDecimalPoint(decimalPoint)) {}
 
 const char* ParseState::Joined(std::string_view first, std::string_view second) {
   text_.clear();

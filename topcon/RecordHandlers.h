@@ -1,5 +1,5 @@
 // The record handlers, one per kind of record, chosen by a line's first character. Each
-// reads `state.record` front to back with the field cursor and stops at the first field
+// splits `state.record` into its fields once (RecordFields) and stops at the first field
 // that no comma follows; calls already made on the target stay made.
 #pragma once
 

@@ -44,11 +44,13 @@ void Dispatch(ParseState& state) {
   }
 }
 
-}  // namespace
-
-void ParseText(std::string_view text, Plugin::IImportTarget& target) {
+// The record loop over `text`, whose length after the text-mode rules is `total`. With
+// `kRawCrLf` the text is raw bytes in which a CR LF pair ends a line as an LF does: the CR
+// is dropped from the line, as the rules would have dropped it from the text.
+template <bool kRawCrLf>
+void ParseLines(std::string_view text, std::size_t total, Plugin::IImportTarget& target) {
   ParseState state(target);
-  target.BeginImport(To32(static_cast<std::uint32_t>(text.size())));
+  target.BeginImport(To32(static_cast<std::uint32_t>(total)));
 
   // The offset is the sum of the lengths of the lines split off so far, without their
   // "\n"; an unterminated last line adds nothing.
@@ -57,8 +59,11 @@ void ParseText(std::string_view text, Plugin::IImportTarget& target) {
   while (!remaining.empty()) {
     const std::size_t end = remaining.find('\n');
     if (end != std::string_view::npos) {
-      runningOffset += static_cast<std::uint32_t>(end);
       state.record = remaining.substr(0, end);
+      if constexpr (kRawCrLf) {
+        if (end != 0 && remaining[end - 1] == '\r') state.record.remove_suffix(1);
+      }
+      runningOffset += static_cast<std::uint32_t>(state.record.size());
       remaining.remove_prefix(end + 1);
     } else {
       state.record = remaining;
@@ -74,10 +79,20 @@ void ParseText(std::string_view text, Plugin::IImportTarget& target) {
   target.EndImport();
 }
 
+}  // namespace
+
+void ParseText(std::string_view text, Plugin::IImportTarget& target) { ParseLines<false>(text, text.size(), target); }
+
+void ParseRawText(std::string_view bytes, Plugin::IImportTarget& target) {
+  const RawTextExtent extent = MeasureRawText(bytes);
+  ParseLines<true>(bytes.substr(0, extent.size), extent.size - extent.crLfPairs, target);
+}
+
 void ParseFile(const OLECHAR* path, Plugin::IImportTarget& target) {
-  const std::optional<TextBuffer> text = LoadText(path);
-  if (!text) return;
-  ParseText(text->view(), target);
+  // The file's bytes stay as read: the text-mode rules are measured, not applied.
+  const std::optional<TextBuffer> bytes = LoadBytes(path);
+  if (!bytes) return;
+  ParseRawText(bytes->view(), target);
 }
 
 }  // namespace Topcon

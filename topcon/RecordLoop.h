@@ -17,4 +17,9 @@ void ParseFile(const OLECHAR* path, Plugin::IImportTarget& target);
 // NUL). The same code as a file import, for callers that hold the bytes in memory.
 void ParseText(std::string_view text, Plugin::IImportTarget& target);
 
+// Imports the raw bytes of a file, making exactly the calls that ParseText makes for the
+// text the text-mode rules give (ApplyTextMode), without moving a byte: the data ends at
+// the first Ctrl-Z or NUL, and a CR directly before a line's LF is not part of the line.
+void ParseRawText(std::string_view bytes, Plugin::IImportTarget& target);
+
 }  // namespace Topcon

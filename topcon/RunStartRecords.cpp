@@ -16,33 +16,28 @@ namespace {
 
 // The steps both letters share up to the run name: opens the run, sets the mode, reads the
 // scale code and the run name. Answers false when the record ends on the way.
-bool BeginRunRecord(ParseState& state, std::uint8_t mode, std::int32_t& scaleCode) {
+bool BeginRunRecord(ParseState& state, const RecordFields& fields, std::uint8_t mode, std::int32_t& scaleCode) {
   Plugin::IImportTarget& target = state.target;
   target.BeginRun("");
   state.runMode = mode;
   target.SetRunMode(mode);
 
-  std::string_view& record = state.record;
-  if (!SkipField(record) || record.empty()) return false;  // field 1: the letter
+  if (fields.count() < 1 || !fields.MoreAfter(1)) return false;  // field 1: the letter
+  if (fields.count() < 2) return false;
+  scaleCode = ScaleCodeOf(fields[2]);
+  if (!fields.MoreAfter(2) || fields.count() < 3) return false;
 
-  std::string_view code;
-  if (!CutField(record, code)) return false;
-  scaleCode = ScaleCodeOf(code);
-  if (record.empty()) return false;
-
-  std::string_view runName;
-  if (!CutField(record, runName)) return false;
+  std::string_view runName = fields[3];
   TrimBlanks(runName);
   if (!runName.empty()) target.SetRunName(state.Joined(state.runTitle, runName));
-  return !record.empty();
+  return fields.MoreAfter(3);
 }
 
 // The height field ends every run start: passed on scaled, and the point committed
 // unless the height is zero (a NaN height is committed too).
-void ReadHeight(ParseState& state, std::int32_t scaleCode) {
-  std::string_view field;
-  if (!CutField(state.record, field)) return;
-  const double height = ScaleHeight(scaleCode, state.Decimal(field));
+void ReadHeight(ParseState& state, const RecordFields& fields, std::size_t field, std::int32_t scaleCode) {
+  if (fields.count() < field) return;
+  const double height = ScaleHeight(scaleCode, state.Decimal(fields[field]));
   state.target.SetPointHeight(height);
   if (height != 0.0) state.target.CommitPoint();
 }
@@ -50,37 +45,37 @@ void ReadHeight(ParseState& state, std::int32_t scaleCode) {
 }  // namespace
 
 void HandleRunStartB(ParseState& state) {
+  const RecordFields fields(state.record, 5);
   std::int32_t scaleCode = 0;
-  if (!BeginRunRecord(state, 0, scaleCode)) return;
+  if (!BeginRunRecord(state, fields, 0, scaleCode)) return;
   Plugin::IImportTarget& target = state.target;
-  std::string_view& record = state.record;
 
   target.BeginPoint();
-  std::string_view pointName;
-  if (!CutField(record, pointName)) return;
+  if (fields.count() < 4) return;
+  std::string_view pointName = fields[4];
   TrimBlanks(pointName);
   if (!pointName.empty()) target.SetPointName(state.Text(pointName));
-  if (record.empty()) return;
+  if (!fields.MoreAfter(4)) return;
 
-  ReadHeight(state, scaleCode);
+  ReadHeight(state, fields, 5, scaleCode);
 }
 
 void HandleRunStartC(ParseState& state) {
+  const RecordFields fields(state.record, 7);
   std::int32_t scaleCode = 0;
-  if (!BeginRunRecord(state, 1, scaleCode)) return;
+  if (!BeginRunRecord(state, fields, 1, scaleCode)) return;
   Plugin::IImportTarget& target = state.target;
-  std::string_view& record = state.record;
 
-  std::string_view flag;
-  if (!CutField(record, flag)) return;
+  if (fields.count() < 4) return;
+  const std::string_view flag = fields[4];
   if (!flag.empty() && flag.front() == '2') target.SetRunOption(1);
-  if (record.empty()) return;
+  if (!fields.MoreAfter(4)) return;
 
-  if (!SkipField(record) || record.empty()) return;  // field 5: not used
+  if (fields.count() < 5 || !fields.MoreAfter(5)) return;  // field 5: not used
 
   target.BeginPoint();
-  std::string_view pointName;
-  if (!CutField(record, pointName)) return;
+  if (fields.count() < 6) return;
+  std::string_view pointName = fields[6];
   TrimBlanks(pointName);
   if (!pointName.empty()) {
     const char* runName = target.GetRunName();
@@ -88,9 +83,9 @@ void HandleRunStartC(ParseState& state) {
     target.SetRunName(joined);
     target.SetPointName(joined);
   }
-  if (record.empty()) return;
+  if (!fields.MoreAfter(6)) return;
 
-  ReadHeight(state, scaleCode);
+  ReadHeight(state, fields, 7, scaleCode);
 }
 
 }  // namespace Topcon

@@ -15,7 +15,11 @@ namespace Topcon {
 //
 //   ScaleCodeOf("12") == 2;  ScaleCodeOf("3 ") == 0;  ScaleCodeOf("") == 0
 inline std::int32_t ScaleCodeOf(std::string_view codeField) {
-  return ParseInteger(CharAt(codeField, static_cast<std::int32_t>(codeField.size()) - 1));
+  // What ParseInteger(CharAt(codeField, size - 1)) gives, without its general rules: atoi
+  // of one character is that digit's value, or 0.
+  if (codeField.empty()) return 0;
+  const char last = codeField.back();
+  return last >= '0' && last <= '9' ? last - '0' : 0;
 }
 
 namespace Detail {

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -104,7 +108,57 @@ std::size_t ApplyTextMode(char* const data, std::size_t size) {
   return write;
 }
 
+RawTextExtent MeasureRawText(std::string_view bytes) {
+  const char* const data = bytes.data();
+  std::size_t end = bytes.size();
+  std::size_t pairs = 0;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, each block with the byte after it, for the LF of a CR at its
+  // end; the block with the first Ctrl-Z or NUL is left to the byte loop below.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i endOfData = _mm_set1_epi8(kEndOfData);
+  const __m128i nul = _mm_setzero_si128();
+  // Pairs are counted per byte lane (a lane's count going down by one per pair: the
+  // comparison gives -1), summed up before a lane could wrap.
+  __m128i lanes = _mm_setzero_si128();
+  int steps = 0;
+  const auto sumLanes = [&] {
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), lanes), _mm_setzero_si128());
+    pairs += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    lanes = _mm_setzero_si128();
+    steps = 0;
+  };
+  for (; at + 17 <= end; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, endOfData), _mm_cmpeq_epi8(block, nul))) != 0) break;
+    lanes = _mm_add_epi8(lanes, _mm_and_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(next, lf)));
+    if (++steps == 255) sumLanes();
+  }
+  sumLanes();
+#endif
+  for (std::size_t i = at; i < end; ++i) {
+    if (data[i] == kEndOfData || data[i] == '\0') {
+      end = i;
+      break;
+    }
+  }
+  for (; at < end; ++at) {
+    if (data[at] == '\r' && at + 1 < end && data[at + 1] == '\n') ++pairs;
+  }
+  return {end, pairs};
+}
+
 std::optional<TextBuffer> LoadText(const OLECHAR* path) {
+  std::optional<TextBuffer> text = LoadBytes(path);
+  if (text) text->resize(ApplyTextMode(text->data(), text->size()));
+  return text;
+}
+
+std::optional<TextBuffer> LoadBytes(const OLECHAR* path) {
   const std::unique_ptr<std::FILE, FileCloser> file(OpenShared(path));
   if (!file) return std::nullopt;
 
@@ -118,7 +172,6 @@ std::optional<TextBuffer> LoadText(const OLECHAR* path) {
     text.Reserve(text.capacity() + text.capacity() / 2 + 4096);
   }
   if (std::ferror(file.get())) return std::nullopt;
-  text.resize(ApplyTextMode(text.data(), text.size()));
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "plugin/interface/PluginTypes.h"
 #include "topcon/TextBuffer.h"
@@ -20,6 +21,24 @@ namespace Topcon {
 // Works on the `size` bytes at `bytes` and answers the length of the text.
 std::size_t ApplyTextMode(char* bytes, std::size_t size);
 inline void ApplyTextMode(std::string& bytes) { bytes.resize(ApplyTextMode(bytes.data(), bytes.size())); }
+
+// The text-mode rules measured instead of applied, for bytes that stay where they are:
+// `size` is the length of the data up to the first Ctrl-Z or NUL, whichever comes first
+// (the same cut the rules make, since folding neither adds nor removes either), and
+// `crLfPairs` the number of CR LF pairs within it, each of which the rules fold into one
+// LF. The text the rules give is those bytes with each pair folded, of length
+// size - crLfPairs.
+//
+//   "a\r\nb\rc\x1Ad" -> {6, 1};   "a\r\r\nb\0\r\n" -> {5, 1};   "a\r" -> {2, 0}
+struct RawTextExtent {
+  std::size_t size = 0;
+  std::size_t crLfPairs = 0;
+};
+RawTextExtent MeasureRawText(std::string_view bytes);
+
+// Reads the whole file named by the NUL-terminated UTF-16 `path` as it is, without
+// denying other programs read or write access. Empty as LoadText.
+std::optional<TextBuffer> LoadBytes(const OLECHAR* path);
 
 // Reads the whole file named by the NUL-terminated UTF-16 `path`, without denying other
 // programs read or write access, and applies the text-mode rules. Empty when the file
