@@ -3,15 +3,9 @@
 namespace TopconView {
 
 void TextOutput::Flush() {
-  if (error_ == 0 && !buffer_.empty()) {
-    errno = 0;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) error_ = errno != 0 ? errno : EIO;
-  }
+  if (error_ == 0 && !buffer_.empty()) error_ = sink_->Write(buffer_);
   buffer_.clear();
-  if (error_ == 0) {
-    errno = 0;
-    if (std::fflush(stream_) != 0) error_ = errno != 0 ? errno : EIO;
-  }
+  if (error_ == 0) error_ = sink_->Flush();
 }
 
 }  // namespace TopconView
