@@ -29,9 +29,9 @@ volatile std::sig_atomic_t interrupted = 0;
 
 // Shown after the usage when the program is opened without a file from Explorer.
 constexpr const char* kDropFiles =
-    "\nTo check a data file, drop it (or several) on topcon-view.exe in Explorer: this window\n"
-    "then shows the listing of each run and its checks. For the options, run topcon-view from a\n"
-    "command prompt, for example:\n"
+    "\nTo check a data file, drop it (or several) on topcon-view.exe in Explorer:\n"
+    "this window then shows the listing of each run and its checks. For the\n"
+    "options, run topcon-view from a command prompt, for example:\n"
     "  topcon-view --summary --tolerance 12 --encoding windows-1251 job.txt\n";
 
 int Run(const std::vector<std::string>& arguments, const TopconView::ConsoleUse& use, TopconView::TextSink& out,
