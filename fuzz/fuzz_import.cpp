@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz/CheckingTarget.h"
-#include "view/targets/TracingTarget.h"
 #include "topcon/RecordLoop.h"
 #include "topcon/TextLoader.h"
+#include "view/targets/TracingTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fuzz::Answers answers;

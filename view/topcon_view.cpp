@@ -1,10 +1,12 @@
 // topcon-view: shows what a Topcon data file imports. It loads the plug-in library as the
 // leveling application does, imports each file into a leveling journal of its own,
 // reduces each run, and writes the journal as it goes in the form asked for. This file
-// only reads the command line and hands the work to the session; the exit status is the
-// session's.
+// only reads the command line, sets up the output (a Windows console gets UTF-16) and
+// hands the work to the session; the exit status is the session's. Started in a console
+// window of its own (files dropped on it in Explorer), it waits for a key at the end.
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "view/app/ExitStatus.h"
 #include "view/app/ImportSession.h"
 #include "view/app/Options.h"
+#include "view/system/Console.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -23,6 +26,28 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+
+// Shown after the usage when the program is opened without a file from Explorer.
+constexpr const char* kDropFiles =
+    "\nTo check a data file, drop it (or several) on topcon-view.exe in Explorer:\n"
+    "this window then shows the listing of each run and its checks. For the\n"
+    "options, run topcon-view from a command prompt, for example:\n"
+    "  topcon-view --summary --tolerance 12 --encoding windows-1251 job.txt\n";
+
+int Run(const std::vector<std::string>& arguments, const TopconView::ConsoleUse& use, TopconView::TextSink& out,
+        TopconView::TextSink& errors) {
+  using namespace TopconView;
+  if (use.ownWindow && arguments.empty()) {
+    out.Write(UsageText() + kDropFiles);
+    return out.Flush() == 0 ? Code(ExitStatus::kImported) : Code(ExitStatus::kCannotWrite);
+  }
+  const Command command = ParseCommandLine(arguments);
+  out.Write(command.output);
+  errors.Write(command.error);
+  errors.Flush();
+  if (!command.options) return out.Flush() == 0 ? Code(command.status) : Code(ExitStatus::kCannotWrite);
+  return Code(RunImports(*command.options, out, errors, interrupted));
+}
 
 int Main(const std::vector<std::string>& arguments) {
   using namespace TopconView;
@@ -36,16 +61,18 @@ int Main(const std::vector<std::string>& arguments) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  int status;
+  const ConsoleUse use = ChooseConsoleUse(ReportConsole());
+  const std::unique_ptr<TextSink> out = OpenSink(stdout, use.output);
+  const std::unique_ptr<TextSink> errors = OpenSink(stderr, use.errors);
   try {
-    const Command command = ParseCommandLine(arguments);
-    std::fputs(command.output.c_str(), stdout);
-    std::fputs(command.error.c_str(), stderr);
-    if (!command.options) return std::fflush(stdout) == 0 ? Code(command.status) : Code(ExitStatus::kCannotWrite);
-    return Code(RunImports(*command.options, stdout, stderr, interrupted));
+    status = Run(arguments, use, *out, *errors);
   } catch (const std::bad_alloc&) {
     std::fputs("topcon-view: out of memory\n", stderr);
-    return Code(ExitStatus::kOutOfMemory);
+    status = Code(ExitStatus::kOutOfMemory);
   }
+  if (use.ownWindow) WaitForKey(*errors, "\nPress any key to close this window.");
+  return status;
 }
 
 }  // namespace

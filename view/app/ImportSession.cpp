@@ -113,8 +113,13 @@ std::string IdText(const GUID& id) {
 
 class Session {
  public:
-  Session(const Options& options, std::FILE* out, std::FILE* errors, volatile std::sig_atomic_t& interrupted)
-      : options_(options), stream_(out), errors_(errors), interrupted_(interrupted), out_(out) {}
+  Session(const Options& options, TextSink& out, TextSink& errors, volatile std::sig_atomic_t& interrupted)
+      : options_(options),
+        stream_(out.Stream()),
+        errorSink_(errors),
+        errors_(errors.Stream()),
+        interrupted_(interrupted),
+        out_(out) {}
 
   ExitStatus Run();
 
@@ -127,12 +132,14 @@ class Session {
   // Says what went wrong, on a line of its own.
   void Say(const std::string& message) {
     out_.Flush();
-    std::fprintf(errors_, "topcon-view: %s\n", message.c_str());
+    errorSink_.Write("topcon-view: " + message + "\n");
+    errorSink_.Flush();
   }
 
   const Options& options_;
   std::FILE* stream_;
-  std::FILE* errors_;
+  TextSink& errorSink_;
+  std::FILE* errors_;  // for the progress bar and the notes of an output form: ASCII
   volatile std::sig_atomic_t& interrupted_;
   TextOutput out_;
   ImportInfo info_;
@@ -289,7 +296,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
 
 }  // namespace
 
-ExitStatus RunImports(const Options& options, std::FILE* out, std::FILE* errors,
+ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors,
                       volatile std::sig_atomic_t& interrupted) {
   return Session(options, out, errors, interrupted).Run();
 }

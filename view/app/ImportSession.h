@@ -8,13 +8,14 @@
 
 #include "view/app/ExitStatus.h"
 #include "view/app/Options.h"
+#include "view/text/TextSink.h"
 
 namespace TopconView {
 
 // Imports every file of `options`, writing to `out` and saying what went wrong on
-// `errors`; answers the exit status. Ctrl-C (SIGINT) sets `interrupted`, which ends the
+// `errors` (standard output and standard error, as bytes or to a console); answers the
+// exit status. Ctrl-C (SIGINT) sets `interrupted`, which ends the
 // current import through the plug-in.
-ExitStatus RunImports(const Options& options, std::FILE* out, std::FILE* errors,
-                      volatile std::sig_atomic_t& interrupted);
+ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors, volatile std::sig_atomic_t& interrupted);
 
 }  // namespace TopconView

@@ -1,5 +1,6 @@
-// Text written as it is made: a buffer over a C stream that passes on whole blocks, so
-// that an output form writes at the pace of the import and holds no more than a block.
+// Text written as it is made: a buffer over a sink (a C stream, or a console) that passes
+// on whole blocks, so that an output form writes at the pace of the import and holds no
+// more than a block.
 #pragma once
 
 #include <cerrno>
@@ -7,11 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "view/text/TextSink.h"
+
 namespace TopconView {
 
 class TextOutput {
  public:
-  explicit TextOutput(std::FILE* stream) : stream_(stream) { buffer_.reserve(kBlock + 4096); }
+  explicit TextOutput(std::FILE* stream) : own_(stream), sink_(&own_) { buffer_.reserve(kBlock + 4096); }
+  explicit TextOutput(TextSink& sink) : sink_(&sink) { buffer_.reserve(kBlock + 4096); }
   ~TextOutput() { Flush(); }
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
@@ -27,11 +31,11 @@ class TextOutput {
     return *this;
   }
 
-  // Passes the buffer to the stream, and the stream's buffer to the system. A buffer that
-  // grew for a long line goes back to a block's size, so that the memory of one long line
-  // is not kept.
+  // Passes the buffer to the sink, and the sink's buffer to the system. A buffer that grew
+  // for a long line goes back to a block's size, so that the memory of one long line is
+  // not kept.
   void Flush();
-  // True once the stream refused what it was given; Error() is then the reason (an errno
+  // True once the sink refused what it was given; Error() is then the reason (an errno
   // value) of the write that failed.
   bool Failed() const { return error_ != 0; }
   int Error() const { return error_; }
@@ -46,7 +50,8 @@ class TextOutput {
   TextOutput& WriteThrough(std::string_view text);
 
   static constexpr std::size_t kBlock = 1 << 16;
-  std::FILE* stream_;
+  StreamSink own_{nullptr};  // the sink of a TextOutput made over a C stream
+  TextSink* sink_;
   std::string buffer_;
   int error_ = 0;
 };
