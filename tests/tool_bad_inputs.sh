@@ -18,6 +18,8 @@ trap 'rm -rf "$work"' EXIT
 sample=examples/leveling-job.txt
 
 failed=0
+# The output forms, as the program's usage text lists them ("" for the listing).
+forms=("" $(eval "$run --help" 2>/dev/null | tr -d '\r' | sed -n '/^Output, one of:/,/^$/s/^  \(--[a-z]*\) .*/\1/p'))
 # output_has NAME FILE [-v] TEXT: the output FILE holds TEXT (with -v: does not hold it).
 output_has() {
   local name=$1 file=$2 absent=
@@ -164,8 +166,9 @@ check "progress bar cleared" 5 "" \
 output_has "progress bar cleared: message on a clear line" "$work/typescript" $'\r\033[Ktopcon-view: cannot write output'
 
 # Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
-# little for the plug-in's copy of a 29 MB text; and enough for that and 11 MB more, in
-# which every output form must stream the whole file, since it keeps nothing of a run.
+# little for the plug-in's copy of a 29 MB text; and enough for that and 19 MB more (the program with its
+# libraries and one station's held sights), in which every output form must stream the whole
+# file, since it keeps nothing of a run.
 # The build says whether it is sanitized (TOPCON_SANITIZED); run by hand, the libraries
 # tell, read whole ("ldd | grep -q" can end ldd by SIGPIPE).
 libraries=$(ldd "$tool" 2>/dev/null || true)
@@ -173,8 +176,8 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   yes 'g,00,14235,3012,0,0,0,BM12,1' | head -n 1000000 >"$work/big.txt"
   check "no memory for the text" 1 "topcon-view: $work/big.txt: nothing imported" \
     "ulimit -v 25000 && exec $run \"$work/big.txt\""
-  for form in "" --summary --json --jsonl --csv --trace; do
-    check "bounded memory ${form:-listing}" 0 "" "ulimit -v 40000 && exec $run $form \"$work/big.txt\""
+  for form in "${forms[@]}"; do
+    check "bounded memory ${form:-listing}" 0 "" "ulimit -v 48000 && exec $run $form \"$work/big.txt\""
   done
 
   # One long record: a run whose name and start point are 5 MB each, its backsight on
@@ -187,7 +190,7 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
     >"$work/long-record.txt"
   unset name
   longest=$(($(wc -L <"$work/long-record.txt") / 1024))
-  for form in "" --summary --json --jsonl --csv --trace; do
+  for form in "${forms[@]}"; do
     check "bounded memory, one long record ${form:-listing}" 0 "" \
       "ulimit -v $((40000 + 24 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
   done
@@ -199,7 +202,7 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   done >"$work/waiting.txt"
   printf 'b,2,L,B,100000,\n' >>"$work/waiting.txt"
   size=$(($(wc -c <"$work/waiting.txt") / 1024))
-  for form in "" --summary --json --jsonl --csv --trace; do
+  for form in "${forms[@]}"; do
     check "bounded memory, runs waiting for a later height ${form:-listing}" 0 "" \
       "ulimit -v $((40000 + 20 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
   done

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "plugin/interface/IQuorBasedMIP.h"
+#include "view/adjustment/Adjustment.h"
 #include "view/leveling/ControlList.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
+#include "view/network/SectionCollector.h"
 #include "view/output/Forms.h"
 #include "view/system/Input.h"
 #include "view/system/PluginLibrary.h"
@@ -129,6 +131,9 @@ class Session {
   bool ReadControl();
   // Imports file `index`; answers what came of it.
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
+  // With --adjust: adjusts the sections of every file and tells the writer; answers whether
+  // a check of the adjustment failed.
+  bool AdjustNetwork(OutputSink& writer);
   // Says what went wrong, on a line of its own.
   void Say(const std::string& message) {
     out_.Flush();
@@ -144,6 +149,8 @@ class Session {
   TextOutput out_;
   ImportInfo info_;
   Survey survey_;
+  // With --adjust, between the reduction and the writer: keeps the sections of every file.
+  std::unique_ptr<SectionCollector> sections_;
 };
 
 bool Session::ReadControl() {
@@ -185,7 +192,8 @@ ExitStatus Session::Run() {
   info_.pluginId = IdText(*plugin->GetId(&id));
 
   const std::unique_ptr<OutputSink> writer =
-      MakeWriter(options_.form, out_, options_.encoding, errors_, options_.csvGuard);
+      MakeWriter(options_.form, out_, options_.encoding, errors_, options_.csvGuard, options_.decimals);
+  if (options_.adjust) sections_ = std::make_unique<SectionCollector>(*writer);
   ExitStatus status = ExitStatus::kImported;
   for (std::size_t i = 0; i < options_.files.size(); ++i) {
     if (out_.Failed()) {  // no more files once the output failed, whatever failed before
@@ -200,6 +208,10 @@ ExitStatus Session::Run() {
     } else if (status == ExitStatus::kImported) {
       status = result;
     }
+  }
+  if (options_.adjust &&
+      (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
+    if (AdjustNetwork(*writer)) ++survey_.tally.failed;
   }
   if (status != ExitStatus::kCannotWrite) {
     writer->OnEnd();
@@ -226,6 +238,17 @@ ExitStatus Session::Run() {
   return status;
 }
 
+bool Session::AdjustNetwork(OutputSink& writer) {
+  // The control list's heights are held fixed; without one, the first height given.
+  std::vector<FixedHeight> fixed;
+  survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
+    fixed.push_back({point, known.height, "control list line " + std::to_string(known.line)});
+  });
+  const Adjustment adjustment = Adjust(sections_->MakeNetwork(std::move(fixed)), options_.adjustment);
+  writer.OnAdjustment(adjustment);
+  return adjustment.Failed();
+}
+
 ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index) {
   const std::string& file = options_.files[index];
   const std::string shown = ShownName(file);
@@ -248,9 +271,12 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   writer.OnFileBegin(info_, index, options_.files.size());
 
   // Target chain: boundary -> what the output form observes (the trace) -> progress bar
-  // (on a terminal) -> journal -> reduction -> output form.
+  // (on a terminal) -> journal -> reduction -> (with --adjust) section collector -> output
+  // form.
   survey_.known.BeginFile(index, shown);
-  ReducedJournal journal(writer, survey_, index + 1 == options_.files.size(), &interrupted_);
+  if (sections_) sections_->BeginFile(file);
+  ReducedJournal journal(sections_ ? static_cast<LevelingSink&>(*sections_) : writer, survey_,
+                         index + 1 == options_.files.size(), &interrupted_);
   ProgressTarget bar(journal.Target(), errors_);
   // The bar only where the output does not stream to the same screen.
   const bool showBar = options_.progress && IsTerminal(errors_) && !IsTerminal(stream_);

@@ -48,6 +48,16 @@ std::optional<std::string> Limit(std::optional<double>& limit, const char* name,
   return std::nullopt;
 }
 
+// A whole number from `low` to `high`, and nothing else.
+std::optional<int> ParseCount(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int value = std::stoi(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
 constexpr OptionInfo kOptions[] = {
     {"--encoding", "NAME",
      "code page of the texts in the file: latin1 (the default), windows-1251 (cp1251) or cp866 (ibm866), in any "
@@ -100,6 +110,42 @@ constexpr OptionInfo kOptions[] = {
     {"--min-reading", "M", "the lowest staff reading in metres",
      [](Options& options, const std::string& value) {
        return Limit(options.checks.minReading, "--min-reading", value);
+     }},
+    {"--adjust", "",
+     "after the last file, adjust the runs of every file as one network by least squares: sections between the "
+     "runs' start and end points and the points of given height, the first height given held fixed; heights with "
+     "standard deviations, residuals, the global test at 95 %. A failed test gives status 7",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.adjust = true;
+       return std::nullopt;
+     }},
+    {"--sigma", "MM",
+     "a-priori standard deviation of unit weight for --adjust: millimetres per square root of a kilometre (of a "
+     "station with --weight stations); default 1.0",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<double> sigma = ParseAmount(value);
+       if (!sigma || !(*sigma > 0)) return "--sigma needs millimetres above 0, not " + value;
+       options.adjustment.sigma = *sigma;
+       return std::nullopt;
+     }},
+    {"--weight", "BY",
+     "weights of the sections for --adjust: length (1 / length in km, the default) or stations (1 / stations)",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       if (value == "length") {
+         options.adjustment.weighting = Weighting::kLength;
+       } else if (value == "stations") {
+         options.adjustment.weighting = Weighting::kStations;
+       } else {
+         return "--weight is length or stations, not " + value;
+       }
+       return std::nullopt;
+     }},
+    {"--decimals", "N", "decimals of the heights in the point list (--points), 0 to 9; default 4",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<int> decimals = ParseCount(value, 0, 9);
+       if (!decimals) return "--decimals needs a whole number from 0 to 9, not " + value;
+       options.decimals = *decimals;
+       return std::nullopt;
      }},
     {"--library", "PATH", "the plug-in library (default: the one beside this program)",
      [](Options& options, const std::string& value) -> std::optional<std::string> {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "view/adjustment/Network.h"
 #include "view/app/ExitStatus.h"
 #include "view/leveling/CheckSettings.h"
 #include "view/output/Forms.h"
@@ -20,7 +21,10 @@ struct Options {
   std::string control;  // the control list; empty: none
   std::string library;  // empty: the one beside the program
   bool progress = true;
-  bool csvGuard = true;  // CSV text cells that look like formulas get an apostrophe
+  bool csvGuard = true;           // CSV text cells that look like formulas get an apostrophe
+  bool adjust = false;            // every file's runs as one network, after the last file
+  AdjustmentSettings adjustment;  // its weights and a-priori sigma
+  int decimals = 4;               // of the heights in the point list
   std::vector<std::string> files;
 };
 

@@ -38,6 +38,13 @@ class KnownHeights {
   // "run 3", "run 3 of day1.txt".
   std::string Source(const KnownHeight& known) const;
   std::size_t Size() const { return points_.size(); }
+  // Calls `visit(point, known)` for every height of the control list, in the order of names.
+  template <typename Visit>
+  void ForEachControl(Visit visit) const {
+    for (const auto& [point, known] : points_) {
+      if (known.control) visit(point, known);
+    }
+  }
   // The current file's name, as shown.
   const std::string& FileName() const { return fileName_; }
 

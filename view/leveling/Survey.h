@@ -15,7 +15,7 @@ struct Survey {
   CheckSettings settings;
   KnownHeights known;
   std::deque<Closure> open;  // runs that end on a point of no known height yet, one each
-  CheckTally tally;           // the final verdicts of every file so far
+  CheckTally tally;          // the final verdicts of every file so far
 };
 
 }  // namespace TopconView

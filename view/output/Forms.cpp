@@ -4,6 +4,7 @@
 #include "view/output/JsonLinesWriter.h"
 #include "view/output/JsonWriter.h"
 #include "view/output/ListingWriter.h"
+#include "view/output/PointListWriter.h"
 #include "view/output/SummaryWriter.h"
 #include "view/output/TraceWriter.h"
 
@@ -21,6 +22,9 @@ constexpr FormInfo kForms[] = {
      "one row per point (RFC 4180, UTF-8), for spreadsheets; a text cell that a spreadsheet would take as a formula "
      "(beginning with = + - @, a tab or a carriage return) gets an apostrophe in front"},
     {Form::kTrace, "--trace", "every call the import makes on its target, one per line"},
+    {Form::kPoints, "--points",
+     "one row per point name (CSV), for CAD and GIS: its height (adjusted with --adjust, else the mean of its "
+     "reduced heights), standard deviation and how it was determined"},
 };
 
 }  // namespace
@@ -42,7 +46,7 @@ std::string_view OptionOfForm(Form form) {
 }
 
 std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
-                                       bool csvGuard) {
+                                       bool csvGuard, int decimals) {
   switch (form) {
     case Form::kListing:
       return std::make_unique<ListingWriter>(out, notes, encoding);
@@ -56,6 +60,8 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional
       return std::make_unique<CsvWriter>(out, encoding, csvGuard);
     case Form::kTrace:
       return std::make_unique<TraceWriter>(out, encoding);
+    case Form::kPoints:
+      return std::make_unique<PointListWriter>(out, encoding, decimals, csvGuard);
   }
   return nullptr;
 }

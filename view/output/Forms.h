@@ -15,7 +15,7 @@
 
 namespace TopconView {
 
-enum class Form { kListing, kSummary, kJson, kJsonLines, kCsv, kTrace };
+enum class Form { kListing, kSummary, kJson, kJsonLines, kCsv, kTrace, kPoints };
 
 struct FormInfo {
   Form form;
@@ -34,8 +34,9 @@ std::string_view OptionOfForm(Form form);
 // A new writer of `form` to `out`. Texts of the file are read in `encoding` (or shown as
 // bytes when none is given); `notes` takes what is said about the output rather than of
 // the file (the listing's hint to name an encoding). `csvGuard`: CSV text cells that a
-// spreadsheet would take as a formula get an apostrophe in front (CsvWriter).
+// spreadsheet would take as a formula get an apostrophe in front (CsvWriter, the point
+// list); `decimals`: of the heights in the point list.
 std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
-                                       bool csvGuard = true);
+                                       bool csvGuard = true, int decimals = 4);
 
 }  // namespace TopconView

@@ -1,6 +1,7 @@
 #include "view/output/JsonLinesWriter.h"
 
 #include "view/output/JsonText.h"
+#include "view/output/NetworkText.h"
 
 namespace TopconView {
 
@@ -61,6 +62,12 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   AppendFileTotals(members, totals);
   AppendFileVerdicts(members, totals);
   line_ += "}\n";
+  out_ << line_;
+}
+
+void JsonLinesWriter::OnAdjustment(const Adjustment& adjustment) {
+  line_.clear();
+  AppendJsonLinesAdjustment(line_, adjustment, encoding_);
   out_ << line_;
 }
 

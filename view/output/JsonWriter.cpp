@@ -1,6 +1,7 @@
 #include "view/output/JsonWriter.h"
 
 #include "view/output/JsonText.h"
+#include "view/output/NetworkText.h"
 
 namespace TopconView {
 
@@ -64,6 +65,14 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   Members members(line_);
   AppendFileTotals(members, totals);
   AppendFileVerdicts(members, totals);
+  line_ += "\n}\n";
+  out_ << line_;
+}
+
+// The adjustment of every file's network: a document of its own after the files' ones.
+void JsonWriter::OnAdjustment(const Adjustment& adjustment) {
+  line_ = "{\n  \"adjustment\": ";
+  AppendJsonAdjustment(line_, adjustment, encoding_);
   line_ += "\n}\n";
   out_ << line_;
 }

@@ -25,6 +25,7 @@ class JsonWriter final : public OutputSink {
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& totals) override;
+  void OnAdjustment(const Adjustment& adjustment) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:

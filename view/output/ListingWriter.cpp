@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "view/output/ChecksText.h"
+#include "view/output/NetworkText.h"
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -184,6 +185,12 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
   AppendFileEnd(line_, file, "   run", file_, encoding_, true);
   out_ << line_;
   Release(line_);
+}
+
+void ListingWriter::OnAdjustment(const Adjustment& adjustment) {
+  line_.clear();
+  AppendNetworkBlock(line_, adjustment, encoding_);
+  out_ << line_;
 }
 
 void ListingWriter::OnEnd() {

@@ -31,6 +31,7 @@ class ListingWriter final : public OutputSink {
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
+  void OnAdjustment(const Adjustment& adjustment) override;
   void OnEnd() override;
   bool Failed() const override { return out_.Failed(); }
 
@@ -45,7 +46,7 @@ class ListingWriter final : public OutputSink {
   std::string line_;
   std::string cell_;
   std::string startPoint_;  // the current run's
-  std::string file_;  // the current file's name, as shown
+  std::string file_;        // the current file's name, as shown
   bool escaped_ = false;
   bool headed_ = false;  // the current run's table has its headings
   bool begun_ = false;   // a file was written

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plugin/interface/IImportTarget.h"
+#include "view/adjustment/Adjustment.h"
 #include "view/leveling/LevelingSink.h"
 
 namespace TopconView {
@@ -27,6 +28,9 @@ class OutputSink : public LevelingSink {
   // journal: that one itself, unless the form shows the calls (the trace), which puts
   // itself in between. Asked after OnFileBegin; valid until the file ends.
   virtual Plugin::IImportTarget& Observe(Plugin::IImportTarget& journal) { return journal; }
+  // The network of every file adjusted (with --adjust), after the last file and before
+  // OnEnd. A form that shows no adjustment ignores it.
+  virtual void OnAdjustment(const Adjustment&) {}
   // Every file is done; anything still owed is written.
   virtual void OnEnd() {}
 };

@@ -1,6 +1,7 @@
 #include "view/output/SummaryWriter.h"
 
 #include "view/output/ChecksText.h"
+#include "view/output/NetworkText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 
@@ -33,6 +34,12 @@ void SummaryWriter::OnFileEnd(const ReducedFile& file) {
   line_ += '\n';
   AppendVerdicts(line_, file);
   AppendFileEnd(line_, file, "Run", file_, encoding_, false);
+  out_ << line_;
+}
+
+void SummaryWriter::OnAdjustment(const Adjustment& adjustment) {
+  line_.clear();
+  AppendNetworkBlock(line_, adjustment, encoding_);
   out_ << line_;
 }
 

@@ -20,6 +20,7 @@ class SummaryWriter final : public OutputSink {
   void OnPoint(const Point&) override {}
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
+  void OnAdjustment(const Adjustment& adjustment) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:
@@ -27,7 +28,7 @@ class SummaryWriter final : public OutputSink {
   std::optional<Encoding> encoding_;
   std::string line_;
   bool begun_ = false;  // a file was written
-  std::string file_;  // the current file's name, as shown
+  std::string file_;    // the current file's name, as shown
 };
 
 }  // namespace TopconView

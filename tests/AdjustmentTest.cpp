@@ -1,0 +1,415 @@
+// The least-squares adjustment of leveling networks: small networks whose results are
+// worked out by hand (in the comments), the chi-square quantile against tabled values,
+// and a network with fill-in against its normal equations inverted densely.
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/adjustment/Adjustment.h"
+
+namespace {
+
+using TopconView::Adjust;
+using TopconView::Adjustment;
+using TopconView::AdjustmentSettings;
+using TopconView::Determination;
+using TopconView::FixedHeight;
+using TopconView::Network;
+using TopconView::NetworkPoint;
+using TopconView::Section;
+using TopconView::Weighting;
+
+constexpr double kMetres = 1e-7;  // heights to 0.0001 mm
+constexpr double kMm = 1e-6;      // residuals and standard deviations to 0.000001 mm
+
+Section S(const char* from, const char* to, double difference, double lengthKm, std::int64_t stations = 1) {
+  Section section;
+  section.from = from;
+  section.to = to;
+  section.difference = difference;
+  section.lengthKm = lengthKm;
+  section.stations = stations;
+  return section;
+}
+
+const NetworkPoint* Find(const Adjustment& adjustment, const std::string& name) {
+  for (const NetworkPoint& point : adjustment.points) {
+    if (point.name == name) return &point;
+  }
+  return nullptr;
+}
+
+struct ExpectedPoint {
+  const char* name;
+  Determination how;
+  std::optional<double> height;  // metres
+  std::optional<double> sigma;   // millimetres
+};
+
+struct ExpectedSection {
+  bool adjusted;
+  double residual;  // millimetres
+  double redundancy;
+  std::optional<double> standardised;
+};
+
+struct NetworkCase {
+  const char* name;
+  Network network;
+  AdjustmentSettings settings;
+  std::vector<ExpectedPoint> points;
+  std::vector<ExpectedSection> sections;
+  std::int64_t degreesOfFreedom;
+  std::optional<double> sigma;      // a-posteriori, mm per square root of a km
+  std::optional<double> statistic;  // v'Pv / sigma²
+  bool passed;
+  std::optional<std::size_t> largest;
+  std::int64_t undetermined;
+};
+
+// Each case's arithmetic is in its comment. v is the correction to the observed
+// difference; qvv = qll - a Qxx a'; r = qvv p; w = v / (sigma sqrt(qvv)); the test
+// compares v'Pv / sigma² with the chi-square quantile at 95 %.
+const NetworkCase kNetworks[] = {
+    // A single closed run from BM1 back to BM1, 3 km, that comes back 6 mm high: the loop's
+    // one equation has no unknown, v = -6 mm, dof = 1, v'Pv = 36 / 3 = 12, sigma0 = sqrt(12)
+    // = 3.464102; qvv = qll = 3, r = 1, w = -6 / (2 sqrt 3) = -1.732051; 12 / 4 = 3 <= 3.841.
+    {"single closed run",
+     {{{"BM1", 100.0, "control"}}, {S("BM1", "BM1", 0.006, 3.0)}},
+     {Weighting::kLength, 2.0},
+     {{"BM1", Determination::kFixed, 100.0, std::nullopt}},
+     {{true, -6.0, 1.0, -1.7320508}},
+     1,
+     3.4641016,
+     3.0,
+     true,
+     0,
+     0},
+    // A line from BM1 (100) over P to BM2 (102): 1 km +1.203, 3 km +0.801. It arrives
+    // 2.004 - 2.000 = 4 mm high; the 4 mm go back in proportion to length: v = -1, -3 mm.
+    // P = 100 + 1.203 - 0.001 = 101.202. N = 1/1 + 1/3 = 4/3, Qxx = 0.75; dof = 2 - 1 = 1;
+    // v'Pv = 1 + 9/3 = 4, sigma0 = 2, sigma(P) = 2 sqrt(0.75) = 1.732051. qvv = 1 - 0.75 =
+    // 0.25 and 3 - 0.75 = 2.25, r = 0.25, 0.75; w = -1 / 0.5 = -2 and -3 / 1.5 = -2 (the
+    // first of equals is the largest). 4 / 1 > 3.841: the test fails.
+    {"line between two fixed benchmarks",
+     {{{"BM1", 100.0, "control"}, {"BM2", 102.0, "control"}}, {S("BM1", "P", 1.203, 1.0), S("P", "BM2", 0.801, 3.0)}},
+     {Weighting::kLength, 1.0},
+     {{"BM1", Determination::kFixed, 100.0, std::nullopt},
+      {"BM2", Determination::kFixed, 102.0, std::nullopt},
+      {"P", Determination::kAdjusted, 101.202, 1.7320508}},
+     {{true, -1.0, 0.25, -2.0}, {true, -3.0, 0.75, -2.0}},
+     1,
+     2.0,
+     4.0,
+     false,
+     0,
+     0},
+    // Day one levels from BM1 (50) to a new benchmark N1 and back, 2 km each way: +2.345,
+    // -2.341. Day two levels from N1 to N2 and back, 1 km each way: +1.100, -1.098.
+    // Normal equations, unknowns N1, N2:
+    //   (1/2 + 1/2 + 1 + 1) N1 - 2 N2 = (2.345 + 2.341) / 2 + 50 - 1.100 - 1.098
+    //   -2 N1 + 2 N2                  = 1.100 + 1.098
+    // so N2 - N1 = 1.099 and N1 = 50 + 2.343 = 52.343, N2 = 53.442. v = -2, -2, -1, -1 mm;
+    // dof = 4 - 2 = 2; v'Pv = 4/2 + 4/2 + 1 + 1 = 6, sigma0 = sqrt(3) = 1.732051.
+    // Qxx(N1) = 1, Qxx(N2) = 1 + 1/2 = 1.5, Qxx(N1,N2) = 1: sigma = 1.732051, 2.121320.
+    // qvv = 2 - 1 = 1 on day one (r = 0.5, w = -2 / 1 = -2), 1 - (1 + 1.5 - 2) = 0.5 on day
+    // two (r = 0.5, w = -1 / sqrt(0.5) = -1.414214). 6 > 5.991: the test fails, narrowly.
+    {"two days sharing a new benchmark",
+     {{{"BM1", 50.0, "control"}},
+      {S("BM1", "N1", 2.345, 2.0), S("N1", "BM1", -2.341, 2.0), S("N1", "N2", 1.100, 1.0), S("N2", "N1", -1.098, 1.0)}},
+     {Weighting::kLength, 1.0},
+     {{"BM1", Determination::kFixed, 50.0, std::nullopt},
+      {"N1", Determination::kAdjusted, 52.343, 1.7320508},
+      {"N2", Determination::kAdjusted, 53.442, 2.1213203}},
+     {{true, -2.0, 0.5, -2.0}, {true, -2.0, 0.5, -2.0}, {true, -1.0, 0.5, -1.4142136}, {true, -1.0, 0.5, -1.4142136}},
+     2,
+     1.7320508,
+     6.0,
+     false,
+     0,
+     0},
+    // A (10) to B 1 km +1.000, B to C 2 km +0.500, C to D 1 km +0.300, and one redundant
+    // section A to C 1 km +1.503. The loop A B C A misses by 1.000 + 0.500 - 1.503 = -3 mm:
+    // +3 mm spread over its 4 km: v(AB) = +0.75, v(BC) = +1.5, v(AC) = -0.75 (against the
+    // loop's direction); the spur to D takes none. B = 11.00075, C = 11.50225, D = 11.80225.
+    // dof = 4 - 3 = 1; v'Pv = 0.5625 + 2.25/2 + 0.5625 = 2.25, sigma0 = 1.5. Qxx: B and C
+    // each 1 * 3 / 4 = 0.75 (two paths in parallel), D 0.75 + 1 = 1.75: sigma = 1.299038,
+    // 1.299038, 1.984313. In a single loop r = length / 4, w = misclosure / (sigma0 sqrt 4)
+    // = 3 / (1 * 2) = 1.5 in the loop's direction; the spur has r = 0 and no w.
+    // 2.25 <= 3.841: passes.
+    {"one redundant section",
+     {{{"A", 10.0, "control"}},
+      {S("A", "B", 1.000, 1.0), S("B", "C", 0.500, 2.0), S("C", "D", 0.300, 1.0), S("A", "C", 1.503, 1.0)}},
+     {Weighting::kLength, 1.0},
+     {{"A", Determination::kFixed, 10.0, std::nullopt},
+      {"B", Determination::kAdjusted, 11.00075, 1.2990381},
+      {"C", Determination::kAdjusted, 11.50225, 1.2990381},
+      {"D", Determination::kAdjusted, 11.80225, 1.9843135}},
+     {{true, 0.75, 0.25, 1.5}, {true, 1.5, 0.5, 1.5}, {true, 0.0, 0.0, std::nullopt}, {true, -0.75, 0.25, -1.5}},
+     1,
+     1.5,
+     2.25,
+     true,
+     0,
+     0},
+    // The same by stations: A-B 4, B-C 8, C-D 3, A-C 4 stations; the loop has 16 stations:
+    // v = +3 * 4/16, +3 * 8/16, 0, -3 * 4/16 = 0.75, 1.5, 0, -0.75 (the same shares).
+    // Qxx(B) = 4 * 12 / 16 = 3, Qxx(C) = 12 * 4 / 16 = 3, Qxx(D) = 3 + 3 = 6; v'Pv =
+    // 0.5625/4 + 2.25/8 + 0.5625/4 = 0.5625, sigma0 = 0.75: sigma = 0.75 sqrt 3 = 1.299038,
+    // 1.299038, 0.75 sqrt 6 = 1.837117; w = 3 / (0.5 * sqrt 16) = 1.5 with sigma 0.5 per
+    // station; 0.5625 / 0.25 = 2.25 <= 3.841.
+    {"one redundant section weighted by stations",
+     {{{"A", 10.0, "control"}},
+      {S("A", "B", 1.000, 1.0, 4), S("B", "C", 0.500, 2.0, 8), S("C", "D", 0.300, 1.0, 3), S("A", "C", 1.503, 1.0, 4)}},
+     {Weighting::kStations, 0.5},
+     {{"B", Determination::kAdjusted, 11.00075, 1.2990381},
+      {"C", Determination::kAdjusted, 11.50225, 1.2990381},
+      {"D", Determination::kAdjusted, 11.80225, 1.8371173}},
+     {{true, 0.75, 0.25, 1.5}, {true, 1.5, 0.5, 1.5}, {true, 0.0, 0.0, std::nullopt}, {true, -0.75, 0.25, -1.5}},
+     1,
+     0.75,
+     2.25,
+     true,
+     0,
+     0},
+    // A (10) to B, 1 km +1; and a loop X Y Z of its own that reaches no fixed point: B is
+    // A + 1 with no redundancy (dof 1 - 1 = 0, sigma from the a-priori 1.5: 1.5 sqrt 1);
+    // X, Y and Z are not determined, their sections not adjusted, nothing is tested.
+    {"a disconnected component",
+     {{{"A", 10.0, "control"}},
+      {S("A", "B", 1.0, 1.0), S("X", "Y", 2.0, 1.0), S("Y", "Z", 1.0, 1.0), S("Z", "X", -3.004, 1.0)}},
+     {Weighting::kLength, 1.5},
+     {{"A", Determination::kFixed, 10.0, std::nullopt},
+      {"B", Determination::kAdjusted, 11.0, 1.5},
+      {"X", Determination::kNotDetermined, std::nullopt, std::nullopt},
+      {"Y", Determination::kNotDetermined, std::nullopt, std::nullopt},
+      {"Z", Determination::kNotDetermined, std::nullopt, std::nullopt}},
+     {{true, 0.0, 0.0, std::nullopt},
+      {false, 0.0, 0.0, std::nullopt},
+      {false, 0.0, 0.0, std::nullopt},
+      {false, 0.0, 0.0, std::nullopt}},
+     0,
+     std::nullopt,
+     std::nullopt,
+     true,
+     std::nullopt,
+     3},
+    // A tree from A (0): B 2 km +1.234, C from B 0.5 km -0.234, D from B 1 km +0.100. Each
+    // point is the sum along its one path; dof = 3 - 3 = 0; sigma with the a-priori 1:
+    // B sqrt 2 = 1.414214, C sqrt 2.5 = 1.581139, D sqrt 3 = 1.732051.
+    {"a network without redundancy",
+     {{{"A", 0.0, "control"}}, {S("A", "B", 1.234, 2.0), S("B", "C", -0.234, 0.5), S("B", "D", 0.100, 1.0)}},
+     {Weighting::kLength, 1.0},
+     {{"B", Determination::kAdjusted, 1.234, 1.4142136},
+      {"C", Determination::kAdjusted, 1.000, 1.5811388},
+      {"D", Determination::kAdjusted, 1.334, 1.7320508}},
+     {{true, 0.0, 0.0, std::nullopt}, {true, 0.0, 0.0, std::nullopt}, {true, 0.0, 0.0, std::nullopt}},
+     0,
+     std::nullopt,
+     std::nullopt,
+     true,
+     std::nullopt,
+     0},
+    // One section between two fixed points, 4 mm off over 1 km: no unknowns, v = -4,
+    // dof = 1, v'Pv = 16, sigma0 = 4; r = 1, w = -4 / 2 = -2 with sigma 2; 16/4 = 4 > 3.841.
+    {"a section between two fixed points",
+     {{{"A", 0.0, "control"}, {"B", 1.0, "control"}}, {S("A", "B", 1.004, 1.0)}},
+     {Weighting::kLength, 2.0},
+     {{"A", Determination::kFixed, 0.0, std::nullopt}, {"B", Determination::kFixed, 1.0, std::nullopt}},
+     {{true, -4.0, 1.0, -2.0}},
+     1,
+     4.0,
+     4.0,
+     false,
+     0,
+     0},
+};
+
+TEST(Adjustment, SmallNetworksAsWorkedOutByHand) {
+  for (const NetworkCase& test : kNetworks) {
+    SCOPED_TRACE(test.name);
+    const Adjustment result = Adjust(test.network, test.settings);
+    for (const ExpectedPoint& expected : test.points) {
+      SCOPED_TRACE(expected.name);
+      const NetworkPoint* point = Find(result, expected.name);
+      ASSERT_NE(point, nullptr);
+      EXPECT_EQ(point->how, expected.how);
+      ASSERT_EQ(point->height.has_value(), expected.height.has_value());
+      if (expected.height) EXPECT_NEAR(*point->height, *expected.height, kMetres);
+      ASSERT_EQ(point->sigma.has_value(), expected.sigma.has_value());
+      if (expected.sigma) EXPECT_NEAR(*point->sigma, *expected.sigma, kMm);
+    }
+    ASSERT_EQ(result.sections.size(), test.sections.size());
+    for (std::size_t s = 0; s < test.sections.size(); ++s) {
+      SCOPED_TRACE("section " + std::to_string(s));
+      const auto& section = result.sections[s];
+      const ExpectedSection& expected = test.sections[s];
+      EXPECT_EQ(section.adjusted, expected.adjusted);
+      EXPECT_NEAR(section.residual, expected.residual, kMm);
+      EXPECT_NEAR(section.redundancy, expected.redundancy, 1e-9);
+      ASSERT_EQ(section.standardised.has_value(), expected.standardised.has_value());
+      if (expected.standardised) EXPECT_NEAR(*section.standardised, *expected.standardised, 1e-6);
+    }
+    EXPECT_EQ(result.test.degreesOfFreedom, test.degreesOfFreedom);
+    EXPECT_EQ(result.Redundant(), test.degreesOfFreedom > 0);
+    ASSERT_EQ(result.test.sigma.has_value(), test.sigma.has_value());
+    if (test.sigma) EXPECT_NEAR(*result.test.sigma, *test.sigma, 1e-6);
+    ASSERT_EQ(result.test.statistic.has_value(), test.statistic.has_value());
+    if (test.statistic) EXPECT_NEAR(*result.test.statistic, *test.statistic, 1e-6);
+    EXPECT_EQ(result.test.passed, test.passed);
+    EXPECT_EQ(result.Failed(), !test.passed);
+    EXPECT_EQ(result.largest, test.largest);
+    EXPECT_EQ(result.undetermined, test.undetermined);
+    EXPECT_FALSE(result.singular);
+    for (const NetworkPoint& point : result.points) {
+      if (point.height) EXPECT_TRUE(std::isfinite(*point.height)) << point.name;
+      if (point.sigma) EXPECT_TRUE(std::isfinite(*point.sigma)) << point.name;
+    }
+  }
+}
+
+TEST(Adjustment, FixedPointGivenTwice) {
+  // The first height is held and the second, different one reported as a failed check;
+  // the same height twice is no conflict. The line A(10) to B 1 km +1.002 to A(10.000)...
+  // with A held at 10: B = 11.002, no redundancy.
+  Network network;
+  network.fixed = {{"A", 10.0, "control list"}, {"A", 10.0, "control list"}, {"A", 10.010, "first known height"}};
+  network.sections = {S("A", "B", 1.002, 1.0)};
+  const Adjustment result = Adjust(network, {});
+  ASSERT_EQ(result.conflicts.size(), 1u);
+  EXPECT_EQ(result.conflicts[0].point, "A");
+  EXPECT_EQ(result.conflicts[0].held, 10.0);
+  EXPECT_EQ(result.conflicts[0].other, 10.010);
+  EXPECT_EQ(result.conflicts[0].heldSource, "control list");
+  EXPECT_EQ(result.conflicts[0].otherSource, "first known height");
+  EXPECT_TRUE(result.Failed());
+  EXPECT_TRUE(result.test.passed);
+  ASSERT_EQ(result.points.size(), 2u);
+  EXPECT_EQ(result.points[0].source, "control list");
+  EXPECT_NEAR(*Find(result, "B")->height, 11.002, kMetres);
+}
+
+TEST(Adjustment, EmptyNetworkAndFixedPointsAlone) {
+  const Adjustment empty = Adjust({}, {});
+  EXPECT_TRUE(empty.points.empty());
+  EXPECT_FALSE(empty.Redundant());
+  EXPECT_FALSE(empty.Failed());
+
+  Network network;
+  network.fixed = {{"A", 5.0, "control"}};
+  const Adjustment alone = Adjust(network, {});
+  ASSERT_EQ(alone.points.size(), 1u);
+  EXPECT_EQ(alone.points[0].how, Determination::kFixed);
+  EXPECT_EQ(alone.test.degreesOfFreedom, 0);
+}
+
+// A grid of 4 x 5 points with both diagonals in each cell, so that the factor fills in,
+// and two fixed corners: heights, standard deviations and redundancy numbers as the
+// normal equations written out densely and inverted give them.
+TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
+  constexpr int kRows = 4, kColumns = 5;
+  const auto name = [](int r, int c) { return "P" + std::to_string(r) + "_" + std::to_string(c); };
+  Network network;
+  network.fixed = {{name(0, 0), 100.0, "control"}, {name(kRows - 1, kColumns - 1), 101.0, "control"}};
+  int k = 0;
+  const auto add = [&](int r1, int c1, int r2, int c2) {
+    ++k;
+    // Differences with a few millimetres of noise, lengths from 0.3 to 1.9 km.
+    const double difference = 0.05 * (r2 - r1) + 0.03 * (c2 - c1) + 0.001 * ((k * 7) % 5 - 2);
+    network.sections.push_back(S(name(r1, c1).c_str(), name(r2, c2).c_str(), difference, 0.3 + 0.1 * (k % 17)));
+  };
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      if (c + 1 < kColumns) add(r, c, r, c + 1);
+      if (r + 1 < kRows) add(r, c, r + 1, c);
+      if (r + 1 < kRows && c + 1 < kColumns) add(r, c, r + 1, c + 1);
+      if (r + 1 < kRows && c > 0) add(r, c, r + 1, c - 1);
+    }
+  }
+  const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
+
+  // Unknowns: every point but the two fixed ones, in the order of the result's points.
+  std::vector<int> unknown(result.points.size(), -1);
+  int count = 0;
+  for (std::size_t i = 0; i < result.points.size(); ++i) {
+    if (result.points[i].how == Determination::kAdjusted) unknown[i] = count++;
+  }
+  ASSERT_EQ(count, kRows * kColumns - 2);
+  const auto rows = static_cast<Eigen::Index>(result.sections.size());
+  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(rows, count);
+  Eigen::VectorXd l(rows), p(rows);
+  for (Eigen::Index s = 0; s < rows; ++s) {
+    const auto& section = result.sections[static_cast<std::size_t>(s)];
+    l[s] = section.observed.difference;
+    p[s] = 1 / section.observed.lengthKm;
+    if (unknown[section.to] >= 0)
+      a(s, unknown[section.to]) += 1;
+    else
+      l[s] -= *result.points[section.to].height;
+    if (unknown[section.from] >= 0)
+      a(s, unknown[section.from]) -= 1;
+    else
+      l[s] += *result.points[section.from].height;
+  }
+  const Eigen::MatrixXd n = a.transpose() * p.asDiagonal() * a;
+  const Eigen::MatrixXd qxx = n.inverse();
+  const Eigen::VectorXd x = qxx * (a.transpose() * p.asDiagonal() * l);
+  const Eigen::VectorXd v = a * x - l;
+  const double sigma0 = std::sqrt(v.dot(p.asDiagonal() * v) / static_cast<double>(rows - count));
+  const Eigen::MatrixXd qvv = Eigen::MatrixXd(p.cwiseInverse().asDiagonal()) - a * qxx * a.transpose();
+
+  ASSERT_TRUE(result.test.sigma.has_value());
+  EXPECT_NEAR(*result.test.sigma, sigma0 * 1000, 1e-6);
+  for (std::size_t i = 0; i < result.points.size(); ++i) {
+    if (unknown[i] < 0) continue;
+    SCOPED_TRACE(result.points[i].name);
+    EXPECT_NEAR(*result.points[i].height, x[unknown[i]], 1e-9);
+    EXPECT_NEAR(*result.points[i].sigma, sigma0 * 1000 * std::sqrt(qxx(unknown[i], unknown[i])), 1e-6);
+  }
+  for (Eigen::Index s = 0; s < rows; ++s) {
+    SCOPED_TRACE("section " + std::to_string(s));
+    const auto& section = result.sections[static_cast<std::size_t>(s)];
+    EXPECT_NEAR(section.residual, v[s] * 1000, 1e-6);
+    EXPECT_NEAR(section.redundancy, qvv(s, s) * p[s], 1e-9);
+  }
+}
+
+TEST(Adjustment, ChiSquareQuantilesAsTabled) {
+  struct Case {
+    double probability, dof, quantile;
+  };
+  const Case kCases[] = {
+      {0.95, 1, 3.841458821},   {0.95, 2, 5.991464547},  {0.95, 3, 7.814727903},   {0.95, 4, 9.487729037},
+      {0.95, 10, 18.30703805},  {0.95, 30, 43.77297183}, {0.95, 100, 124.3421134}, {0.95, 1000, 1074.679449},
+      {0.05, 1, 0.00393214000}, {0.05, 10, 3.940299136}, {0.99, 5, 15.08627247},   {0.5, 2, 1.386294361},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.probability) + " " + std::to_string(c.dof));
+    EXPECT_NEAR(TopconView::ChiSquareQuantile(c.probability, c.dof), c.quantile, c.quantile * 1e-8);
+  }
+}
+
+TEST(Adjustment, CorrectionInsideASectionInProportionToDistance) {
+  struct Case {
+    const char* name;
+    double residual, distance, length, correction;
+  };
+  const Case kCases[] = {
+      {"start", -6, 0, 3, 0},
+      {"a third of the way", -6, 1, 3, -2},
+      {"end", -6, 3, 3, -6},
+      {"past the end (rounding) takes the whole", -6, 3.0000001, 3, -6},
+      {"no length: the start", 4, 0, 0, 0},
+      {"no length: the end", 4, 0.5, 0, 4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(TopconView::DistributedCorrection(c.residual, c.distance, c.length), c.correction);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The sections of a leveling network as the reduced journal gives them: between a run's
+// start, its end, and benchmarks that earlier runs started or ended on; every point
+// passed on unchanged.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RecordingSink.h"
+#include "view/adjustment/Adjustment.h"
+#include "view/leveling/Survey.h"
+#include "view/network/SectionCollector.h"
+
+namespace {
+
+using TopconView::Network;
+using TopconView::RecordingSink;
+using TopconView::Section;
+using TopconView::SectionCollector;
+
+struct File {
+  std::string name, text;
+};
+
+// Imports each file in turn through one collector into `recording`.
+Network Collect(const std::vector<File>& files, RecordingSink& recording) {
+  SectionCollector collector(recording);
+  TopconView::Survey survey;  // the known heights of every file, as one invocation keeps them
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const File& file = files[i];
+    survey.known.BeginFile(i, file.name);
+    collector.BeginFile(file.name);
+    TopconView::ReducedJournal journal(collector, survey, i + 1 == files.size());
+    Topcon::ParseText(file.text, journal.Target());
+    journal.Finish();
+  }
+  return collector.MakeNetwork({});
+}
+
+std::string ReadExample(const char* name) {
+  std::ifstream in(std::string(TOPCON_SOURCE_DIR "/examples/") + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ExpectedSection {
+  const char* from;
+  const char* to;
+  double difference;  // metres
+  double lengthKm;
+  std::int64_t stations;
+  const char* file;
+  std::int64_t run, firstLine, lastLine;
+};
+
+void ExpectSections(const Network& network, const std::vector<ExpectedSection>& expected) {
+  ASSERT_EQ(network.sections.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("section " + std::to_string(i));
+    const Section& section = network.sections[i];
+    EXPECT_EQ(section.from, expected[i].from);
+    EXPECT_EQ(section.to, expected[i].to);
+    EXPECT_NEAR(section.difference, expected[i].difference, 1e-9);
+    EXPECT_NEAR(section.lengthKm, expected[i].lengthKm, 1e-12);
+    EXPECT_EQ(section.stations, expected[i].stations);
+    EXPECT_EQ(section.origin.file, expected[i].file);
+    EXPECT_EQ(section.origin.run, expected[i].run);
+    EXPECT_EQ(section.origin.firstLine, expected[i].firstLine);
+    EXPECT_EQ(section.origin.lastLine, expected[i].lastLine);
+  }
+}
+
+TEST(SectionCollector, TwoDaysSharingANewBenchmark) {
+  // Day one: BM1 (100) to NB7 and back, the return run without a start height; day two:
+  // NB7 to BM9 and back. Differences are the sums of backsights minus foresights:
+  //   1.4521 - 0.8734 + 1.6120 - 0.9015 + 1.3344 - 1.1020 = +1.5216 over 210.2 m
+  //   1.2050 - 1.6633 + 0.9876 - 1.5210 + 1.1002 - 1.6293 = -1.5208 over 211.5 m
+  //   1.5500 - 0.7210 + 1.4433 - 0.9120                   = +1.3603 over 174.1 m
+  //   0.8820 - 1.5015 + 0.7402 - 1.4815                   = -1.3608 over 166.4 m
+  RecordingSink recording;
+  const Network network = Collect(
+      {{"day1.txt", ReadExample("network-day1.txt")}, {"day2.txt", ReadExample("network-day2.txt")}}, recording);
+  ExpectSections(network, {{"BM1", "NB7", 1.5216, 0.2102, 3, "day1.txt", 1, 3, 9},
+                           {"NB7", "BM1", -1.5208, 0.2115, 3, "day1.txt", 2, 12, 18},
+                           {"NB7", "BM9", 1.3603, 0.1741, 2, "day2.txt", 1, 3, 7},
+                           {"BM9", "NB7", -1.3608, 0.1664, 2, "day2.txt", 2, 9, 13}});
+  // No control list: the first height given is held, and said to be.
+  ASSERT_EQ(network.fixed.size(), 1u);
+  EXPECT_EQ(network.fixed[0].point, "BM1");
+  EXPECT_EQ(network.fixed[0].height, 100.0);
+  EXPECT_EQ(network.fixed[0].source, SectionCollector::kFirstKnownHeight);
+  // Everything went on to the sink: the start point and every sight of each run.
+  ASSERT_EQ(recording.runs.size(), 4u);
+  EXPECT_EQ(recording.runs[0].points.size(), 7u);
+  EXPECT_EQ(recording.runs[1].points.size(), 7u);
+  EXPECT_EQ(recording.runs[2].points.size(), 5u);
+  EXPECT_EQ(recording.runs[3].points.size(), 5u);
+}
+
+TEST(SectionCollector, RunPassingABenchmarkAnEarlierRunEndedOn) {
+  // Run 1 ends on NB1; run 2 passes it as a turning point, so its leveling is cut there.
+  //   run 1: BM1 -> NB1  1.5 - 1.0 = +0.5 over 60 m, 1 station
+  //   run 2: BM1 -> NB1  1.4 - 1.2 + 1.3 - 1.0 = +0.5 over 40 + 50 = 90 m, 2 stations
+  //          NB1 -> BM2  1.1 - 1.6 = -0.5 over 80 m, 1 station
+  const std::string text =
+      "b,2,R1,BM1,100000,\n"
+      "g,00,15000,3000,0,0,0,BM1,1\n"
+      "i,00,10000,3000,0,0,0,NB1,1\n"
+      "b,2,R2,BM1,100000,\n"
+      "g,00,14000,2000,0,0,0,BM1,1\n"
+      "i,00,12000,2000,0,0,0,TP1,1\n"
+      "g,00,13000,2500,0,0,0,TP1,1\n"
+      "i,00,10000,2500,0,0,0,NB1,1\n"
+      "g,00,11000,4000,0,0,0,NB1,1\n"
+      "i,00,16000,4000,0,0,0,BM2,1\n";
+  RecordingSink recording;
+  const Network network = Collect({{"a.txt", text}}, recording);
+  ExpectSections(network, {{"BM1", "NB1", 0.5, 0.06, 1, "a.txt", 1, 1, 3},
+                           {"BM1", "NB1", 0.5, 0.09, 2, "a.txt", 2, 4, 8},
+                           {"NB1", "BM2", -0.5, 0.08, 1, "a.txt", 2, 9, 10}});
+  // The given height of BM1 twice is one fixed point (the first).
+  ASSERT_EQ(network.fixed.size(), 1u);
+  // And the network adjusts: NB1 is the mean of two equal differences, BM2 hangs on it.
+  const TopconView::Adjustment adjustment = TopconView::Adjust(network, {});
+  ASSERT_EQ(adjustment.points.size(), 3u);
+  EXPECT_NEAR(*adjustment.points[1].height, 100.5, 1e-9);
+  EXPECT_NEAR(*adjustment.points[2].height, 100.0, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The least-squares adjustment of a leveling network by observation equations:
+//
+//   difference + v = H(to) - H(from),   weight 1 / length (or 1 / stations)
+//
+// Points are found first by a search from the fixed points over the sections: a component of
+// the network that reaches no fixed point is not determined and is not solved (its points
+// are named, their heights left out). The rest is solved on the normal equations by a
+// sparse Cholesky (LDL') factorization; the entries of their inverse that the report
+// needs (a point's variance, and for each section the covariance of its two ends) come
+// from the factor itself, as a selected inverse, so that the cost follows the factor's
+// size and not the square of the number of points.
+//
+// The statistics: residuals, their redundancy numbers and standardised residuals (each
+// residual over its a-priori standard deviation, the w-test), the degrees of freedom, the
+// a-posteriori standard deviation of unit weight and the global test of the adjustment,
+// the weighted sum of squares over the a-priori variance against the chi-square quantile
+// at 95 % (one-sided: the test fails when the network fits worse than its a-priori sigma
+// allows).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/adjustment/Network.h"
+
+namespace TopconView {
+
+enum class Determination { kFixed, kAdjusted, kNotDetermined };
+
+struct NetworkPoint {
+  std::string name;
+  Determination how = Determination::kNotDetermined;
+  std::optional<double> height;  // metres; none when not determined
+  std::optional<double> sigma;   // millimetres, for adjusted points
+  std::string source;            // fixed points: where their height comes from
+};
+
+struct AdjustedSection {
+  Section observed;
+  std::size_t from = 0, to = 0;        // indices into Adjustment::points
+  bool adjusted = false;               // false: in a component of the network that reaches no fixed point
+  double residual = 0;                 // millimetres, the correction to the observed difference
+  double redundancy = 0;               // its share of the degrees of freedom, 0 to 1
+  std::optional<double> standardised;  // none where the section has no redundancy
+};
+
+// A point given two different fixed heights: the first is held, the other reported.
+struct FixedConflict {
+  std::string point;
+  double held = 0, other = 0;  // metres
+  std::string heldSource, otherSource;
+};
+
+struct GlobalTest {
+  std::int64_t degreesOfFreedom = 0;
+  double weightedSquares = 0;                 // v'Pv, mm² per unit of weight
+  double aPriori = 0;                         // mm per square root of a km (or station)
+  std::optional<double> sigma;                // a-posteriori, with degrees of freedom
+  std::optional<double> statistic, quantile;  // v'Pv / aPriori², chi-square(95 %, dof)
+  bool passed = true;                         // also when there is nothing to test
+};
+
+struct Adjustment {
+  Weighting weighting = Weighting::kLength;
+  std::vector<NetworkPoint> points;  // the fixed points first, then in order of first use
+  std::vector<AdjustedSection> sections;
+  std::vector<FixedConflict> conflicts;
+  GlobalTest test;
+  std::optional<std::size_t> largest;  // the section of the largest standardised residual
+  std::int64_t undetermined = 0;       // points of components that reach no fixed point
+  bool singular = false;               // the normal equations could not be factorized
+
+  // There are degrees of freedom, so that something can be tested.
+  bool Redundant() const { return test.degreesOfFreedom > 0; }
+  // A check failed: the global test, or a point given two fixed heights.
+  bool Failed() const { return !test.passed || !conflicts.empty(); }
+};
+
+Adjustment Adjust(const Network& network, const AdjustmentSettings& settings);
+
+// The share of a section's residual that a point inside it takes: in proportion to its
+// distance from the section's start, so that the section's end takes all of it. A section
+// of no length gives its end all of it and its start nothing.
+double DistributedCorrection(double residual, double distance, double length);
+
+// The regularized lower incomplete gamma function P(a, x).
+double RegularizedGammaP(double a, double x);
+// The quantile of the chi-square distribution with `dof` degrees of freedom:
+// ChiSquareQuantile(0.95, 1) == 3.8414588...
+double ChiSquareQuantile(double probability, double dof);
+
+}  // namespace TopconView

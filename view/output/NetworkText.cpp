@@ -1,0 +1,284 @@
+#include "view/output/NetworkText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "view/output/JsonText.h"
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+// Appends `text` and spaces up to `width`; a longer text stands as it is, one space after.
+void Cell(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  out.append(text.size() < width ? width - text.size() : 1, ' ');
+}
+
+// `value` with `decimals`, right-aligned in `width`.
+void Right(std::string& out, double value, int decimals, std::size_t width, bool sign = false) {
+  std::string text;
+  if (sign && value >= 0) text += '+';
+  AppendFixed(text, value, decimals);
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+std::string_view WeightingName(Weighting weighting) {
+  return weighting == Weighting::kStations ? "stations" : "length";
+}
+
+std::string Where(const SectionOrigin& origin) {
+  std::string text = ShownName(origin.file) + " run " + std::to_string(origin.run);
+  if (origin.firstLine > 0) {
+    text += ", lines " + std::to_string(origin.firstLine) + '-' + std::to_string(origin.lastLine);
+  }
+  return text;
+}
+
+void AppendTest(std::string& out, const Adjustment& adjustment) {
+  const GlobalTest& test = adjustment.test;
+  const std::string unit(SigmaUnit(adjustment.weighting));
+  out += "  global test: " + Plural(test.degreesOfFreedom, "degree", "degrees") + " of freedom";
+  if (!adjustment.Redundant()) {
+    out += ": no redundancy, nothing to test (standard deviations from the a-priori ";
+    AppendFixed(out, test.aPriori, 2);
+    out += ' ' + unit + ")\n";
+    return;
+  }
+  out += ", s0 ";
+  AppendFixed(out, test.sigma.value_or(0), 2);
+  out += ' ' + unit + " (a priori ";
+  AppendFixed(out, test.aPriori, 2);
+  out += ")";
+  if (test.statistic && test.quantile) {
+    out += ": v'Pv / s^2 = ";
+    AppendFixed(out, *test.statistic, 2);
+    out += test.passed ? " <= " : " > ";
+    AppendFixed(out, *test.quantile, 2);
+    out += " = chi-square(95 %, " + std::to_string(test.degreesOfFreedom) + "): ";
+    out += test.passed ? "passed" : "FAILED";
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string_view DeterminationName(Determination how) {
+  switch (how) {
+    case Determination::kFixed:
+      return "fixed";
+    case Determination::kAdjusted:
+      return "adjusted";
+    case Determination::kNotDetermined:
+      break;
+  }
+  return "not determined";
+}
+
+std::string_view SigmaUnit(Weighting weighting) {
+  return weighting == Weighting::kStations ? "mm per sqrt station" : "mm per sqrt km";
+}
+
+void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+  std::size_t fixed = 0, adjusted = 0, width = 6;
+  for (const NetworkPoint& point : adjustment.points) {
+    fixed += point.how == Determination::kFixed;
+    adjusted += point.how == Determination::kAdjusted;
+    width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
+  }
+  out += "\nNetwork adjustment: " + Plural(static_cast<std::int64_t>(adjustment.points.size()), "point", "points") +
+         " (" + std::to_string(fixed) + " fixed, " + std::to_string(adjusted) + " adjusted";
+  if (adjustment.undetermined > 0) out += ", " + std::to_string(adjustment.undetermined) + " not determined";
+  out += "), " + Plural(static_cast<std::int64_t>(adjustment.sections.size()), "section", "sections") + ", weights 1/" +
+         std::string(WeightingName(adjustment.weighting)) + '\n';
+  if (adjustment.points.empty()) out += "  no sections and no fixed points: nothing to adjust\n";
+  for (const FixedConflict& conflict : adjustment.conflicts) {
+    out += "  CONFLICT: " + ForDisplay(conflict.point, encoding) + " is fixed at ";
+    AppendFixed(out, conflict.held, 4);
+    out += " m (" + conflict.heldSource + ") and given ";
+    AppendFixed(out, conflict.other, 4);
+    out += " m (" + conflict.otherSource + "): the first is held\n";
+  }
+  if (adjustment.singular) out += "  the normal equations are singular: the unknown heights are not determined\n";
+
+  if (!adjustment.points.empty()) {
+    out += "  ";
+    Cell(out, "point", width);
+    out += "   height m  s.d. mm  determined\n";
+  }
+  std::string undetermined;
+  for (const NetworkPoint& point : adjustment.points) {
+    out += "  ";
+    const std::string name = ForDisplay(point.name, encoding);
+    Cell(out, name, width);
+    if (point.height) {
+      Right(out, *point.height, 4, 10);
+    } else {
+      out.append(10, ' ');
+    }
+    if (point.sigma) {
+      Right(out, *point.sigma, 2, 9);
+    } else {
+      out.append(9, ' ');
+    }
+    out += "  ";
+    out += DeterminationName(point.how);
+    if (point.how == Determination::kFixed) out += " (" + point.source + ")";
+    out += '\n';
+    if (point.how == Determination::kNotDetermined) undetermined += (undetermined.empty() ? "" : ", ") + name;
+  }
+  if (!undetermined.empty())
+    out += "  not determined, as their component of the network reaches no fixed point: " + undetermined + '\n';
+
+  if (!adjustment.sections.empty()) {
+    out += "  sections: from, to, difference m, length km, stations, residual mm, redundancy, standardised\n";
+  }
+  for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
+    const AdjustedSection& section = adjustment.sections[s];
+    out += "  ";
+    Cell(out, ForDisplay(section.observed.from, encoding), width);
+    Cell(out, ForDisplay(section.observed.to, encoding), width);
+    Right(out, section.observed.difference, 4, 10, true);
+    Right(out, section.observed.lengthKm, 3, 8);
+    std::string stations = std::to_string(section.observed.stations);
+    out.append(stations.size() < 5 ? 5 - stations.size() : 1, ' ');
+    out += stations;
+    if (section.adjusted) {
+      Right(out, section.residual, 2, 9, true);
+      Right(out, section.redundancy, 2, 6);
+      if (section.standardised) {
+        Right(out, *section.standardised, 2, 8, true);
+      } else {
+        out.append(8, ' ');
+      }
+      out += adjustment.largest == s ? " *" : "  ";
+    } else {
+      out += "  not adjusted         ";
+    }
+    out += "  " + Where(section.observed.origin) + '\n';
+  }
+  if (adjustment.largest) out += "  * the largest standardised residual\n";
+  AppendTest(out, adjustment);
+}
+
+namespace {
+
+void PointMembers(Members& members, const NetworkPoint& point, Encoding encoding) {
+  members.Text("name", point.name, encoding)
+      .Plain("determined", DeterminationName(point.how))
+      .Optional("height", point.height)
+      .Optional("sd", point.sigma);
+  if (point.how == Determination::kFixed) members.Plain("source", point.source);
+}
+
+void SectionMembers(Members& members, const Adjustment& adjustment, std::size_t s, Encoding encoding) {
+  const AdjustedSection& section = adjustment.sections[s];
+  members.Text("from", section.observed.from, encoding)
+      .Text("to", section.observed.to, encoding)
+      .Number("difference", section.observed.difference)
+      .Number("lengthKm", section.observed.lengthKm)
+      .Integer("stations", section.observed.stations)
+      .Plain("file", ShownName(section.observed.origin.file))
+      .Integer("run", section.observed.origin.run)
+      .Integer("firstLine", section.observed.origin.firstLine)
+      .Integer("lastLine", section.observed.origin.lastLine)
+      .Bool("adjusted", section.adjusted);
+  if (section.adjusted) {
+    members.Number("residual", section.residual)
+        .Number("redundancy", section.redundancy)
+        .Optional("standardised", section.standardised);
+  } else {
+    members.Raw("residual", "null").Raw("redundancy", "null").Raw("standardised", "null");
+  }
+  members.Bool("largest", adjustment.largest == s);
+}
+
+void ConflictMembers(Members& members, const FixedConflict& conflict, Encoding encoding) {
+  members.Text("point", conflict.point, encoding)
+      .Number("held", conflict.held)
+      .Number("other", conflict.other)
+      .Plain("heldSource", conflict.heldSource)
+      .Plain("otherSource", conflict.otherSource);
+}
+
+void StatisticsMembers(Members& members, const Adjustment& adjustment) {
+  const GlobalTest& test = adjustment.test;
+  members.Plain("weighting", WeightingName(adjustment.weighting))
+      .Plain("sigmaUnit", SigmaUnit(adjustment.weighting))
+      .Number("aPriori", test.aPriori)
+      .Integer("degreesOfFreedom", test.degreesOfFreedom)
+      .Bool("redundant", adjustment.Redundant())
+      .Number("weightedSquares", test.weightedSquares)
+      .Optional("sigma0", test.sigma)
+      .Optional("statistic", test.statistic)
+      .Optional("quantile", test.quantile)
+      .Bool("passed", test.passed)
+      .Integer("undetermined", adjustment.undetermined)
+      .Bool("singular", adjustment.singular);
+  if (adjustment.largest) {
+    members.Integer("largest", static_cast<std::int64_t>(*adjustment.largest));
+  } else {
+    members.Raw("largest", "null");
+  }
+}
+
+}  // namespace
+
+void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encoding encoding) {
+  out += '{';
+  Members members(out);
+  StatisticsMembers(members, adjustment);
+  members.Raw("points", "[");
+  for (std::size_t i = 0; i < adjustment.points.size(); ++i) {
+    out += i == 0 ? "\n    {" : ",\n    {";
+    Members point(out);
+    PointMembers(point, adjustment.points[i], encoding);
+    out += '}';
+  }
+  out += adjustment.points.empty() ? "]" : "\n  ]";
+  members.Raw("sections", "[");
+  for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
+    out += s == 0 ? "\n    {" : ",\n    {";
+    Members section(out);
+    SectionMembers(section, adjustment, s, encoding);
+    out += '}';
+  }
+  out += adjustment.sections.empty() ? "]" : "\n  ]";
+  members.Raw("conflicts", "[");
+  for (std::size_t i = 0; i < adjustment.conflicts.size(); ++i) {
+    out += i == 0 ? "\n    {" : ",\n    {";
+    Members conflict(out);
+    ConflictMembers(conflict, adjustment.conflicts[i], encoding);
+    out += '}';
+  }
+  out += adjustment.conflicts.empty() ? "]}" : "\n  ]}";
+}
+
+void AppendJsonLinesAdjustment(std::string& out, const Adjustment& adjustment, Encoding encoding) {
+  for (const NetworkPoint& point : adjustment.points) {
+    out += "{\"type\": \"networkPoint\", ";
+    Members members(out);
+    PointMembers(members, point, encoding);
+    out += "}\n";
+  }
+  for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
+    out += "{\"type\": \"section\", ";
+    Members members(out);
+    SectionMembers(members, adjustment, s, encoding);
+    out += "}\n";
+  }
+  for (const FixedConflict& conflict : adjustment.conflicts) {
+    out += "{\"type\": \"conflict\", ";
+    Members members(out);
+    ConflictMembers(members, conflict, encoding);
+    out += "}\n";
+  }
+  out += "{\"type\": \"adjustment\", ";
+  Members members(out);
+  StatisticsMembers(members, adjustment);
+  out += "}\n";
+}
+
+}  // namespace TopconView

@@ -1,0 +1,80 @@
+#include "view/output/PointListWriter.h"
+
+#include <cmath>
+
+#include "view/output/CsvWriter.h"
+#include "view/output/NetworkText.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+constexpr std::int32_t kForesight = 2;
+constexpr std::int32_t kIntermediate = 3;
+
+}  // namespace
+
+PointListWriter::Entry& PointListWriter::Find(const std::string& name) {
+  const auto [it, added] = index_.emplace(name, entries_.size());
+  if (added) {
+    entries_.emplace_back();
+    entries_.back().name = name;
+  }
+  return entries_[it->second];
+}
+
+void PointListWriter::OnPoint(const Point& point) {
+  // A height is determined where a run starts and at each foresight and intermediate
+  // sight; a backsight repeats the height of the point before.
+  if (!point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
+  if (!point.start && point.kind != kForesight && point.kind != kIntermediate) return;
+  Entry& entry = Find(point.start && !startPoint_.empty() ? startPoint_ : point.name);
+  if (last_ == &entry && lastHeight_ == *point.reduced) return;
+  // Welford's running mean and sum of squared deviations.
+  ++entry.count;
+  const double delta = *point.reduced - entry.mean;
+  entry.mean += delta / static_cast<double>(entry.count);
+  entry.squares += delta * (*point.reduced - entry.mean);
+  last_ = &entry;
+  lastHeight_ = *point.reduced;
+}
+
+void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
+  last_ = nullptr;  // entries may move
+  for (const NetworkPoint& point : adjustment.points) {
+    if (point.how == Determination::kNotDetermined) continue;
+    Entry& entry = Find(point.name);
+    entry.adjusted = true;
+    entry.how = point.how;
+    entry.height = point.height;
+    entry.sigma = point.sigma;
+  }
+}
+
+void PointListWriter::OnEnd() {
+  std::string& line = out_.Buffer();
+  line += "name,height,sd_mm,determined,determinations,spread_mm\r\n";
+  out_.Written();
+  for (const Entry& entry : entries_) {
+    std::string& row = out_.Buffer();
+    AppendCsvField(row, ToUtf8(entry.name, encoding_), guard_);
+    row += ',';
+    if (entry.adjusted && entry.height) {
+      AppendFixed(row, *entry.height, decimals_);
+    } else if (entry.count > 0) {
+      AppendFixed(row, entry.mean, decimals_);
+    }
+    row += ',';
+    if (entry.adjusted && entry.sigma) AppendFixed(row, *entry.sigma, 2);
+    row += ',';
+    row += entry.adjusted ? DeterminationName(entry.how) : entry.count > 0 ? "reduced" : "none";
+    row += ',';
+    AppendInteger(row, entry.count);
+    row += ',';
+    if (entry.count > 1) AppendFixed(row, std::sqrt(entry.squares / static_cast<double>(entry.count - 1)) * 1000, 2);
+    row += "\r\n";
+    out_.Written();
+  }
+}
+
+}  // namespace TopconView

@@ -1,0 +1,67 @@
+// The point list, for CAD and GIS: one row per point name over every file, CSV as the
+// CSV form writes it (RFC 4180, UTF-8, CR LF):
+//
+//   name,height,sd_mm,determined,determinations,spread_mm
+//
+// A network point takes its height from the adjustment (determined "fixed" or "adjusted",
+// with its standard deviation in millimetres); any other point the mean of the heights the
+// reduction gave it ("reduced"), their number, and their spread (the standard deviation of
+// one determination, in millimetres) where there are two or more; a point of no height is
+// listed as "none". Heights with a fixed number of decimals.
+//
+// What is kept is one entry per point name, never a sight: the list is written at the end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "view/output/OutputSink.h"
+#include "view/text/CodePages.h"
+#include "view/text/TextOutput.h"
+
+namespace TopconView {
+
+class PointListWriter final : public OutputSink {
+ public:
+  // `guard`: names that a spreadsheet would take as a formula get an apostrophe in front.
+  PointListWriter(TextOutput& out, std::optional<Encoding> encoding, int decimals, bool guard = true)
+      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)), decimals_(decimals), guard_(guard) {}
+
+  void OnFileBegin(const ImportInfo&, std::size_t, std::size_t) override {}
+  void OnRun(const RunHeader& run) override {
+    startPoint_ = run.startPoint;
+    last_ = nullptr;
+  }
+  void OnPoint(const Point& point) override;
+  void OnRunEnd(const ReducedRun&) override {}
+  void OnFileEnd(const ReducedFile&) override {}
+  void OnAdjustment(const Adjustment& adjustment) override;
+  void OnEnd() override;
+  bool Failed() const override { return out_.Failed(); }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::int64_t count = 0;  // heights from the reduction, their mean and sum of squared deviations
+    double mean = 0, squares = 0;
+    Determination how = Determination::kNotDetermined;
+    std::optional<double> height, sigma;  // from the adjustment
+    bool adjusted = false;
+  };
+  Entry& Find(const std::string& name);
+
+  TextOutput& out_;
+  Encoding encoding_;
+  int decimals_;
+  bool guard_;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> index_;
+  std::string startPoint_;       // the run's start point alone, without the run's name a "c" record puts in front
+  const Entry* last_ = nullptr;  // the point counted last, and its height: a repeated
+  double lastHeight_ = 0;        // foresight of one station is one determination
+};
+
+}  // namespace TopconView
