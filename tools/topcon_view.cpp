@@ -34,7 +34,6 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #endif
 
 namespace {
@@ -98,25 +97,20 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 // The command line as UTF-8, whatever the platform passes.
-std::vector<std::string> Arguments(int argc, char** argv) {
 #if defined(_WIN32)
-  (void)argc;
-  (void)argv;
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+std::vector<std::string> Arguments(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
-  for (int i = 0; i < count; ++i) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+  for (int i = 0; i < argc; ++i) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), bytes, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, utf8.data(), bytes, nullptr, nullptr);
     arguments.push_back(std::move(utf8));
   }
-  LocalFree(wide);
   return arguments;
-#else
-  return std::vector<std::string>(argv, argv + argc);
-#endif
 }
+#else
+std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+#endif
 
 std::string Text(BSTR text) {
   std::string utf8;
@@ -381,7 +375,13 @@ int Run(const Options& options) {
 
 }  // namespace
 
+#if defined(_WIN32)
+// The arguments in UTF-16 from the C run time (linked with -municode), which spares the
+// program SHELL32 and the start-up of all that Wine brings up with it.
+int wmain(int argc, wchar_t** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
 #if defined(_WIN32)
   // The same bytes as on every other platform: no CR LF translation.
   _setmode(_fileno(stdout), _O_BINARY);
