@@ -24,9 +24,12 @@ struct File {
   std::string name, text;
 };
 
-// Imports each file in turn through one collector into `recording`.
-Network Collect(const std::vector<File>& files, RecordingSink& recording) {
+// Imports each file in turn through one collector into `recording`; `control` names the
+// points of the control list.
+Network Collect(const std::vector<File>& files, RecordingSink& recording,
+                const std::vector<std::string>& control = {}) {
   SectionCollector collector(recording);
+  for (const std::string& point : control) collector.AddNetworkPoint(point);
   TopconView::Survey survey;  // the known heights of every file, as one invocation keeps them
   for (std::size_t i = 0; i < files.size(); ++i) {
     const File& file = files[i];
@@ -128,6 +131,24 @@ TEST(SectionCollector, RunPassingABenchmarkAnEarlierRunEndedOn) {
   ASSERT_EQ(adjustment.points.size(), 3u);
   EXPECT_NEAR(*adjustment.points[1].height, 100.5, 1e-9);
   EXPECT_NEAR(*adjustment.points[2].height, 100.0, 1e-9);
+}
+
+TEST(SectionCollector, RunPassingABenchmarkOfTheControlList) {
+  // BM5 is in the control list, so the run is cut where it passes it:
+  //   BM1 -> BM5  1.4 - 1.2 = +0.2 over 40 m, 1 station
+  //   BM5 -> BM2  1.3 - 1.0 = +0.3 over 50 m, 1 station
+  // Without the control list the run is one section, BM1 -> BM2, +0.5 over 90 m.
+  const std::string text =
+      "b,2,R1,BM1,100000,\n"
+      "g,00,14000,2000,0,0,0,BM1,1\n"
+      "i,00,12000,2000,0,0,0,BM5,1\n"
+      "g,00,13000,2500,0,0,0,BM5,1\n"
+      "i,00,10000,2500,0,0,0,BM2,1\n";
+  RecordingSink recording;
+  ExpectSections(Collect({{"a.txt", text}}, recording, {"BM5"}),
+                 {{"BM1", "BM5", 0.2, 0.04, 1, "a.txt", 1, 1, 3}, {"BM5", "BM2", 0.3, 0.05, 1, "a.txt", 1, 4, 5}});
+  RecordingSink alone;
+  ExpectSections(Collect({{"a.txt", text}}, alone), {{"BM1", "BM2", 0.5, 0.09, 2, "a.txt", 1, 1, 5}});
 }
 
 }  // namespace

@@ -193,7 +193,11 @@ ExitStatus Session::Run() {
 
   const std::unique_ptr<OutputSink> writer =
       MakeWriter(options_.form, out_, options_.encoding, errors_, options_.csvGuard, options_.decimals);
-  if (options_.adjust) sections_ = std::make_unique<SectionCollector>(*writer);
+  if (options_.adjust) {
+    sections_ = std::make_unique<SectionCollector>(*writer);
+    survey_.known.ForEachControl(
+        [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
+  }
   ExitStatus status = ExitStatus::kImported;
   for (std::size_t i = 0; i < options_.files.size(); ++i) {
     if (out_.Failed()) {  // no more files once the output failed, whatever failed before

@@ -4,7 +4,8 @@
 //
 // Network points are, as the journal streams and nothing of it is kept:
 //   - a run's start point and its end point (the last point of known relative height);
-//   - a point whose height a file gives (a run's start record);
+//   - a point whose height a file gives (a run's start record) or the control list
+//     names (AddNetworkPoint), so that a run passing a known benchmark is cut there;
 //   - a turning point of a run whose name is a network point already when the run passes
 //     it: a benchmark that an earlier run started or ended on, or whose height was given.
 // So a benchmark set on one day and used the next is one point of both days' sections,
@@ -32,6 +33,9 @@ class SectionCollector final : public LevelingSink {
 
   // The file whose journal comes next, for the sections' origins.
   void BeginFile(const std::string& file) { file_ = file; }
+  // A point of known height from elsewhere (the control list): a network point from the
+  // first file on.
+  void AddNetworkPoint(const std::string& point) { networkPoints_.insert(point); }
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
