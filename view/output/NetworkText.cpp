@@ -226,34 +226,36 @@ void StatisticsMembers(Members& members, const Adjustment& adjustment) {
 
 }  // namespace
 
+namespace {
+
+// Appends `key`: [ one object per item, each on a line of its own ], its members by
+// `appendMembers(Members&, index)`.
+template <std::size_t N, typename AppendMembers>
+void AppendArray(std::string& out, Members& object, const char (&key)[N], std::size_t count,
+                 AppendMembers appendMembers) {
+  object.Raw(key, "[");
+  for (std::size_t i = 0; i < count; ++i) {
+    out += i == 0 ? "\n    {" : ",\n    {";
+    Members item(out);
+    appendMembers(item, i);
+    out += '}';
+  }
+  out += count == 0 ? "]" : "\n  ]";
+}
+
+}  // namespace
+
 void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encoding encoding) {
   out += '{';
   Members members(out);
   StatisticsMembers(members, adjustment);
-  members.Raw("points", "[");
-  for (std::size_t i = 0; i < adjustment.points.size(); ++i) {
-    out += i == 0 ? "\n    {" : ",\n    {";
-    Members point(out);
-    PointMembers(point, adjustment.points[i], encoding);
-    out += '}';
-  }
-  out += adjustment.points.empty() ? "]" : "\n  ]";
-  members.Raw("sections", "[");
-  for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
-    out += s == 0 ? "\n    {" : ",\n    {";
-    Members section(out);
-    SectionMembers(section, adjustment, s, encoding);
-    out += '}';
-  }
-  out += adjustment.sections.empty() ? "]" : "\n  ]";
-  members.Raw("conflicts", "[");
-  for (std::size_t i = 0; i < adjustment.conflicts.size(); ++i) {
-    out += i == 0 ? "\n    {" : ",\n    {";
-    Members conflict(out);
-    ConflictMembers(conflict, adjustment.conflicts[i], encoding);
-    out += '}';
-  }
-  out += adjustment.conflicts.empty() ? "]}" : "\n  ]}";
+  AppendArray(out, members, "points", adjustment.points.size(),
+              [&](Members& point, std::size_t i) { PointMembers(point, adjustment.points[i], encoding); });
+  AppendArray(out, members, "sections", adjustment.sections.size(),
+              [&](Members& section, std::size_t s) { SectionMembers(section, adjustment, s, encoding); });
+  AppendArray(out, members, "conflicts", adjustment.conflicts.size(),
+              [&](Members& conflict, std::size_t i) { ConflictMembers(conflict, adjustment.conflicts[i], encoding); });
+  out += '}';
 }
 
 void AppendJsonLinesAdjustment(std::string& out, const Adjustment& adjustment, Encoding encoding) {
