@@ -3,7 +3,9 @@
 // passed on unchanged.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "view/adjustment/Adjustment.h"
 #include "view/leveling/Survey.h"
 #include "view/network/SectionCollector.h"
+#include "view/output/PointListWriter.h"
+#include "view/text/TextOutput.h"
 
 namespace {
 
@@ -149,6 +153,103 @@ TEST(SectionCollector, RunPassingABenchmarkOfTheControlList) {
                  {{"BM1", "BM5", 0.2, 0.04, 1, "a.txt", 1, 1, 3}, {"BM5", "BM2", 0.3, 0.05, 1, "a.txt", 1, 4, 5}});
   RecordingSink alone;
   ExpectSections(Collect({{"a.txt", text}}, alone), {{"BM1", "BM2", 0.5, 0.09, 2, "a.txt", 1, 1, 5}});
+}
+
+// A loop of 200 m from BM1 (100.000) that comes back 4 mm low:
+//   TP1  100 + 1.5 - 1.0 = 100.5      at 40 + 40 = 80 m
+//   S1   100.5 + 1.2 - 1.3 = 100.4    at 80 + 30 + 10 = 120 m (an intermediate sight)
+//   TP2  100.5 + 1.2 - 1.4 = 100.3    at 80 + 30 + 30 = 140 m
+//   BM1  100.3 + 1.1 - 1.404 = 99.996 at 200 m
+// The loop is one section, BM1 to BM1; its correction is +4 mm, and a point inside takes
+// 4 mm times its distance over 200 m.
+constexpr std::string_view kLoop =
+    "b,2,Loop,BM1,100000,\n"
+    "g,00,15000,4000,0,0,0,BM1,1\n"
+    "i,00,10000,4000,0,0,0,TP1,1\n"
+    "g,00,12000,3000,0,0,0,TP1,1\n"
+    "k,00,13000,1000,0,0,0,S1,1\n"
+    "i,00,14000,3000,0,0,0,TP2,1\n"
+    "g,00,11000,3000,0,0,0,TP2,1\n"
+    "i,00,14040,3000,0,0,0,BM1,1\n";
+
+// The point list's rows by name (height, determined), written as --points --adjust does
+// for `files`, with `fixed` held.
+std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
+    const std::vector<File>& files, std::vector<TopconView::FixedHeight> fixed) {
+  std::FILE* stream = std::tmpfile();
+  {
+    TopconView::TextOutput out(stream);
+    TopconView::PointListWriter writer(out, std::nullopt, 4);
+    SectionCollector collector(writer);
+    TopconView::Survey survey;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      survey.known.BeginFile(i, files[i].name);
+      collector.BeginFile(files[i].name);
+      TopconView::ReducedJournal journal(collector, survey, i + 1 == files.size());
+      Topcon::ParseText(files[i].text, journal.Target());
+      journal.Finish();
+    }
+    writer.OnAdjustment(TopconView::Adjust(collector.MakeNetwork(std::move(fixed)), {}));
+    writer.OnEnd();
+  }
+  std::rewind(stream);
+  std::map<std::string, std::pair<std::string, std::string>> rows;
+  char line[256];
+  while (std::fgets(line, sizeof line, stream) != nullptr) {
+    std::vector<std::string> cells(1);
+    for (const char* c = line; *c != '\0' && *c != '\r'; ++c) {
+      if (*c == ',') {
+        cells.emplace_back();
+      } else {
+        cells.back() += *c;
+      }
+    }
+    rows[cells[0]] = {cells[1], cells[3]};
+  }
+  std::fclose(stream);
+  return rows;
+}
+
+TEST(SectionCollector, PointsInsideSectionsTakeTheirShareOfTheCorrection) {
+  struct Case {
+    const char* what;
+    std::vector<File> files;
+    std::vector<TopconView::FixedHeight> fixed;
+    std::map<std::string, std::pair<std::string, std::string>> expected;
+  };
+  const Case cases[] = {
+      {"a loop: its misclosure in proportion to distance",
+       {{"loop.txt", std::string(kLoop)}},
+       {},
+       {{"TP1", {"100.5016", "distributed"}},
+        {"S1", {"100.4024", "distributed"}},
+        {"TP2", {"100.3028", "distributed"}},
+        {"BM1", {"100.0000", "fixed"}}}},
+      {"a line between two fixed benchmarks: BM2 known 0.010 m higher than levelled",
+       {{"line.txt",
+         // BM1 -> TP1 (+0.5, 60 m) -> BM2 (+0.3, 40 m): 100.8 levelled, 100.81 known, so
+         // +10 mm over 100 m; TP1 takes 6 mm.
+         "b,2,Line,BM1,100000,\n"
+         "g,00,15000,3000,0,0,0,BM1,1\n"
+         "i,00,10000,3000,0,0,0,TP1,1\n"
+         "g,00,13000,2000,0,0,0,TP1,1\n"
+         "i,00,10000,2000,0,0,0,BM2,1\n"}},
+       {{"BM1", 100.0, "control"}, {"BM2", 100.81, "control"}},
+       {{"TP1", {"100.5060", "distributed"}}, {"BM2", {"100.8100", "fixed"}}}},
+      {"a run that reaches no fixed point: its points keep their reduced heights",
+       {{"loop.txt", std::string(kLoop)}},
+       {{"BM9", 50.0, "control"}},
+       {{"TP1", {"100.5000", "reduced"}}, {"S1", {"100.4000", "reduced"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto rows = AdjustedPointList(c.files, c.fixed);
+    for (const auto& [name, row] : c.expected) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(rows.count(name), 1u);
+      EXPECT_EQ(rows.at(name), row);
+    }
+  }
 }
 
 }  // namespace

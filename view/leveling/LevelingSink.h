@@ -1,6 +1,7 @@
 // Where a reduced journal goes: the journal's runs and points with their leveling results.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 
 #include "view/journal/Records.h"
@@ -22,12 +23,25 @@ struct ReducedFile : FileTotals {
   std::int64_t waiting = 0;      // runs of this file or earlier ones still waiting for a known height
 };
 
+// Where a point lies in the leveling network that the runs make (with --adjust): inside
+// which section, how far along it from the section's start, and how much higher than that
+// start the reduction puts it. The adjustment's correction of the section then gives the
+// point its share, in proportion to the distance.
+struct SectionPlace {
+  std::size_t section = 0;  // the section's index among every section of the invocation
+  double alongKm = 0;       // sight distances from the section's start to the point
+  double rise = 0;          // metres: the point's reduced height minus the section start's
+};
+
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each
 // point with its reduced height.
 class LevelingSink {
  public:
   virtual void OnRun(const RunHeader& run) = 0;
   virtual void OnPoint(const Point& point) = 0;
+  // Told just before OnPoint for a sight inside a section of the network, when the network
+  // is collected; a sink that keeps no heights ignores it.
+  virtual void OnPlace(const SectionPlace&) {}
   virtual void OnRunEnd(const ReducedRun& run) = 0;
   virtual void OnFileEnd(const ReducedFile& file) = 0;
   // True once the sink cannot take more (its output failed): the import then stops.

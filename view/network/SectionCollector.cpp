@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::int32_t kBacksight = 1;
 constexpr std::int32_t kForesight = 2;
+constexpr std::int32_t kIntermediate = 3;
 
 }  // namespace
 
@@ -27,6 +28,14 @@ void SectionCollector::OnRun(const RunHeader& run) {
 }
 
 void SectionCollector::OnPoint(const Point& point) {
+  if (!point.start && reduced_ && !sectionStart_.empty() && point.committed && point.reduced &&
+      (point.kind == kForesight || point.kind == kIntermediate)) {
+    // Its distance from the section's start: the stations closed since, this station's
+    // backsight and its own sight.
+    const double sight = point.distance && std::isfinite(*point.distance) ? *point.distance : 0;
+    const double along = length_ - startLength_ + (backsights_.Mean() + sight) / 1000;
+    out_.OnPlace({sections_.size(), along, *point.reduced - startHeight_});
+  }
   out_.OnPoint(point);
   lastLine_ = point.line;
   if (point.start) {

@@ -12,6 +12,10 @@
 // while a point that two runs only pass through, neither starting nor ending on it, is
 // not a network point (knowing that would mean keeping every sight's name).
 //
+// Each sight inside a section (a foresight or an intermediate sight of a run with reduced
+// heights) is told with its place in the network (OnPlace), so that the sink can give it
+// its share of the section's correction once the network is adjusted.
+//
 // A run of no start height has no reduced heights: it gives one section, from its start
 // to its end point, from its checks (the sums of its backsights and foresights).
 #pragma once

@@ -23,8 +23,9 @@ constexpr FormInfo kForms[] = {
      "(beginning with = + - @, a tab or a carriage return) gets an apostrophe in front"},
     {Form::kTrace, "--trace", "every call the import makes on its target, one per line"},
     {Form::kPoints, "--points",
-     "one row per point name (CSV), for CAD and GIS: its height (adjusted with --adjust, else the mean of its "
-     "reduced heights), standard deviation and how it was determined"},
+     "one row per point name (CSV), for CAD and GIS: its height (with --adjust from the adjustment, a point inside "
+     "a section with its share of the section's correction; else the mean of its reduced heights), standard "
+     "deviation and how it was determined"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "view/output/PointListWriter.h"
 
 #include <cmath>
+#include <utility>
 
 #include "view/output/CsvWriter.h"
 #include "view/output/NetworkText.h"
@@ -24,12 +25,23 @@ PointListWriter::Entry& PointListWriter::Find(const std::string& name) {
 }
 
 void PointListWriter::OnPoint(const Point& point) {
+  const std::optional<SectionPlace> place = std::exchange(place_, std::nullopt);
   // A height is determined where a run starts and at each foresight and intermediate
   // sight; a backsight repeats the height of the point before.
   if (!point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
   if (!point.start && point.kind != kForesight && point.kind != kIntermediate) return;
   Entry& entry = Find(point.start && !startPoint_.empty() ? startPoint_ : point.name);
   if (last_ == &entry && lastHeight_ == *point.reduced) return;
+  if (place) {
+    if (entry.shares.empty() || entry.shares.back().section != place->section) {
+      entry.shares.push_back({place->section, 0, 0, 0});
+    }
+    Entry::Share& share = entry.shares.back();
+    ++share.count;
+    share.rise += place->rise;
+    share.alongKm += place->alongKm;
+    ++entry.placed;
+  }
   // Welford's running mean and sum of squared deviations.
   ++entry.count;
   const double delta = *point.reduced - entry.mean;
@@ -39,7 +51,31 @@ void PointListWriter::OnPoint(const Point& point) {
   lastHeight_ = *point.reduced;
 }
 
+std::optional<double> PointListWriter::Distributed(const Entry& entry, const Adjustment& adjustment) {
+  if (entry.placed == 0 || entry.placed != entry.count) return std::nullopt;
+  double sum = 0;
+  for (const Entry::Share& share : entry.shares) {
+    if (share.section >= adjustment.sections.size()) return std::nullopt;
+    const AdjustedSection& section = adjustment.sections[share.section];
+    const std::optional<double>& start = adjustment.points[section.from].height;
+    if (!section.adjusted || !start) return std::nullopt;
+    // Each determination: the start's height, the rise to the point, and the correction
+    // (mm) at its mean distance along the section.
+    const double count = static_cast<double>(share.count);
+    const double correction =
+        DistributedCorrection(section.residual, share.alongKm / count, section.observed.lengthKm) / 1000;
+    sum += count * (*start + correction) + share.rise;
+  }
+  return sum / static_cast<double>(entry.count);
+}
+
 void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
+  for (Entry& entry : entries_) {
+    if (const std::optional<double> height = Distributed(entry, adjustment)) {
+      entry.distributed = true;
+      entry.height = height;
+    }
+  }
   last_ = nullptr;  // entries may move
   for (const NetworkPoint& point : adjustment.points) {
     if (point.how == Determination::kNotDetermined) continue;
@@ -59,7 +95,7 @@ void PointListWriter::OnEnd() {
     std::string& row = out_.Buffer();
     AppendCsvField(row, ToUtf8(entry.name, encoding_), guard_);
     row += ',';
-    if (entry.adjusted && entry.height) {
+    if ((entry.adjusted || entry.distributed) && entry.height) {
       AppendFixed(row, *entry.height, decimals_);
     } else if (entry.count > 0) {
       AppendFixed(row, entry.mean, decimals_);
@@ -67,7 +103,10 @@ void PointListWriter::OnEnd() {
     row += ',';
     if (entry.adjusted && entry.sigma) AppendFixed(row, *entry.sigma, 2);
     row += ',';
-    row += entry.adjusted ? DeterminationName(entry.how) : entry.count > 0 ? "reduced" : "none";
+    row += entry.adjusted      ? DeterminationName(entry.how)
+           : entry.distributed ? "distributed"
+           : entry.count > 0   ? "reduced"
+                               : "none";
     row += ',';
     AppendInteger(row, entry.count);
     row += ',';

@@ -4,12 +4,18 @@
 //   name,height,sd_mm,determined,determinations,spread_mm
 //
 // A network point takes its height from the adjustment (determined "fixed" or "adjusted",
-// with its standard deviation in millimetres); any other point the mean of the heights the
-// reduction gave it ("reduced"), their number, and their spread (the standard deviation of
-// one determination, in millimetres) where there are two or more; a point of no height is
-// listed as "none". Heights with a fixed number of decimals.
+// with its standard deviation in millimetres). A point inside sections of the adjusted
+// network ("distributed") takes, for each of its determinations, the adjusted height of
+// its section's start, its rise from there, and the share of the section's correction
+// that its distance from the start gives it; its height is their mean. Any other point
+// takes the mean of the heights the reduction gave it ("reduced"). The number of
+// determinations and their spread (the standard deviation of one reduced determination,
+// in millimetres, where there are two or more) follow; a point of no height is listed as
+// "none". Heights with a fixed number of decimals.
 //
-// What is kept is one entry per point name, never a sight: the list is written at the end.
+// What is kept is one entry per point name, never a sight: for the distribution, an entry
+// sums its determinations per section (normally one section per name), and the list is
+// written at the end.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +41,7 @@ class PointListWriter final : public OutputSink {
     startPoint_ = run.startPoint;
     last_ = nullptr;
   }
+  void OnPlace(const SectionPlace& place) override { place_ = place; }
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun&) override {}
   void OnFileEnd(const ReducedFile&) override {}
@@ -50,7 +57,21 @@ class PointListWriter final : public OutputSink {
     Determination how = Determination::kNotDetermined;
     std::optional<double> height, sigma;  // from the adjustment
     bool adjusted = false;
+    bool distributed = false;  // its height is its sections' share of the adjustment
+    // The determinations inside sections of the network, summed per section; `placed`
+    // counts them all, so that a point with a determination outside any section keeps
+    // its reduced height.
+    struct Share {
+      std::size_t section = 0;
+      std::int64_t count = 0;
+      double rise = 0, alongKm = 0;  // sums
+    };
+    std::vector<Share> shares;
+    std::int64_t placed = 0;
   };
+  // The height the adjusted network gives a point inside its sections; none when one of
+  // them is not adjusted.
+  static std::optional<double> Distributed(const Entry& entry, const Adjustment& adjustment);
   Entry& Find(const std::string& name);
 
   TextOutput& out_;
@@ -59,9 +80,10 @@ class PointListWriter final : public OutputSink {
   bool guard_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::size_t> index_;
-  std::string startPoint_;       // the run's start point alone, without the run's name a "c" record puts in front
-  const Entry* last_ = nullptr;  // the point counted last, and its height: a repeated
-  double lastHeight_ = 0;        // foresight of one station is one determination
+  std::string startPoint_;             // the run's start point alone, without the run's name a "c" record puts in front
+  const Entry* last_ = nullptr;        // the point counted last, and its height: a repeated
+  double lastHeight_ = 0;              // foresight of one station is one determination
+  std::optional<SectionPlace> place_;  // of the point told next
 };
 
 }  // namespace TopconView
