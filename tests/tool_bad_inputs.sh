@@ -160,6 +160,23 @@ check "copy of standard input, file size limit" 1 "topcon-view: cannot open -: c
 check "output over the file size limit" 5 "topcon-view: cannot write output: File too large" \
   "ulimit -f 64 && $run --trace \"$work/long.txt\" >\"$work/limited.out\""
 
+# The report (--report) that cannot be written: the write's own reason, the status of an
+# output that cannot be written. Its spool is not left in the temporary directory,
+# however the program ends.
+check "report in a folder that does not exist" 5 \
+  "topcon-view: cannot write the report $work/no/such/report.html: No such file or directory" \
+  "$run --summary --report \"$work/no/such/report.html\" $sample"
+check "report to a full device" 5 "topcon-view: cannot write the report /dev/full: No space left on device" \
+  "$run --summary --report /dev/full $sample"
+check "report that is a folder" 5 "topcon-view: cannot write the report $work/tmp: Is a directory" \
+  "$run --summary --report \"$work/tmp\" $sample"
+check "report over the file size limit" 5 "topcon-view: cannot write the report $work/limited.html: " \
+  "ulimit -f 64 && $run --summary --report \"$work/limited.html\" \"$work/long.txt\""
+check "report's spool, the report written" 0 "" \
+  "bash -c '$spool --summary --report \"$work/spooled.html\" \"$work/long.txt\" >/dev/null; s=\$?; $left; exit \$s'"
+check "report's spool, SIGTERM" 143 "" \
+  "bash -c '{ cat $sample; sleep 2; } | $spool --report \"$work/killed.html\" - >/dev/null & p=\$!; sleep 0.5; kill -TERM \$p; wait \$p; s=\$?; $left; exit \$s'"
+
 # The progress bar is cleared before a message of an import that stopped early.
 check "progress bar cleared" 5 "" \
   "script -qec '$run \"$work/long.txt\" >/dev/full' \"$work/typescript\" >/dev/null"
@@ -179,6 +196,23 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   for form in "${forms[@]}"; do
     check "bounded memory ${form:-listing}" 0 "" "ulimit -v 48000 && exec $run $form \"$work/big.txt\""
   done
+  # The report beside a form, on the same file and on one run of 400 000 stations (24 MB):
+  # its profile thinned as it streams, its runs spooled, its table of points cut, its
+  # page small.
+  check "bounded memory --report" 0 "" "ulimit -v 48000 && exec $run --summary --report \"$work/big.html\" \"$work/big.txt\""
+  awk 'BEGIN { print "b,2,L,BM1,100000,"; print "g,00,14235,3012,0,0,0,BM1,1";
+    for (i = 1; i <= 400000; i++) printf "i,00,%d,3012,0,0,0,TP%d,1\ng,00,%d,2987,0,0,0,TP%d,1\n", 10000 + i % 9000, i, 14000 - i % 7000, i }' \
+    >"$work/long-run.txt"
+  check "bounded memory --report, a run of 400 000 stations" 0 "" \
+    "ulimit -v 48000 && exec $run --summary --report \"$work/long-run.html\" \"$work/long-run.txt\" >/dev/null"
+  points=$(grep -o '<polyline class="line" points="[^"]*"' "$work/long-run.html" | tr ' ' '\n' | grep -c ,)
+  if [ "$(wc -c <"$work/long-run.html")" -lt 200000 ] && [ "$points" -gt 100 ] && [ "$points" -le 602 ]; then
+    echo "ok     a run of 400 000 stations: a page of $(wc -c <"$work/long-run.html") bytes, its line of $points points"
+  else
+    echo "FAILED a run of 400 000 stations: a page of $(wc -c <"$work/long-run.html") bytes, its line of $points points"
+    failed=$((failed + 1))
+  fi
+  rm -f "$work/long-run.txt" "$work/long-run.html" "$work/big.html"
 
   # One long record: a run whose name and start point are 5 MB each, its backsight on
   # that point. Each form streams it within a bound of the longest line's size (in KB)

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -21,8 +23,12 @@
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
 #include "view/network/SectionCollector.h"
+#include "view/output/FanOutSink.h"
 #include "view/output/Forms.h"
+#include "view/report/HtmlReportWriter.h"
+#include "view/report/ReportSpool.h"
 #include "view/system/Input.h"
+#include "view/system/OutputFile.h"
 #include "view/system/PluginLibrary.h"
 #include "view/system/Terminal.h"
 #include "view/targets/BoundaryTarget.h"
@@ -113,6 +119,27 @@ std::string IdText(const GUID& id) {
   return text;
 }
 
+// When the check is made, for the report: now, or SOURCE_DATE_EPOCH (seconds since 1970)
+// where it is set, so that a report can be made again byte for byte. In UTC, the same
+// text on every platform: "2026-11-24 07:35 UTC".
+std::string CheckDate() {
+  std::time_t now = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end == '\0' && seconds >= 0) now = static_cast<std::time_t>(seconds);
+  }
+  std::tm parts{};
+#if defined(_WIN32)
+  if (gmtime_s(&parts, &now) != 0) return "?";
+#else
+  if (gmtime_r(&now, &parts) == nullptr) return "?";
+#endif
+  char text[40];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts) == 0) return "?";
+  return text;
+}
+
 class Session {
  public:
   Session(const Options& options, TextSink& out, TextSink& errors, volatile std::sig_atomic_t& interrupted)
@@ -134,6 +161,14 @@ class Session {
   // With --adjust: adjusts the sections of every file and tells the writer; answers whether
   // a check of the adjustment failed.
   bool AdjustNetwork(OutputSink& writer);
+  // With --report: opens the report's file and spool and makes its writer; false when
+  // either cannot be made, said on standard error.
+  bool OpenReport();
+  // Ends the report's file: what is buffered written, the file closed.
+  void CloseReport();
+  // The report could not be written; ReportProblem() says why.
+  bool ReportFailed() const { return (report_ && report_->Failed()) || !reportProblem_.empty(); }
+  std::string ReportProblem() const { return report_ && report_->Failed() ? report_->Problem() : reportProblem_; }
   // Says what went wrong, on a line of its own.
   void Say(const std::string& message) {
     out_.Flush();
@@ -151,7 +186,47 @@ class Session {
   Survey survey_;
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
+  // With --report: its file, the buffer over it, its writer, and why it could not be written.
+  std::FILE* reportFile_ = nullptr;
+  std::unique_ptr<TextOutput> reportOut_;
+  std::unique_ptr<HtmlReportWriter> report_;
+  std::string reportProblem_;
 };
+
+bool Session::OpenReport() {
+  const std::string shown = ShownName(options_.report);
+  Result<std::FILE*> file = OpenOutputFile(options_.report);
+  if (!file) {
+    Say("cannot write the report " + shown + ": " + file.Reason());
+    return false;
+  }
+  reportFile_ = *file;
+  Result<ReportSpool> spool = ReportSpool::Make();
+  if (!spool) {
+    Say("cannot write the report " + shown + ": " + spool.Reason());
+    return false;
+  }
+  reportOut_ = std::make_unique<TextOutput>(reportFile_);
+  ReportSettings settings;
+  settings.files = options_.files;
+  settings.control = options_.control;
+  settings.checks = options_.checks;
+  settings.adjust = options_.adjust;
+  settings.adjustment = options_.adjustment;
+  settings.date = CheckDate();
+  report_ = std::make_unique<HtmlReportWriter>(*reportOut_, std::move(*spool), options_.encoding, std::move(settings));
+  return true;
+}
+
+void Session::CloseReport() {
+  if (reportFile_ == nullptr) return;
+  if (reportOut_) reportOut_->Flush();
+  if (report_ && report_->Failed() && reportProblem_.empty()) reportProblem_ = report_->Problem();
+  report_.reset();  // before the buffer it writes to, and that before its file
+  reportOut_.reset();
+  if (std::fclose(reportFile_) != 0 && reportProblem_.empty()) reportProblem_ = std::strerror(errno);
+  reportFile_ = nullptr;
+}
 
 bool Session::ReadControl() {
   if (options_.control.empty()) return true;
@@ -191,8 +266,19 @@ ExitStatus Session::Run() {
   GUID id;
   info_.pluginId = IdText(*plugin->GetId(&id));
 
-  const std::unique_ptr<OutputSink> writer =
+  const std::unique_ptr<OutputSink> form =
       MakeWriter(options_.form, out_, options_.encoding, errors_, options_.csvGuard, options_.decimals);
+  // With --report, the reduced journal goes to the form and to the report alike.
+  std::unique_ptr<FanOutSink> both;
+  if (!options_.report.empty()) {
+    if (!OpenReport()) {
+      CloseReport();
+      plugin->Release();
+      return ExitStatus::kCannotWrite;
+    }
+    both = std::make_unique<FanOutSink>(*form, *report_);
+  }
+  OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
   if (options_.adjust) {
     sections_ = std::make_unique<SectionCollector>(*writer);
     survey_.known.ForEachControl(
@@ -200,7 +286,7 @@ ExitStatus Session::Run() {
   }
   ExitStatus status = ExitStatus::kImported;
   for (std::size_t i = 0; i < options_.files.size(); ++i) {
-    if (out_.Failed()) {  // no more files once the output failed, whatever failed before
+    if (out_.Failed() || ReportFailed()) {  // no more files once the output failed, whatever failed before
       status = ExitStatus::kCannotWrite;
       break;
     }
@@ -222,11 +308,13 @@ ExitStatus Session::Run() {
     out_.Flush();
   }
   plugin->Release();
-  if (status != ExitStatus::kCannotWrite && out_.Failed()) status = ExitStatus::kCannotWrite;
+  CloseReport();
+  if (status != ExitStatus::kCannotWrite && (out_.Failed() || ReportFailed())) status = ExitStatus::kCannotWrite;
   if (status == ExitStatus::kCannotWrite) {
     // A reader that went away (a pipe into "head") ends the program quietly, as other
     // command-line tools do, with the same status.
-    if (out_.Error() != EPIPE) Say(std::string("cannot write output: ") + std::strerror(out_.Error()));
+    if (out_.Failed() && out_.Error() != EPIPE) Say(std::string("cannot write output: ") + std::strerror(out_.Error()));
+    if (ReportFailed()) Say("cannot write the report " + ShownName(options_.report) + ": " + ReportProblem());
     return status;
   }
   // Runs that waited for a height the last file was to give, when that file could not be
@@ -301,7 +389,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
     Say(shown + ": out of memory after line " + std::to_string(result.lines));
     return ExitStatus::kOutOfMemory;
   }
-  if (out_.Failed()) return ExitStatus::kCannotWrite;
+  if (out_.Failed() || ReportFailed()) return ExitStatus::kCannotWrite;
   if (result.interrupted) {
     Say("interrupted after line " + std::to_string(result.lines));
     return ExitStatus::kInterrupted;

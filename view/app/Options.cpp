@@ -147,6 +147,15 @@ constexpr OptionInfo kOptions[] = {
        options.decimals = *decimals;
        return std::nullopt;
      }},
+    {"--report", "FILE",
+     "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, a "
+     "table of the runs, each run's profile as a picture with its checks and points, and the adjustment; the "
+     "output form still goes to standard output",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       if (value.empty()) return std::string("--report needs a file");
+       options.report = value;
+       return std::nullopt;
+     }},
     {"--library", "PATH", "the plug-in library (default: the one beside this program)",
      [](Options& options, const std::string& value) -> std::optional<std::string> {
        options.library = value;

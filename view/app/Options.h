@@ -25,6 +25,7 @@ struct Options {
   bool adjust = false;            // every file's runs as one network, after the last file
   AdjustmentSettings adjustment;  // its weights and a-priori sigma
   int decimals = 4;               // of the heights in the point list
+  std::string report;             // the HTML report to write as well; empty: none
   std::vector<std::string> files;
 };
 

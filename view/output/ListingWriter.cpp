@@ -158,11 +158,8 @@ void ListingWriter::OnPoint(const Point& point) {
   row.Cell(8, cell_, cell_.size());
   row.AppendTo(line);
   if (!point.warning.empty()) {
-    line += "   warning, line ";
-    AppendInteger(line, point.line);
-    line += ": ";
-    line += point.warning;
-    if (point.repeated) line += " (explained by the station's double-reading order)";
+    line += "   ";
+    AppendWarning(line, point);
     line += '\n';
   }
   out_.Written();

@@ -29,40 +29,6 @@ std::string_view WeightingName(Weighting weighting) {
   return weighting == Weighting::kStations ? "stations" : "length";
 }
 
-std::string Where(const SectionOrigin& origin) {
-  std::string text = ShownName(origin.file) + " run " + std::to_string(origin.run);
-  if (origin.firstLine > 0) {
-    text += ", lines " + std::to_string(origin.firstLine) + '-' + std::to_string(origin.lastLine);
-  }
-  return text;
-}
-
-void AppendTest(std::string& out, const Adjustment& adjustment) {
-  const GlobalTest& test = adjustment.test;
-  const std::string unit(SigmaUnit(adjustment.weighting));
-  out += "  global test: " + Plural(test.degreesOfFreedom, "degree", "degrees") + " of freedom";
-  if (!adjustment.Redundant()) {
-    out += ": no redundancy, nothing to test (standard deviations from the a-priori ";
-    AppendFixed(out, test.aPriori, 2);
-    out += ' ' + unit + ")\n";
-    return;
-  }
-  out += ", s0 ";
-  AppendFixed(out, test.sigma.value_or(0), 2);
-  out += ' ' + unit + " (a priori ";
-  AppendFixed(out, test.aPriori, 2);
-  out += ")";
-  if (test.statistic && test.quantile) {
-    out += ": v'Pv / s^2 = ";
-    AppendFixed(out, *test.statistic, 2);
-    out += test.passed ? " <= " : " > ";
-    AppendFixed(out, *test.quantile, 2);
-    out += " = chi-square(95 %, " + std::to_string(test.degreesOfFreedom) + "): ";
-    out += test.passed ? "passed" : "FAILED";
-  }
-  out += '\n';
-}
-
 }  // namespace
 
 std::string_view DeterminationName(Determination how) {
@@ -81,25 +47,73 @@ std::string_view SigmaUnit(Weighting weighting) {
   return weighting == Weighting::kStations ? "mm per sqrt station" : "mm per sqrt km";
 }
 
-void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
-  std::size_t fixed = 0, adjusted = 0, width = 6;
+std::string WhereLevelled(const SectionOrigin& origin) {
+  std::string text = ShownName(origin.file) + " run " + std::to_string(origin.run);
+  if (origin.firstLine > 0) {
+    text += ", lines " + std::to_string(origin.firstLine) + '-' + std::to_string(origin.lastLine);
+  }
+  return text;
+}
+
+void AppendNetworkHeadline(std::string& out, const Adjustment& adjustment) {
+  std::size_t fixed = 0, adjusted = 0;
   for (const NetworkPoint& point : adjustment.points) {
     fixed += point.how == Determination::kFixed;
     adjusted += point.how == Determination::kAdjusted;
-    width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
   }
-  out += "\nNetwork adjustment: " + Plural(static_cast<std::int64_t>(adjustment.points.size()), "point", "points") +
+  out += "Network adjustment: " + Plural(static_cast<std::int64_t>(adjustment.points.size()), "point", "points") +
          " (" + std::to_string(fixed) + " fixed, " + std::to_string(adjusted) + " adjusted";
   if (adjustment.undetermined > 0) out += ", " + std::to_string(adjustment.undetermined) + " not determined";
   out += "), " + Plural(static_cast<std::int64_t>(adjustment.sections.size()), "section", "sections") + ", weights 1/" +
-         std::string(WeightingName(adjustment.weighting)) + '\n';
+         std::string(WeightingName(adjustment.weighting));
+}
+
+void AppendConflict(std::string& out, const FixedConflict& conflict, std::optional<Encoding> encoding) {
+  out += "CONFLICT: " + ForDisplay(conflict.point, encoding) + " is fixed at ";
+  AppendFixed(out, conflict.held, 4);
+  out += " m (" + conflict.heldSource + ") and given ";
+  AppendFixed(out, conflict.other, 4);
+  out += " m (" + conflict.otherSource + "): the first is held";
+}
+
+void AppendGlobalTest(std::string& out, const Adjustment& adjustment) {
+  const GlobalTest& test = adjustment.test;
+  const std::string unit(SigmaUnit(adjustment.weighting));
+  out += "global test: " + Plural(test.degreesOfFreedom, "degree", "degrees") + " of freedom";
+  if (!adjustment.Redundant()) {
+    out += ": no redundancy, nothing to test (standard deviations from the a-priori ";
+    AppendFixed(out, test.aPriori, 2);
+    out += ' ' + unit + ")";
+    return;
+  }
+  out += ", s0 ";
+  AppendFixed(out, test.sigma.value_or(0), 2);
+  out += ' ' + unit + " (a priori ";
+  AppendFixed(out, test.aPriori, 2);
+  out += ")";
+  if (test.statistic && test.quantile) {
+    out += ": v'Pv / s^2 = ";
+    AppendFixed(out, *test.statistic, 2);
+    out += test.passed ? " <= " : " > ";
+    AppendFixed(out, *test.quantile, 2);
+    out += " = chi-square(95 %, " + std::to_string(test.degreesOfFreedom) + "): ";
+    out += test.passed ? "passed" : "FAILED";
+  }
+}
+
+void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+  std::size_t width = 6;
+  for (const NetworkPoint& point : adjustment.points) {
+    width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
+  }
+  out += '\n';
+  AppendNetworkHeadline(out, adjustment);
+  out += '\n';
   if (adjustment.points.empty()) out += "  no sections and no fixed points: nothing to adjust\n";
   for (const FixedConflict& conflict : adjustment.conflicts) {
-    out += "  CONFLICT: " + ForDisplay(conflict.point, encoding) + " is fixed at ";
-    AppendFixed(out, conflict.held, 4);
-    out += " m (" + conflict.heldSource + ") and given ";
-    AppendFixed(out, conflict.other, 4);
-    out += " m (" + conflict.otherSource + "): the first is held\n";
+    out += "  ";
+    AppendConflict(out, conflict, encoding);
+    out += '\n';
   }
   if (adjustment.singular) out += "  the normal equations are singular: the unknown heights are not determined\n";
 
@@ -157,10 +171,12 @@ void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::opt
     } else {
       out += "  not adjusted         ";
     }
-    out += "  " + Where(section.observed.origin) + '\n';
+    out += "  " + WhereLevelled(section.observed.origin) + '\n';
   }
   if (adjustment.largest) out += "  * the largest standardised residual\n";
-  AppendTest(out, adjustment);
+  out += "  ";
+  AppendGlobalTest(out, adjustment);
+  out += '\n';
 }
 
 namespace {

@@ -19,6 +19,18 @@ namespace TopconView {
 // marked "*"), and the global test.
 void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
 
+// Where a section was levelled: "examples/network-day1.txt run 1, lines 3-9".
+std::string WhereLevelled(const SectionOrigin& origin);
+// The block's first line, without a line end: "Network adjustment: 3 points (1 fixed, 2
+// adjusted), 4 sections, weights 1/length".
+void AppendNetworkHeadline(std::string& out, const Adjustment& adjustment);
+// A point fixed at two heights, without a line end: "CONFLICT: BM1 is fixed at 100.0000 m
+// (control list line 3) and given 100.0100 m (a.txt run 2): the first is held".
+void AppendConflict(std::string& out, const FixedConflict& conflict, std::optional<Encoding> encoding);
+// The global test, without a line end: "global test: 2 degrees of freedom, s0 1.06 mm per
+// sqrt km (a priori 1.00): v'Pv / s^2 = 2.25 <= 5.99 = chi-square(95 %, 2): passed".
+void AppendGlobalTest(std::string& out, const Adjustment& adjustment);
+
 // "fixed", "adjusted", "not determined".
 std::string_view DeterminationName(Determination how);
 // The unit of the standard deviation of unit weight: "mm per sqrt km" or "mm per sqrt station".

@@ -30,4 +30,13 @@ void AppendCommit(std::string& out, const Point& point) {
   }
 }
 
+void AppendWarning(std::string& out, const Point& point) {
+  if (point.warning.empty()) return;
+  out += "warning, line ";
+  AppendInteger(out, point.line);
+  out += ": ";
+  out += point.warning;
+  if (point.repeated) out += " (explained by the station's double-reading order)";
+}
+
 }  // namespace TopconView

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "view/system/TemporaryFile.h"
 #include "view/text/Unicode.h"
 
 namespace TopconView {
@@ -44,34 +45,6 @@ class Start {
 bool Stopped(const volatile std::sig_atomic_t* stop) { return stop != nullptr && *stop != 0; }
 
 std::string DescriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
-
-// A new temporary file to write and read: its descriptor, and its name when it has one.
-// It has none when the system can open it by its descriptor's path (/proc/self/fd/N):
-// made without a name (O_TMPFILE), or removed as soon as it is open.
-struct Temporary {
-  int descriptor = -1;
-  std::string name;
-};
-
-Result<Temporary> MakeTemporary() {
-  const char* base = std::getenv("TMPDIR");
-  const std::string directory = base != nullptr && *base != '\0' ? base : "/tmp";
-#if defined(O_TMPFILE)
-  const int unnamed = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (unnamed != -1) {
-    if (access(DescriptorPath(unnamed).c_str(), R_OK) == 0) return Temporary{unnamed, {}};
-    close(unnamed);
-  }
-#endif
-  std::string path = directory + "/topcon-view-XXXXXX";
-  const int descriptor = mkstemp(path.data());
-  if (descriptor == -1) return Error{std::string("cannot make a temporary file: ") + std::strerror(errno)};
-  fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-  if (access(DescriptorPath(descriptor).c_str(), R_OK) == 0 && unlink(path.c_str()) == 0) {
-    return Temporary{descriptor, {}};
-  }
-  return Temporary{descriptor, path};
-}
 
 // Copies everything `from` delivers to `to`; answers why it could not, empty when done.
 std::string Copy(int from, int to, const volatile std::sig_atomic_t* stop, Start& start) {
@@ -213,7 +186,7 @@ Result<Input> Input::Open(const std::string& name, const volatile std::sig_atomi
     }
     if (from == -1) return Error{Stopped(stop) ? "interrupted" : std::strerror(errno)};
   }
-  Result<Temporary> temporary = MakeTemporary();
+  Result<TemporaryFile> temporary = MakeTemporaryFile();
   std::string error = temporary ? std::string() : temporary.Reason();
   Start start;
   if (temporary) error = Copy(from, temporary->descriptor, stop, start);

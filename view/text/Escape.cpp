@@ -24,6 +24,28 @@ bool Acts(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
+// A character XML does not allow even as a reference: a noncharacter of the Basic
+// Multilingual Plane's U+FDD0 to U+FDEF, or U+xFFFE and U+xFFFF of any plane.
+bool NotForXml(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
+// The character reference of a markup character; null for any other.
+const char* Reference(char c) {
+  switch (c) {
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '&':
+      return "&amp;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&#39;";
+    default:
+      return nullptr;
+  }
+}
+
 void AppendHexBytes(std::string& out, std::string_view bytes) {
   for (const char c : bytes) {
     out += "\\x";
@@ -44,7 +66,9 @@ void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& 
     const char c = bytes[0];
     const auto byte = static_cast<unsigned char>(c);
     std::size_t length = 1;
-    if ((c == '\\' && rules.doubleBackslash) || (c == rules.quote && c != '\0')) {
+    if (const char* reference = rules.markup ? Reference(c) : nullptr) {
+      out += reference;
+    } else if ((c == '\\' && rules.doubleBackslash) || (c == rules.quote && c != '\0')) {
       out += '\\';
       out += c;
     } else if (byte >= 0x20 && byte < 0x7F) {
@@ -54,7 +78,7 @@ void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& 
       AppendUtf8(out, code);
     } else if (char32_t decoded = 0;
                byte >= 0x80 && rules.high == EscapeRules::High::kUtf8 && (length = DecodeUtf8(bytes, decoded)) > 0) {
-      if (rules.terminal && Acts(decoded)) {
+      if ((rules.terminal && Acts(decoded)) || (rules.markup && NotForXml(decoded))) {
         AppendHexBytes(out, bytes.substr(0, length));
       } else {
         out += bytes.substr(0, length);
@@ -112,6 +136,33 @@ std::string NameAsData(std::string_view name) {
   std::string out;
   AppendEscaped(out, name, rules);
   return out;
+}
+
+std::string HtmlText(std::string_view bytes, std::optional<Encoding> encoding) {
+  std::string out;
+  AppendHtmlText(out, bytes, encoding);
+  return out;
+}
+
+void AppendHtmlText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
+  EscapeRules rules = ForFileTexts(encoding);
+  rules.markup = true;
+  AppendEscaped(out, bytes, rules);
+}
+
+void AppendHtmlName(std::string& out, std::string_view name) {
+  EscapeRules rules;
+  rules.high = EscapeRules::High::kUtf8;
+  rules.markup = true;
+  AppendEscaped(out, name, rules);
+}
+
+void AppendHtmlOfShown(std::string& out, std::string_view shown) {
+  EscapeRules rules;
+  rules.high = EscapeRules::High::kUtf8;
+  rules.doubleBackslash = false;
+  rules.markup = true;
+  AppendEscaped(out, shown, rules);
 }
 
 }  // namespace TopconView

@@ -30,6 +30,10 @@ struct EscapeRules {
   // U+200F, U+202A to U+202E, U+2066 to U+2069) as \xHH of their bytes too, since a
   // terminal acts on them (CSI, OSC, a right-to-left override) instead of showing them.
   bool terminal = true;
+  // For HTML and XML: '<', '>', '&', '"' and '\'' as character references, and the
+  // characters XML does not allow (the noncharacters U+FDD0 to U+FDEF and U+xFFFE,
+  // U+xFFFF) as \xHH of their bytes.
+  bool markup = false;
 };
 
 // Appends `bytes` by `rules`: control bytes (below 0x20, and 0x7F) always as \xHH, and
@@ -78,5 +82,24 @@ std::string ShownName(std::string_view name);
 //
 //   NameAsData("C:\\a.txt") == "C:\\a.txt";  NameAsData("a\x1B") == "a\\x1B"
 std::string NameAsData(std::string_view name);
+
+// A file's texts in an HTML page: as ForDisplay (so the page shows what the listing
+// shows), with the markup characters as character references.
+//
+//   HtmlText("<b>&\"", {}) == "&lt;b&gt;&amp;&quot;";  HtmlText("\xCF", {}) == "\\xCF"
+std::string HtmlText(std::string_view bytes, std::optional<Encoding> encoding);
+// HtmlText, appended to `out`.
+void AppendHtmlText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
+
+// A name the user gave (a file name, a path) in an HTML page: as ShownName, with the
+// markup characters as character references.
+void AppendHtmlName(std::string& out, std::string_view name);
+
+// A text already made for showing (by ForDisplay, ShownName or the check texts built on
+// them: printable ASCII and well-formed UTF-8) in an HTML page: the markup characters as
+// character references, anything a terminal or XML would not take as \xHH.
+//
+//   AppendHtmlOfShown(out, "misclosure -0.7 mm <b>") appends "misclosure -0.7 mm &lt;b&gt;"
+void AppendHtmlOfShown(std::string& out, std::string_view shown);
 
 }  // namespace TopconView

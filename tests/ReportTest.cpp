@@ -1,0 +1,316 @@
+// The report (--report): the profile thinned with its extremes kept, hostile texts
+// escaped for HTML, the profile of a run where its stations are, the spool, and the page
+// of a small example and of a long run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RecordingSink.h"
+#include "view/leveling/ControlList.h"
+#include "view/leveling/ReducedJournal.h"
+#include "view/leveling/Survey.h"
+#include "view/report/HtmlReportWriter.h"
+#include "view/report/ProfileThinning.h"
+#include "view/report/ReportSpool.h"
+#include "view/report/RunProfile.h"
+#include "view/text/Escape.h"
+
+namespace {
+
+using TopconView::ProfilePoint;
+using TopconView::ProfileThinning;
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+// Lines of a test: the point number i of each.
+ProfilePoint Level(int) { return {0, 100}; }
+ProfilePoint Zigzag(int i) { return {70.0 * i, 100 + 0.3 * (i % 2)}; }
+ProfilePoint Sine(int i) { return {10.0 * i, std::sin(i)}; }
+ProfilePoint Wave(int i) { return {62.5 * i, 100 + 5 * std::sin(i / 300.0) + 0.01 * (i % 7)}; }
+ProfilePoint Spikes(int i) { return {50.0 * i, i == 5003 ? 140.0 : i == 7001 ? 60.0 : 100.0}; }
+ProfilePoint Scatter(int i) { return {40.0 * i, 100 + std::fmod(i * 0.61803398875, 1.0)}; }
+ProfilePoint Vertical(int i) { return {12, i * 0.001}; }
+ProfilePoint Backwards(int i) { return {-3.0 * i, std::cos(i)}; }
+ProfilePoint Huge(int i) { return {1e300 * (i / 5000.0), static_cast<double>(i % 13)}; }
+ProfilePoint Steps(int i) { return {1.0 * i, static_cast<double>((i * 37) % 101)}; }
+
+// The thinned line keeps the first and last point, the lowest and the highest, and no
+// more points than the bound, whatever the line's length and shape.
+TEST(ProfileThinning, KeepsExtremesAndBoundsPoints) {
+  const struct {
+    const char* name;
+    int count;
+    std::size_t buckets;
+    ProfilePoint (*point)(int);
+    bool whole;  // kept as it is
+  } cases[] = {
+      {"one point", 1, 300, Level, true},
+      {"a short run", 5, 300, Zigzag, true},
+      {"as many as twice the buckets", 600, 300, Sine, true},
+      {"one more", 601, 300, Sine, false},
+      {"10 000 stations, a wave", 10000, 300, Wave, false},
+      {"a spike up and one down", 10000, 300, Spikes, false},
+      {"a million stations", 1000000, 300, Scatter, false},
+      {"all at one distance", 5000, 300, Vertical, false},
+      {"distances going back (negative distances)", 5000, 300, Backwards, false},
+      {"huge distances", 5000, 300, Huge, false},
+      {"few buckets", 1000, 4, Steps, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfileThinning thinning(c.buckets);
+    double low = 1e300, high = -1e300;
+    for (int i = 0; i < c.count; ++i) {
+      const ProfilePoint point = c.point(i);
+      low = std::min(low, point.y);
+      high = std::max(high, point.y);
+      thinning.Add(point.x, point.y);
+    }
+    const std::vector<ProfilePoint> points = thinning.Points();
+    EXPECT_EQ(thinning.Count(), c.count);
+    EXPECT_EQ(thinning.Thinned(), !c.whole);
+    EXPECT_LE(points.size(), 2 * c.buckets + 2);
+    if (c.whole) {
+      ASSERT_EQ(points.size(), static_cast<std::size_t>(c.count));
+      for (int i = 0; i < c.count; ++i) EXPECT_EQ(points[i].y, c.point(i).y);
+    }
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.front().x, c.point(0).x) << "the first point is kept";
+    EXPECT_EQ(points.back().x, c.point(c.count - 1).x) << "the last point is kept";
+    const auto [lowest, highest] =
+        std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    EXPECT_EQ(lowest->y, low) << "the lowest point is kept";
+    EXPECT_EQ(highest->y, high) << "the highest point is kept";
+    EXPECT_EQ(thinning.MinY(), low);
+    EXPECT_EQ(thinning.MaxY(), high);
+  }
+}
+
+TEST(ProfileThinning, LeavesOutPointsThatAreNotFinite) {
+  ProfileThinning thinning;
+  thinning.Add(0, 100);
+  thinning.Add(std::nan(""), 101);
+  thinning.Add(10, HUGE_VAL);
+  thinning.Add(20, 99);
+  EXPECT_EQ(thinning.Count(), 2);
+  EXPECT_EQ(thinning.Points().size(), 2u);
+}
+
+// Names that would be markup, references, controls, C1 controls, bytes that are not
+// UTF-8 and a right-to-left override: none reaches the page as it is.
+TEST(HtmlEscaping, HostileNamesAreEscaped) {
+  using TopconView::Encoding;
+  const struct {
+    std::string_view bytes;
+    std::optional<Encoding> encoding;
+    std::string_view text;  // a file's text (HtmlText)
+    std::string_view name;  // a name the user gave (AppendHtmlName)
+  } cases[] = {
+      {"<script>alert(1)</script>", std::nullopt, "&lt;script&gt;alert(1)&lt;/script&gt;",
+       "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"BM1 & BM2", std::nullopt, "BM1 &amp; BM2", "BM1 &amp; BM2"},
+      {"&amp;", std::nullopt, "&amp;amp;", "&amp;amp;"},
+      {"\"quoted\" 'single'", std::nullopt, "&quot;quoted&quot; &#39;single&#39;",
+       "&quot;quoted&quot; &#39;single&#39;"},
+      {"a\tb\x01\x1B[2J\x7F", std::nullopt, "a\\x09b\\x01\\x1B[2J\\x7F", "a\\x09b\\x01\\x1B[2J\\x7F"},
+      {"C1 \x9B\x9D", Encoding::kLatin1, "C1 \\x9B\\x9D", "C1 \\x9B\\x9D"},    // CSI, OSC as bytes
+      {"C1 \xC2\x9B", std::nullopt, "C1 \\xC2\\x9B", "C1 \\xC2\\x9B"},         // CSI in UTF-8
+      {"lone \xFF\xD0", std::nullopt, "lone \\xFF\\xD0", "lone \\xFF\\xD0"},   // not UTF-8
+      {"\xE9t\xE9", Encoding::kLatin1, "\xC3\xA9t\xC3\xA9", "\\xE9t\\xE9"},    // été in Latin-1
+      {"\xCF\xF0", Encoding::kWindows1251, "\xD0\x9F\xD1\x80", "\\xCF\\xF0"},  // Пр in windows-1251
+      {"a\xE2\x80\xAEtxt.exe", std::nullopt, "a\\xE2\\x80\\xAEtxt.exe", "a\\xE2\\x80\\xAEtxt.exe"},  // U+202E
+      {"\xEF\xBF\xBE", std::nullopt, "\\xEF\\xBF\\xBE", "\\xEF\\xBF\\xBE"},            // U+FFFE: not in XML
+      {"\xD0\x9F\xD1\x80", std::nullopt, "\\xD0\\x9F\\xD1\\x80", "\xD0\x9F\xD1\x80"},  // Пр: a name keeps UTF-8
+      {"back\\slash", std::nullopt, "back\\\\slash", "back\\\\slash"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bytes));
+    EXPECT_EQ(TopconView::HtmlText(c.bytes, c.encoding), c.text);
+    std::string name;
+    TopconView::AppendHtmlName(name, c.bytes);
+    EXPECT_EQ(name, c.name);
+  }
+  // A text made for a terminal (the check texts) keeps its escapes and gets its markup
+  // escaped; what is not UTF-8 still cannot pass.
+  std::string shown;
+  TopconView::AppendHtmlOfShown(shown, "closes on \\x3C <b> & \xD0\x9F \xFF");
+  EXPECT_EQ(shown, "closes on \\x3C &lt;b&gt; &amp; \xD0\x9F \\xFF");
+}
+
+// The stations of examples/riverside-day1.txt, where the run's checks measure them:
+// each station's mean backsight and foresight distances summed.
+TEST(RunProfile, StationsWhereTheChecksMeasureThem) {
+  const TopconView::RecordingSink recorded = TopconView::Record(
+      "b,2,Line D,BM1,100000,\n"
+      "g,00,14210,3520,0,0,0,BM1,1\ni,00,18875,3490,0,0,0,TP1,1\n"
+      "k,00,15000,1000,0,0,0,S1,1\n"
+      "g,00,11020,3210,0,0,0,TP1,1\ni,00,18712,3240,0,0,0,BM4,1\n"
+      // double readings, B F F B: one station
+      "h,00,16540,3050,0,0,0,BM4,1\nj,00,9875,3080,0,0,0,TP2,1\nj,00,9877,3100,0,0,0,TP2,1\n"
+      "h,00,16542,3070,0,0,0,BM4,1\n"
+      "g,00,15523,2840,0,0,0,TP2,1\ni,00,8720,2810,0,0,0,BM5,1\n");
+  ASSERT_EQ(recorded.runs.size(), 1u);
+  TopconView::RunProfile profile;
+  profile.Begin();
+  for (const TopconView::Point& point : recorded.runs[0].points) profile.Add(point);
+  profile.Finish();
+  const std::vector<ProfilePoint> points = profile.Line().Points();
+  const double expected[] = {0, 70.1, 134.6, 134.6 + 30.6 + 30.9, 134.6 + 30.6 + 30.9 + 28.4 + 28.1};
+  ASSERT_EQ(points.size(), std::size(expected));
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].x, expected[i], 1e-9) << i;
+  EXPECT_NEAR(points.back().x, recorded.runs[0].end.checks.Length(), 1e-9) << "where the checks end the run";
+  EXPECT_EQ(profile.Stations(), recorded.runs[0].end.checks.stations);
+  ASSERT_EQ(profile.Marks().Count(), 1);
+  EXPECT_NEAR(profile.Marks().Points()[0].x, 35.2 + 10, 1e-9) << "the instrument's distance plus its own";
+}
+
+TEST(ReportSpool, GivesBackEverythingWrittenInOrder) {
+  TopconView::Result<TopconView::ReportSpool> spool = TopconView::ReportSpool::Make();
+  ASSERT_TRUE(spool) << spool.Reason();
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string part = "<p>part " + std::to_string(i) + "</p>\n";
+    spool->Write(part);
+    expected += part;
+  }
+  std::FILE* file = std::tmpfile();
+  {
+    TopconView::TextOutput out(file);
+    EXPECT_TRUE(spool->CopyTo(out));
+  }
+  std::rewind(file);
+  std::string copied;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) copied += static_cast<char>(c);
+  std::fclose(file);
+  EXPECT_FALSE(spool->Failed());
+  EXPECT_EQ(copied, expected);
+}
+
+// Runs `texts` (one per file) through the report writer as the tool does, and answers the page.
+std::string Report(const std::vector<std::string>& texts, TopconView::CheckSettings checks = {},
+                   const std::string& control = {}) {
+  const std::optional<TopconView::Encoding> encoding;
+  std::FILE* file = std::tmpfile();
+  {
+    TopconView::TextOutput out(file);
+    TopconView::Result<TopconView::ReportSpool> spool = TopconView::ReportSpool::Make();
+    TopconView::ReportSettings settings;
+    for (std::size_t i = 0; i < texts.size(); ++i) settings.files.push_back("day" + std::to_string(i + 1) + ".txt");
+    settings.checks = checks;
+    settings.date = "2026-11-24 07:35 UTC";
+    TopconView::HtmlReportWriter writer(out, std::move(*spool), encoding, settings);
+    TopconView::Survey survey;
+    survey.settings = checks;
+    EXPECT_FALSE(TopconView::ReadControlList(control, TopconView::Encoding::kLatin1, survey.known));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      writer.OnFileBegin({"Topcon", "*.txt", "id", settings.files[i]}, i, texts.size());
+      survey.known.BeginFile(i, settings.files[i]);
+      TopconView::ReducedJournal journal(writer, survey, i + 1 == texts.size());
+      Topcon::ParseText(texts[i], journal.Target());
+      journal.Finish();
+    }
+    writer.OnEnd();
+    EXPECT_FALSE(writer.Failed()) << writer.Problem();
+  }
+  std::rewind(file);
+  std::string page;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) page += static_cast<char>(c);
+  std::fclose(file);
+  return page;
+}
+
+std::string ReadExample(const std::string& name) {
+  std::ifstream file(std::string(TOPCON_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The page of the site check: its head with the verdict and the table of runs, then
+// each run's part with its picture, and the closure told at the second file's end.
+TEST(HtmlReportWriter, PageOfTheSiteCheck) {
+  TopconView::CheckSettings checks;
+  checks.tolerance = 12;
+  const std::string page = Report({ReadExample("riverside-day1.txt"), ReadExample("riverside-day2.txt")}, checks,
+                                  ReadExample("riverside-control.txt"));
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\""));
+  EXPECT_TRUE(page.ends_with("</body>\n</html>\n"));
+  EXPECT_EQ(Count(page, "<polyline "), 2u) << "one line per run";
+  EXPECT_EQ(Count(page, "<section class=\"run\""), 2u);
+  EXPECT_NE(page.find("href=\"#run-1-1\""), std::string::npos) << "the table links each run";
+  EXPECT_NE(page.find("id=\"run-2-1\""), std::string::npos);
+  EXPECT_LT(page.find("id=\"runs\""), page.find("id=\"run-1-1\"")) << "the table of runs comes first";
+  EXPECT_NE(page.find("passes BM4 at line 7 (section 1 from BM1: 2 stations, 0.135 km)"), std::string::npos)
+      << "the listing's words";
+  EXPECT_NE(page.find("Closures of earlier files&#39; runs on heights given here:"), std::string::npos)
+      << "the closure told at the file's end, as the listing shows it";
+  EXPECT_NE(page.find("PASSED"), std::string::npos);
+  EXPECT_EQ(page.find("nan"), std::string::npos);
+}
+
+TEST(HtmlReportWriter, HostileNamesNeverReachThePageAsMarkup) {
+  const std::string page =
+      Report({"a,1,<script>alert('x')</script>,&amp; \x9B\xFF,,\n"
+              "b,2,\"><img src=x onerror=alert(1)>,BM<1>,100000,\n"
+              "g,00,14210,3520,0,0,0,BM<1>,1\ni,00,18875,3490,0,0,0,]]>&\x01,1\n"});
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_EQ(page.find("]]>"), std::string::npos);
+  EXPECT_EQ(page.find('\x01'), std::string::npos);
+  EXPECT_EQ(page.find('\xFF'), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(page.find("BM&lt;1&gt;"), std::string::npos);
+}
+
+// A run of 10 000 stations: its picture thinned to what a page shows, its table cut,
+// the page small.
+TEST(HtmlReportWriter, LongRunIsThinnedAndCut) {
+  std::string text = "b,2,Long line,BM1,100000,\n";
+  for (int station = 0; station < 10000; ++station) {
+    const int reading = 10000 + (station * 7919) % 9000;
+    const std::string from = station == 0 ? "BM1" : "TP" + std::to_string(station);
+    text += "g,00," + std::to_string(reading) + ",3000,0,0,0," + from + ",1\n";
+    text += "i,00," + std::to_string(19000 - reading / 2) + ",3000,0,0,0,TP" + std::to_string(station + 1) + ",1\n";
+  }
+  const std::string page = Report({text});
+  ASSERT_EQ(Count(page, "<polyline "), 1u);
+  const std::size_t begin = page.find("points=\"", page.find("<polyline ")) + 8;
+  const std::string points = page.substr(begin, page.find('"', begin) - begin);
+  const std::size_t drawn = static_cast<std::size_t>(std::count(points.begin(), points.end(), ' ') + 1);
+  EXPECT_LE(drawn, 2 * ProfileThinning::kBuckets + 2);
+  EXPECT_GT(drawn, ProfileThinning::kBuckets / 2);
+  EXPECT_NE(page.find("Points: 20001 (the first 40 and the last 10 shown)"), std::string::npos);
+  EXPECT_NE(page.find("19951 points not shown here"), std::string::npos);
+  EXPECT_LT(page.size(), 100000u);
+}
+
+// Past the runs shown in full, only those that failed or were not checked get their part;
+// the table lists runs up to its bound and counts the rest.
+TEST(HtmlReportWriter, ManyRunsAreBounded) {
+  std::string text;
+  for (int run = 0; run < 3000; ++run) {
+    text += "b,2,Loop " + std::to_string(run) + ",BM1,100000,\ng,00,14210,3520,0,0,0,BM1,1\n";
+    text += run % 100 == 7 ? "i,00,14210,3490,0,0,0,XX,1\n" : "i,00,14210,3490,0,0,0,BM1,1\n";
+  }
+  TopconView::CheckSettings checks;
+  checks.tolerance = 12;
+  const std::string page = Report({text}, checks);
+  // Runs 7, 107, ... 2907 end on no known height: one among the first 50, 29 after them.
+  EXPECT_EQ(Count(page, "<section class=\"run\""), static_cast<std::size_t>(50 + 29));
+  // Listed: the first 1000, and the 20 after them that were not checked.
+  EXPECT_NE(page.find("1980 more runs not listed here, by their verdict at their end: 1980 within the tolerance"),
+            std::string::npos);
+  EXPECT_LT(page.size(), 2000000u);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// One reduced journal to two output sinks: the form asked for and a second one (the
+// report). Every call goes to both, in that order; the target the plug-in calls is the
+// form's alone (Observe), so that a trace shows the calls once. It fails once either
+// fails, so that the import stops as it does when the output cannot be written.
+#pragma once
+
+#include "view/output/OutputSink.h"
+
+namespace TopconView {
+
+class FanOutSink final : public OutputSink {
+ public:
+  FanOutSink(OutputSink& form, OutputSink& second) : form_(form), second_(second) {}
+
+  void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override {
+    form_.OnFileBegin(info, index, count);
+    second_.OnFileBegin(info, index, count);
+  }
+  Plugin::IImportTarget& Observe(Plugin::IImportTarget& journal) override { return form_.Observe(journal); }
+  void OnRun(const RunHeader& run) override {
+    form_.OnRun(run);
+    second_.OnRun(run);
+  }
+  void OnPoint(const Point& point) override {
+    form_.OnPoint(point);
+    second_.OnPoint(point);
+  }
+  void OnPlace(const SectionPlace& place) override {
+    form_.OnPlace(place);
+    second_.OnPlace(place);
+  }
+  void OnRunEnd(const ReducedRun& run) override {
+    form_.OnRunEnd(run);
+    second_.OnRunEnd(run);
+  }
+  void OnFileEnd(const ReducedFile& file) override {
+    form_.OnFileEnd(file);
+    second_.OnFileEnd(file);
+  }
+  void OnAdjustment(const Adjustment& adjustment) override {
+    form_.OnAdjustment(adjustment);
+    second_.OnAdjustment(adjustment);
+  }
+  void OnEnd() override {
+    form_.OnEnd();
+    second_.OnEnd();
+  }
+  bool Failed() const override { return form_.Failed() || second_.Failed(); }
+
+ private:
+  OutputSink& form_;
+  OutputSink& second_;
+};
+
+}  // namespace TopconView

@@ -1,0 +1,26 @@
+#include "view/report/HtmlText.h"
+
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+
+void AppendShortText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit) {
+  AppendHtmlText(out, bytes.substr(0, limit), encoding);
+  if (bytes.size() > limit) {
+    out += "\xE2\x80\xA6 (";  // …
+    AppendInteger(out, static_cast<std::int64_t>(bytes.size()));
+    out += " bytes)";
+  }
+}
+
+void AppendOptional(std::string& out, const std::optional<double>& value, int decimals) {
+  if (value) AppendFixed(out, *value, decimals);
+}
+
+void AppendSigned(std::string& out, double value, int decimals) {
+  if (value >= 0) out += '+';
+  AppendFixed(out, value, decimals);
+}
+
+}  // namespace TopconView

@@ -1,0 +1,39 @@
+// Small pieces of the report's HTML that its parts share: texts of a file cut to a length
+// a page can show, numbers, and lines of the check texts that the listing shows.
+// Escaping itself is view/text's (AppendHtmlText, AppendHtmlName, AppendHtmlOfShown).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "view/text/CodePages.h"
+
+namespace TopconView {
+
+// Appends the first `limit` bytes of a file's text as HTML, and when it is longer, an
+// ellipsis and its length: "PPPP… (5000000 bytes)".
+void AppendShortText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit);
+
+// Appends `value` with `decimals` digits, or nothing when there is none.
+void AppendOptional(std::string& out, const std::optional<double>& value, int decimals);
+
+// Appends a misclosure in millimetres as the listing shows it: "+0.8", "-1.2".
+void AppendSigned(std::string& out, double value, int decimals);
+
+// Calls `each(line)` for every line of `text` (without its line end and its leading
+// blanks).
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    each(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace TopconView

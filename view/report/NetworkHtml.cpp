@@ -1,0 +1,129 @@
+#include "view/report/NetworkHtml.h"
+
+#include "view/output/NetworkText.h"
+#include "view/report/HtmlText.h"
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+constexpr std::size_t kNameBytes = 60;
+
+void AppendNotShown(std::string& out, std::size_t count, const char* what, int columns) {
+  out += "<tr class=\"cut\"><td colspan=\"";
+  AppendInteger(out, columns);
+  out += "\">";
+  AppendInteger(out, static_cast<std::int64_t>(count));
+  out += ' ';
+  out += what;
+  out += " not listed here (the listing and JSON list every one)</td></tr>";
+}
+
+void AppendSectionRow(std::string& out, const Adjustment& adjustment, std::size_t s, std::optional<Encoding> encoding) {
+  const AdjustedSection& section = adjustment.sections[s];
+  const bool largest = adjustment.largest == s;
+  out += largest ? "<tr class=\"largest\"><td>" : "<tr><td>";
+  AppendShortText(out, section.observed.from, encoding, kNameBytes);
+  out += "</td><td>";
+  AppendShortText(out, section.observed.to, encoding, kNameBytes);
+  out += "</td><td>";
+  AppendSigned(out, section.observed.difference, 4);
+  out += "</td><td>";
+  AppendFixed(out, section.observed.lengthKm, 3);
+  out += "</td><td>";
+  AppendInteger(out, section.observed.stations);
+  out += "</td>";
+  if (section.adjusted) {
+    out += "<td>";
+    AppendSigned(out, section.residual, 2);
+    out += "</td><td>";
+    AppendFixed(out, section.redundancy, 2);
+    out += "</td><td>";
+    if (section.standardised) AppendSigned(out, *section.standardised, 2);
+    if (largest) out += " *";
+    out += "</td>";
+  } else {
+    out += "<td colspan=\"3\">not adjusted</td>";
+  }
+  out += "<td>";
+  AppendHtmlOfShown(out, WhereLevelled(section.observed.origin));
+  out += "</td></tr>";
+}
+
+}  // namespace
+
+void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+  out += "<section class=\"network\" id=\"network\"><h2>";
+  std::string text;
+  AppendNetworkHeadline(text, adjustment);
+  AppendHtmlOfShown(out, text);
+  out += "</h2>";
+  out += adjustment.Failed() ? "<p class=\"verdict failed\">" : "<p class=\"verdict within\">";
+  text.clear();
+  AppendGlobalTest(text, adjustment);
+  AppendHtmlOfShown(out, text);
+  out += "</p>";
+  if (adjustment.points.empty()) out += "<p>no sections and no fixed points: nothing to adjust</p>";
+  for (const FixedConflict& conflict : adjustment.conflicts) {
+    text.clear();
+    AppendConflict(text, conflict, encoding);
+    out += "<p class=\"verdict failed\">";
+    AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+    out += "</p>";
+  }
+  if (adjustment.singular) {
+    out += "<p class=\"verdict failed\">the normal equations are singular: the unknown heights are not determined</p>";
+  }
+
+  if (!adjustment.points.empty()) {
+    out +=
+        "<h3>Points</h3><table class=\"network-points\"><thead><tr><th>point</th><th>height m</th>"
+        "<th>s.d. mm</th><th>determined</th></tr></thead><tbody>";
+    std::size_t listed = 0;
+    for (const NetworkPoint& point : adjustment.points) {
+      if (listed++ == kNetworkRows) break;
+      out += "<tr class=\"";
+      out += point.how == Determination::kFixed      ? "fixed"
+             : point.how == Determination::kAdjusted ? "adjusted"
+                                                     : "undetermined";
+      out += "\"><td>";
+      AppendShortText(out, point.name, encoding, kNameBytes);
+      out += "</td><td>";
+      AppendOptional(out, point.height, 4);
+      out += "</td><td>";
+      AppendOptional(out, point.sigma, 2);
+      out += "</td><td>";
+      out += DeterminationName(point.how);
+      if (point.how == Determination::kFixed) {
+        out += " (";
+        AppendHtmlOfShown(out, point.source);
+        out += ')';
+      }
+      out += "</td></tr>";
+    }
+    if (adjustment.points.size() > kNetworkRows) {
+      AppendNotShown(out, adjustment.points.size() - kNetworkRows, "more points", 4);
+    }
+    out += "</tbody></table>";
+  }
+
+  if (!adjustment.sections.empty()) {
+    out +=
+        "<h3>Sections</h3><table class=\"network-sections\"><thead><tr><th>from</th><th>to</th>"
+        "<th>difference m</th><th>length km</th><th>stations</th><th>residual mm</th><th>redundancy</th>"
+        "<th>standardised</th><th>levelled in</th></tr></thead><tbody>";
+    const std::size_t count = adjustment.sections.size();
+    for (std::size_t s = 0; s < count && s < kNetworkRows; ++s) AppendSectionRow(out, adjustment, s, encoding);
+    if (count > kNetworkRows) {
+      const bool largestBeyond = adjustment.largest && *adjustment.largest >= kNetworkRows;
+      AppendNotShown(out, count - kNetworkRows - (largestBeyond ? 1 : 0), "more sections", 9);
+      if (largestBeyond) AppendSectionRow(out, adjustment, *adjustment.largest, encoding);
+    }
+    out += "</tbody></table>";
+    if (adjustment.largest) out += "<p class=\"note\">* the largest standardised residual</p>";
+  }
+  out += "</section>";
+}
+
+}  // namespace TopconView

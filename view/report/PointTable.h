@@ -1,0 +1,45 @@
+// A run's table of points in the report, bounded whatever the run's length: the first
+// kHead points as rows when they come, the last kTail points kept to be made rows at the
+// run's end, and between them a row that says how many are not shown. The columns are
+// the listing's; names longer than kNameBytes are cut (with their length said).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "view/journal/Records.h"
+#include "view/text/CodePages.h"
+
+namespace TopconView {
+
+class PointTable {
+ public:
+  static constexpr std::size_t kHead = 40, kTail = 10;
+  static constexpr std::size_t kNameBytes = 60;
+
+  explicit PointTable(std::optional<Encoding> encoding) : encoding_(encoding) {}
+
+  // A new run begins; `startPoint` is its start point as its sights name it (a "c"
+  // record's start point shows as the point alone).
+  void Begin(const std::string& startPoint);
+  void Add(const Point& point);
+
+  // Points added.
+  std::int64_t Count() const { return count_; }
+  // Appends the table, or nothing when the run has no points.
+  void AppendTo(std::string& out) const;
+
+ private:
+  void AppendRow(std::string& out, const Point& point) const;
+
+  std::optional<Encoding> encoding_;
+  std::string startPoint_;
+  std::string head_;                 // the first rows, as HTML
+  std::array<Point, kTail> tail_{};  // the last points, a ring
+  std::int64_t count_ = 0;
+};
+
+}  // namespace TopconView

@@ -1,0 +1,338 @@
+#include "view/report/ProfileSvg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+// The picture's frame, in its own units (it scales to the page's width).
+constexpr double kWidth = 800, kHeight = 312;
+constexpr double kLeft = 66, kRight = 790, kTop = 36, kBottom = 262;
+constexpr double kStripTop = 268, kStripHeight = 14;
+constexpr std::size_t kNameBytes = 24;  // of a known point's label
+constexpr double kLabelRoom = 70;       // between two labels on one row
+
+// A stretch of the run with its verdict: a section of the checks, or the rest of the run.
+struct Span {
+  double from = 0, to = 0;  // metres along the run
+  Verdict::Kind kind = Verdict::kNotChecked;
+};
+
+// A known point to label: where it is drawn, its name and known height.
+struct Label {
+  double x = 0, y = 0;
+  const std::string* name = nullptr;
+  std::optional<double> known;
+};
+
+Verdict::Kind SectionKind(const Closure& section) {
+  if (!section.unchecked.empty()) return Verdict::kNotChecked;
+  if (!section.tolerance) return Verdict::kClosed;
+  return section.Within() ? Verdict::kWithin : Verdict::kOutside;
+}
+
+const char* SpanWord(Verdict::Kind kind) {
+  switch (kind) {
+    case Verdict::kWithin:
+      return "within";
+    case Verdict::kClosed:
+      return "closed";
+    case Verdict::kOutside:
+      return "OUTSIDE";
+    case Verdict::kOpen:
+      return "open line";
+    case Verdict::kWaiting:
+      return "waits";
+    case Verdict::kNotChecked:
+      break;
+  }
+  return "not checked";
+}
+
+// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts`.
+double NiceStep(double range, double parts) {
+  const double rough = range / parts;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double factor : {1.0, 2.0, 5.0}) {
+    if (factor * power >= rough) return factor * power;
+  }
+  return 10 * power;
+}
+
+// Decimals that show a step of `step` exactly enough.
+int DecimalsOf(double step) { return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 4); }
+
+// A coordinate of the picture, to a tenth of its unit; one far outside it (from heights
+// of another magnitude than the rest) at a bound, never "inf" or "nan".
+void Coordinate(std::string& out, double value) {
+  AppendFixed(out, std::isfinite(value) ? std::clamp(value, -1e5, 1e5) : 0.0, 1);
+}
+
+class Frame {
+ public:
+  Frame(double x0, double x1, double y0, double y1) : x0_(x0), x1_(x1), y0_(y0), y1_(y1) {}
+  double X(double x) const { return kLeft + (x - x0_) / (x1_ - x0_) * (kRight - kLeft); }
+  double Y(double y) const { return kBottom - (y - y0_) / (y1_ - y0_) * (kBottom - kTop); }
+
+ private:
+  double x0_, x1_, y0_, y1_;
+};
+
+void AppendText(std::string& out, const char* cls, double x, double y, std::string_view text) {
+  out += "<text class=\"";
+  out += cls;
+  out += "\" x=\"";
+  Coordinate(out, x);
+  out += "\" y=\"";
+  Coordinate(out, y);
+  out += "\">";
+  out += text;
+  out += "</text>";
+}
+
+}  // namespace
+
+const char* VerdictClass(Verdict::Kind kind) {
+  switch (kind) {
+    case Verdict::kWithin:
+      return "within";
+    case Verdict::kClosed:
+      return "closed";
+    case Verdict::kOutside:
+      return "failed";
+    case Verdict::kOpen:
+      return "open";
+    case Verdict::kWaiting:
+      return "waiting";
+    case Verdict::kNotChecked:
+      break;
+  }
+  return "unchecked";
+}
+
+bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChecks& checks,
+                      std::optional<Encoding> encoding, std::string_view label) {
+  const ProfileThinning& line = profile.Line();
+  const ProfileThinning& marks = profile.Marks();
+  if (line.Count() == 0) return false;
+  const double length = std::isfinite(checks.Length()) ? checks.Length() : 0;
+
+  // The sections of the checks, end to end from the start; the closure at the run's end.
+  std::vector<Span> spans;
+  std::vector<Label> labels;
+  if (checks.startHeight && std::isfinite(*checks.startHeight)) {
+    labels.push_back({0, *checks.startHeight, &checks.startPoint, checks.startHeight});
+  }
+  double at = 0;
+  for (const Closure& section : checks.sections) {
+    const double end = at + section.lengthKm * 1000;
+    spans.push_back({at, end, SectionKind(section)});
+    labels.push_back({end, section.computed, &section.point, section.known});
+    at = end;
+  }
+  if (checks.closure) {
+    const double from = checks.sectionsUnlisted > 0 ? length - checks.closure->lengthKm * 1000 : at;
+    spans.push_back({from, length, SectionKind(*checks.closure)});
+    labels.push_back({length, checks.closure->computed, &checks.closure->point, checks.closure->known});
+  } else {
+    if (checks.sectionsUnlisted == 0 && length > at) {
+      spans.push_back({at, length, checks.verdict.kind});  // the rest: waiting, open, not checked
+    }
+    // The run's end point, of no known height (yet): named, its triangle hollow.
+    if (checks.endHeight && !checks.endPoint.empty() && checks.stations > 0) {
+      labels.push_back({length, *checks.endHeight, &checks.endPoint, std::nullopt});
+    }
+  }
+
+  // The extent of everything drawn.
+  double x0 = std::min({0.0, line.MinX(), marks.Count() > 0 ? marks.MinX() : 0.0});
+  double x1 = std::max({line.MaxX(), marks.Count() > 0 ? marks.MaxX() : 0.0, length});
+  double y0 = line.MinY(), y1 = line.MaxY();
+  if (marks.Count() > 0) {
+    y0 = std::min(y0, marks.MinY());
+    y1 = std::max(y1, marks.MaxY());
+  }
+  for (const Label& known : labels) {
+    if (std::isfinite(known.y)) {
+      y0 = std::min(y0, known.y);
+      y1 = std::max(y1, known.y);
+    }
+  }
+  if (!(x1 - x0 > 1e-9) || !std::isfinite(x1 - x0)) x1 = x0 + 1;
+  double range = y1 - y0;
+  if (!(range >= 0.01) || !std::isfinite(range)) {
+    const double middle = (y0 + y1) / 2;
+    y0 = middle - 0.005;
+    y1 = middle + 0.005;
+    range = 0.01;
+  }
+  y0 -= 0.06 * range;
+  y1 += 0.16 * range;  // room for the labels above the highest point
+  const Frame frame(x0, x1, y0, y1);
+
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"profile\" viewBox=\"0 0 ";
+  AppendInteger(out, static_cast<std::int64_t>(kWidth));
+  out += ' ';
+  AppendInteger(out, static_cast<std::int64_t>(kHeight));
+  out += "\" role=\"img\" aria-label=\"";
+  out += label;
+  out += "\">";
+
+  // Section tints behind the plot.
+  for (const Span& span : spans) {
+    const double from = frame.X(std::max(span.from, x0)), to = frame.X(std::min(span.to, x1));
+    if (!(to > from) || !std::isfinite(to - from)) continue;
+    out += "<rect class=\"tint ";
+    out += VerdictClass(span.kind);
+    out += "\" x=\"";
+    Coordinate(out, from);
+    out += "\" y=\"";
+    Coordinate(out, kTop);
+    out += "\" width=\"";
+    Coordinate(out, to - from);
+    out += "\" height=\"";
+    Coordinate(out, kBottom - kTop);
+    out += "\"/>";
+  }
+
+  // Grid and axes: heights on the left, distances below.
+  std::string grid, numbers;
+  const double yStep = NiceStep(y1 - y0, 5);
+  // Counted, not summed: a step too small to move a large value must not loop for ever.
+  const double firstY = std::ceil(y0 / yStep);
+  for (int i = 0; i < 12; ++i) {
+    const double y = (firstY + i) * yStep;
+    if (!(y <= y1)) break;
+    grid += "M";
+    Coordinate(grid, kLeft);
+    grid += ' ';
+    Coordinate(grid, frame.Y(y));
+    grid += "H";
+    Coordinate(grid, kRight);
+    std::string value;
+    AppendFixed(value, y, DecimalsOf(yStep));
+    AppendText(numbers, "axis", kLeft - 5, frame.Y(y) + 4, value);
+  }
+  const double xStep = NiceStep(x1 - x0, 8);
+  const double firstX = std::ceil(x0 / xStep);
+  for (int i = 0; i < 20; ++i) {
+    const double x = (firstX + i) * xStep;
+    if (!(x <= x1 + xStep * 1e-9)) break;
+    grid += "M";
+    Coordinate(grid, frame.X(x));
+    grid += ' ';
+    Coordinate(grid, kTop);
+    grid += "V";
+    Coordinate(grid, kBottom);
+    std::string value;
+    AppendFixed(value, x, DecimalsOf(xStep));
+    // The last one kept inside the picture.
+    AppendText(numbers, frame.X(x) > kRight - 24 ? "axis" : "axis x", std::min(frame.X(x), kRight + 6),
+               kStripTop + kStripHeight + 14, value);
+  }
+  out += "<path class=\"grid\" d=\"" + grid + "\"/>";
+  out += "<rect class=\"frame\" x=\"";
+  Coordinate(out, kLeft);
+  out += "\" y=\"";
+  Coordinate(out, kTop);
+  out += "\" width=\"";
+  Coordinate(out, kRight - kLeft);
+  out += "\" height=\"";
+  Coordinate(out, kBottom - kTop);
+  out += "\"/>";
+  out += numbers;
+  AppendText(out, "axis title", kLeft - 5, kTop - 8, "height m");
+  AppendText(out, "axis title x", kRight, kHeight - 2, "distance along the run, m");
+
+  // The line: reduced heights, one polyline; the stations as ticks on the distance axis.
+  const std::vector<ProfilePoint> points = line.Points();
+  out += "<polyline class=\"line\" points=\"";
+  std::string ticks;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) out += ' ';
+    Coordinate(out, frame.X(points[i].x));
+    out += ',';
+    Coordinate(out, frame.Y(points[i].y));
+    if (i > 0) {
+      ticks += 'M';
+      Coordinate(ticks, frame.X(points[i].x));
+      ticks += ' ';
+      Coordinate(ticks, kBottom);
+      ticks += "v-7";
+    }
+  }
+  out += "\"/>";
+  if (!ticks.empty()) out += "<path class=\"stations\" d=\"" + ticks + "\"/>";
+
+  // Intermediate sights: small diamonds, apart from the line.
+  if (marks.Count() > 0) {
+    out += "<path class=\"marks\" d=\"";
+    for (const ProfilePoint& mark : marks.Points()) {
+      out += 'M';
+      Coordinate(out, frame.X(mark.x));
+      out += ' ';
+      Coordinate(out, frame.Y(mark.y) - 4);
+      out += "l4 4-4 4-4-4z";
+    }
+    out += "\"/>";
+  }
+
+  // Known points: a triangle each; a label where there is room, on two rows.
+  double lastLabel[2] = {-1e9, -1e9};
+  int row = 0;
+  for (const Label& known : labels) {
+    if (!std::isfinite(known.x) || !std::isfinite(known.y)) continue;
+    const double x = frame.X(known.x), y = frame.Y(known.y);
+    out += known.known ? "<path class=\"known\" d=\"M" : "<path class=\"known unknown\" d=\"M";
+    Coordinate(out, x);
+    out += ' ';
+    Coordinate(out, y);
+    out += "l-5 9h10z\"/>";
+    int free = -1;
+    for (int r = 0; r < 2 && free < 0; ++r) {
+      const int candidate = (row + r) % 2;
+      if (x - lastLabel[candidate] >= kLabelRoom) free = candidate;
+    }
+    if (free < 0) continue;
+    lastLabel[free] = x;
+    row = free + 1;
+    std::string text;
+    const std::string& name = *known.name;
+    AppendHtmlText(text, std::string_view(name).substr(0, kNameBytes), encoding);
+    if (name.size() > kNameBytes) text += "\xE2\x80\xA6";  // …
+    if (known.known) {
+      text += ' ';
+      AppendFixed(text, *known.known, 4);
+    }
+    const double labelY = std::max(kTop + 12.0, y - 8 - 12.0 * free);
+    const char* anchor = x > kRight - 60 ? "label end" : x < kLeft + 60 ? "label start" : "label";
+    AppendText(out, anchor, x, labelY, text);
+  }
+
+  // The strip of sections under the axis: colour and word.
+  for (const Span& span : spans) {
+    const double from = frame.X(std::max(span.from, x0)), to = frame.X(std::min(span.to, x1));
+    if (!(to > from) || !std::isfinite(to - from)) continue;
+    out += "<rect class=\"strip ";
+    out += VerdictClass(span.kind);
+    out += "\" x=\"";
+    Coordinate(out, from);
+    out += "\" y=\"";
+    Coordinate(out, kStripTop);
+    out += "\" width=\"";
+    Coordinate(out, to - from);
+    out += "\" height=\"";
+    Coordinate(out, kStripHeight);
+    out += "\"/>";
+    if (to - from >= 56) AppendText(out, "word", (from + to) / 2, kStripTop + 11, SpanWord(span.kind));
+  }
+  out += "</svg>";
+  return true;
+}
+
+}  // namespace TopconView
