@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,7 +18,7 @@ namespace {
 // overflow for texts beyond 2 GiB.
 std::int32_t To32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
-void Dispatch(ParseState& state) {
+inline void Dispatch(ParseState& state) {
   if (state.record.empty()) return;
   switch (state.record.front()) {
     case 'a':
@@ -51,22 +50,18 @@ void Dispatch(ParseState& state) {
   }
 }
 
-// The offset of the first "\n" in [at, end), or none: sixteen bytes a step where the
-// text is long enough, since lines are short and a library call per line costs more than
-// the search itself.
-std::optional<std::size_t> LineEnd(const char* at, const char* end) {
-  std::size_t offset = 0;
+// The first "\n" in [at, end), or null: sixteen bytes a step where the text is long
+// enough, since lines are short and a library call per line costs more than the search.
+const char* LineEnd(const char* at, const char* end) {
 #if defined(__SSE2__)
   const __m128i lineFeeds = _mm_set1_epi8('\n');
-  for (; end - at >= 16 + static_cast<std::ptrdiff_t>(offset); offset += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + offset));
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeeds)));
-    if (found != 0) return offset + static_cast<std::size_t>(std::countr_zero(found));
+    if (found != 0) return at + std::countr_zero(found);
   }
 #endif
-  const void* const lf = std::memchr(at + offset, '\n', static_cast<std::size_t>(end - at) - offset);
-  if (lf == nullptr) return std::nullopt;
-  return static_cast<std::size_t>(static_cast<const char*>(lf) - at);
+  return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
 }
 
 // The record loop over `text`, whose length after the text-mode rules is `total`. With
@@ -85,14 +80,14 @@ void ParseLines(std::string_view text, std::size_t total, const char* readableEn
   const char* at = text.data();
   const char* const end = at + text.size();
   while (at != end) {
-    if (const std::optional<std::size_t> lineEnd = LineEnd(at, end)) {
-      std::size_t length = *lineEnd;
+    if (const char* const lineEnd = LineEnd(at, end)) {
+      auto length = static_cast<std::size_t>(lineEnd - at);
       if constexpr (kRawCrLf) {
         if (length != 0 && at[length - 1] == '\r') --length;
       }
       state.record = std::string_view(at, length);
       runningOffset += static_cast<std::uint32_t>(length);
-      at += *lineEnd + 1;
+      at = lineEnd + 1;
     } else {
       state.record = std::string_view(at, static_cast<std::size_t>(end - at));
       at = end;
