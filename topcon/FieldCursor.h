@@ -182,7 +182,7 @@ class RecordFields {
   }
 
   std::string_view record_;
-  std::array<std::size_t, kMaxFields> ends_{};  // the index of each field's comma
+  std::array<std::size_t, kMaxFields> ends_;  // the index of each field's comma, of the first count_ only
   std::size_t count_ = 0;
 };
 
