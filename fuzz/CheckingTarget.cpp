@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "topcon/Decimal.h"
+#include "topcon/ScaleTables.h"
+
 namespace Fuzz {
 namespace {
 
@@ -14,6 +17,23 @@ namespace {
 
 void Require(bool holds, const char* what) {
   if (!holds) Fail(what);
+}
+
+// Field `n` (1-based) of `line`: the text before its n-th comma. The calls that pass a
+// field's value come only when that comma is there.
+std::string_view FieldOf(std::string_view line, std::size_t n) {
+  std::size_t begin = 0;
+  for (; n > 1; --n) begin = line.find(',', begin) + 1;
+  return line.substr(begin, line.find(',', begin) - begin);
+}
+
+// A value passed for a number field: the field read by the full conversion and divided as
+// its scale code says, to the bit (a NaN of the same sign).
+void RequireScaled(double passed, double (*scale)(std::int32_t, double), std::string_view line, std::size_t field,
+                   const char* what) {
+  const double expected = scale(Topcon::ScaleCodeOf(FieldOf(line, 2)),
+                                Topcon::ConvertNumber(FieldOf(line, field), Topcon::CurrentDecimalPoint()));
+  Require(std::memcmp(&passed, &expected, sizeof passed) == 0, what);
 }
 
 }  // namespace
@@ -143,10 +163,30 @@ std::int32_t CheckingTarget::GetPointIndex() {
   return pointIndex_;
 }
 
-void CheckingTarget::SetPointName(const char* name) { CheckName(name); }
-void CheckingTarget::SetPointHeight(double) { InLine(); }
-void CheckingTarget::SetReading(double) { InLine(); }
-void CheckingTarget::SetDistance(double) { InLine(); }
+void CheckingTarget::SetPointName(const char* name) {
+  CheckName(name);
+  if (line_[0] >= 'g' && line_[0] <= 'k') {
+    std::string_view field = FieldOf(line_, 8);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    Require(field == name, "a sight's point name is field 8 without its outer blanks");
+  }
+}
+
+void CheckingTarget::SetPointHeight(double height) {
+  InLine();
+  RequireScaled(height, Topcon::ScaleHeight, line_, line_[0] == 'b' ? 5 : 7, "the height is its field, scaled");
+}
+
+void CheckingTarget::SetReading(double reading) {
+  InLine();
+  RequireScaled(reading, Topcon::ScaleReading, line_, 3, "the reading is field 3, scaled");
+}
+
+void CheckingTarget::SetDistance(double distance) {
+  InLine();
+  RequireScaled(distance, Topcon::ScaleDistance, line_, 4, "the distance is field 4, scaled");
+}
 
 void CheckingTarget::SetRecordCode(const char* code) {
   InLine();

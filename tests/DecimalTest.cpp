@@ -346,6 +346,78 @@ TEST_P(Decimal, PlainShapesReadAsTheFullConversion) {
   }
 }
 
+// A field of a record is read with the rest of the text behind it, eight bytes a step: a
+// field of one to eight digits in one step. Whatever follows the field (digits, a point, an
+// exponent, a NUL) must change neither the value nor whether the shape is plain: each
+// shape, behind it each tail, must read as it reads alone and as the full conversion.
+TEST_P(Decimal, PlainShapesReadAlikeWithAnyTextBehind) {
+  using namespace std::string_literals;
+  const std::string_view shapes[] = {
+      "0",
+      "7",
+      "12",
+      "00",
+      "99999999",
+      "12345678",
+      "00000001",
+      "10000000",  // one step
+      "123456789",
+      "000000000",
+      "9007199254740992",
+      "9007199254740993",  // more than eight digits
+      "0000000000000000001",
+      "00000000000000000001",  // 19 digits; 20 fall back
+      "-1",
+      "+1",
+      "-0",
+      " 5",
+      "\t5",
+      "1 ",
+      "5.",
+      "5,",
+      ",5",
+      ".",
+      "-",
+      "",  // signs, blanks, points
+      "1.5",
+      "0,0001",
+      "1234567.8",
+      "12345.678",
+      "1e5",
+      "0x1",
+      "x",  // fractions, other forms
+      "14235",
+      "28283",
+      "3012",
+      "105234",
+      "1234567",  // raw values a level writes
+  };
+  const std::string tails[] = {"",
+                               "99999999",
+                               ",,,,,,,,",
+                               "e5,00000",
+                               ".5,.....",
+                               "x1p3,,,,",
+                               "\0\0\0\0\0\0\0\0"s,
+                               "        ",
+                               "\xff\xfe\x80\x7f/:09"};
+  for (const std::string_view shape : shapes) {
+    double alone = 0.0;
+    const bool plainAlone = Topcon::ReadPlainDecimal(shape, alone);
+    const double full = Topcon::ConvertNumber(shape, ".");
+    if (plainAlone) EXPECT_EQ(Bits(alone), Bits(full)) << '"' << shape << '"';
+    for (const std::string& tail : tails) {
+      SCOPED_TRACE(testing::Message() << '"' << shape << "\" behind it " << testing::PrintToString(tail));
+      const std::string text = std::string(shape) + tail;
+      double value = 0.0;
+      ASSERT_EQ(
+          Topcon::ReadPlainDecimal(std::string_view(text).substr(0, shape.size()), text.data() + text.size(), value),
+          plainAlone);
+      if (plainAlone) EXPECT_EQ(Bits(value), Bits(full));
+    }
+  }
+}
+
 TEST(DecimalLocale, FollowsTheLocaleDecimalPoint) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";

@@ -98,6 +98,25 @@ TEST(ObservationRecord, NamesAreBytesAsRead) {
   EXPECT_NE(RecordCalls("k,00,1,1,,,,\xCF\xD0 1\t,x").find("SetPointName \"\\xCF\\xD0 1\\x09\""), std::string::npos);
 }
 
+// Names are copied for the target in fixed steps where enough text follows them: names of
+// every length around those steps, at the end of the text and with lines behind them, must
+// come out whole, their outer blanks cut.
+TEST(ObservationRecord, NamesOfEveryLengthWhereverTheyStand) {
+  const std::string behind = "\n" + std::string(40, 'x') + ",\nt\n";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string name;
+    for (std::size_t k = 0; k < length; ++k) name += static_cast<char>('A' + k % 26);
+    for (const std::string_view around : {"", "  "}) {
+      const std::string record = "k,00,1,1,,,," + std::string(around) + name + std::string(around) + ",x";
+      for (const std::string& text : {record, record + behind, record + "\n"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const std::string calls = TestSupport::Import(text);
+        EXPECT_NE(calls.find("SetPointName \"" + name + "\"\n"), std::string::npos) << calls;
+      }
+    }
+  }
+}
+
 TEST(ObservationRecord, RepeatReportCarriesTheLineNumber) {
   TopconView::Script repeated;
   repeated.sightKind = 2;

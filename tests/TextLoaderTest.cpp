@@ -1,10 +1,12 @@
 // Loading a file as text: CR LF folding, lone CR, Ctrl-Z and NUL cuts, missing files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <sys/socket.h>
@@ -89,6 +91,42 @@ TEST(TextLoader, RawTextMeasure) {
     const Topcon::RawTextExtent extent = Topcon::MeasureRawText(c.raw);
     EXPECT_EQ(extent.size, c.size);
     EXPECT_EQ(extent.crLfPairs, c.pairs);
+  }
+}
+
+// Long texts, read 64 bytes a step: pairs in every byte lane of many steps (a lane counts
+// up to four pairs a step, summed before it could wrap), and a Ctrl-Z or NUL at each place
+// of a step, which must hide the pairs after it and none before. The text the rules give
+// is the reference: its length is the measured size less the pairs.
+TEST(TextLoader, RawTextMeasureOfLongTexts) {
+  using namespace std::string_literals;
+  std::string allPairs;
+  for (int i = 0; i < 10000; ++i) allPairs += "\r\n";
+  std::vector<std::string> texts = {allPairs, "x" + allPairs, allPairs + "\r", std::string(64 * 70, '\r') + "\n"};
+  const std::string block =
+      "g,00,1\r\n\r\r\n\n,\r\n" + std::string(10, 'x') + "\r\n\r\n" + std::string(30, 'y') + "\r\n";
+  for (std::size_t cut = 0; cut < 2 * block.size(); ++cut) {
+    for (const std::string_view stop : {"\x1A"s, "\0"s}) {
+      std::string text;
+      for (int i = 0; i < 8; ++i) text += block;
+      texts.push_back(text.insert(64 + cut, stop));
+    }
+  }
+  std::mt19937 random(6402);
+  for (int i = 0; i < 300; ++i) {
+    std::string text;
+    const std::size_t length = random() % 3000;
+    for (std::size_t k = 0; k < length; ++k) text += "\r\n\r\nx\r,"[random() % 8];
+    if (random() % 2 == 0) text.insert(random() % (text.size() + 1), 1, random() % 2 == 0 ? '\0' : '\x1A');
+    texts.push_back(text);
+  }
+  for (const std::string& raw : texts) {
+    SCOPED_TRACE(testing::PrintToString(raw.substr(0, 80)) + " of " + std::to_string(raw.size()) + " bytes");
+    std::string text = raw;
+    Topcon::ApplyTextMode(text);
+    const Topcon::RawTextExtent extent = Topcon::MeasureRawText(raw);
+    EXPECT_EQ(extent.size, std::min(raw.find('\0'), std::min(raw.find('\x1A'), raw.size())));
+    EXPECT_EQ(extent.size - extent.crLfPairs, text.size());
   }
 }
 

@@ -76,6 +76,19 @@ inline std::uint64_t DigitsValue(std::uint64_t word, int count) {
 inline bool ReadPlainDecimal(std::string_view text, const char* readableEnd, double& value) {
   const char* p = text.data();
   const char* const end = p + text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    // The commonest field, one to eight digits and nothing else, in one step: an integer
+    // below 10^8, exact as it is.
+    if (readableEnd - p >= 8 && text.size() - 1 < 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, 8);
+      const auto size = static_cast<int>(text.size());
+      if (Detail::LeadingDigits(word) >= size) {
+        value = ExactDouble(Detail::DigitsValue(word, size));
+        return true;
+      }
+    }
+  }
   while (p != end && (*p == ' ' || *p == '\t')) ++p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';

@@ -102,17 +102,31 @@ class RecordFields {
   static constexpr std::size_t kMaxFields = 8;
 
   // Finds the commas of the first `wanted` fields of `record` (at most kMaxFields). The
-  // record is read in blocks of 64 bytes, each turned into one bit per comma; taking the
-  // bits lowest first stops at the last comma wanted, after a fixed number of steps for a
-  // complete record, so that the branches stay predictable.
+  // record is read in blocks of 64 bytes, each turned into one bit per comma. A record of
+  // one block (nearly every record) takes its commas lowest first in a fixed number of
+  // steps without a branch; a longer one stops at the last comma wanted.
   RecordFields(std::string_view record, std::size_t wanted) : record_(record) {
     wanted = std::min(wanted, kMaxFields);
-    for (std::size_t block = 0; block < record.size() && count_ < wanted; block += 64) {
+    if (record.size() <= 64) {
+      std::uint64_t commas = CommaBits(record.data(), record.size());
+      std::size_t found = 0;
+      for (std::size_t n = 0; n < wanted; ++n) {
+        // No comma left: the end recorded is 64, beyond the record, and never read.
+        ends_[n] = static_cast<unsigned>(std::countr_zero(commas));
+        found += commas != 0;
+        commas &= commas - 1;
+      }
+      count_ = found;
+      return;
+    }
+    std::size_t found = 0;
+    for (std::size_t block = 0; block < record.size() && found < wanted; block += 64) {
       std::uint64_t commas = CommaBits(record.data() + block, std::min<std::size_t>(64, record.size() - block));
-      for (; commas != 0 && count_ < wanted; commas &= commas - 1) {
-        ends_[count_++] = block + static_cast<std::size_t>(std::countr_zero(commas));
+      for (; commas != 0 && found < wanted; commas &= commas - 1) {
+        ends_[found++] = block + static_cast<unsigned>(std::countr_zero(commas));
       }
     }
+    count_ = found;
   }
 
   // The number of fields found: the commas found, at most the number wanted.
@@ -121,7 +135,7 @@ class RecordFields {
   // Field `n` (1-based, at most count()), without its comma.
   std::string_view operator[](std::size_t n) const {
     const std::size_t begin = n == 1 ? 0 : ends_[n - 2] + 1;
-    return record_.substr(begin, ends_[n - 1] - begin);
+    return {record_.data() + begin, ends_[n - 1] - begin};
   }
 
   // True when any text follows the comma of field `n` (at most count()): what a record
@@ -168,7 +182,7 @@ class RecordFields {
   }
 
   std::string_view record_;
-  std::array<std::size_t, kMaxFields> ends_{};  // the index of each field's comma
+  std::array<std::size_t, kMaxFields> ends_;  // the index of each field's comma, of the first count_ only
   std::size_t count_ = 0;
 };
 

@@ -5,6 +5,11 @@ namespace Topcon {
 ParseState::ParseState(Plugin::IImportTarget& importTarget)
     : target(importTarget), decimalPoint(CurrentDecimalPoint()), plainDecimalPoint(IsPlainDecimalPoint(decimalPoint)) {}
 
+const char* ParseState::CopiedText(std::string_view text) {
+  text_.assign(text);
+  return text_.c_str();
+}
+
 const char* ParseState::Joined(std::string_view first, std::string_view second) {
   text_.clear();
   text_.reserve(first.size() + 1 + second.size());

@@ -1,6 +1,12 @@
 #include "topcon/RecordLoop.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "topcon/RecordHandlers.h"
 #include "topcon/TextLoader.h"
@@ -12,7 +18,7 @@ namespace {
 // overflow for texts beyond 2 GiB.
 std::int32_t To32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
-void Dispatch(ParseState& state) {
+inline void Dispatch(ParseState& state) {
   if (state.record.empty()) return;
   switch (state.record.front()) {
     case 'a':
@@ -44,30 +50,47 @@ void Dispatch(ParseState& state) {
   }
 }
 
+// The first "\n" in [at, end), or null: sixteen bytes a step where the text is long
+// enough, since lines are short and a library call per line costs more than the search.
+const char* LineEnd(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeeds)));
+    if (found != 0) return at + std::countr_zero(found);
+  }
+#endif
+  return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+}
+
 // The record loop over `text`, whose length after the text-mode rules is `total`. With
 // `kRawCrLf` the text is raw bytes in which a CR LF pair ends a line as an LF does: the CR
-// is dropped from the line, as the rules would have dropped it from the text.
+// is dropped from the line, as the rules would have dropped it from the text. The bytes
+// from `text` up to `readableEnd` (at or after its end) may be read.
 template <bool kRawCrLf>
-void ParseLines(std::string_view text, std::size_t total, Plugin::IImportTarget& target) {
+void ParseLines(std::string_view text, std::size_t total, const char* readableEnd, Plugin::IImportTarget& target) {
   ParseState state(target);
+  state.textEnd = readableEnd;
   target.BeginImport(To32(static_cast<std::uint32_t>(total)));
 
   // The offset is the sum of the lengths of the lines split off so far, without their
   // "\n"; an unterminated last line adds nothing.
   std::uint32_t runningOffset = 0;
-  std::string_view remaining = text;
-  while (!remaining.empty()) {
-    const std::size_t end = remaining.find('\n');
-    if (end != std::string_view::npos) {
-      state.record = remaining.substr(0, end);
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    if (const char* const lineEnd = LineEnd(at, end)) {
+      auto length = static_cast<std::size_t>(lineEnd - at);
       if constexpr (kRawCrLf) {
-        if (end != 0 && remaining[end - 1] == '\r') state.record.remove_suffix(1);
+        if (length != 0 && at[length - 1] == '\r') --length;
       }
-      runningOffset += static_cast<std::uint32_t>(state.record.size());
-      remaining.remove_prefix(end + 1);
+      state.record = std::string_view(at, length);
+      runningOffset += static_cast<std::uint32_t>(length);
+      at = lineEnd + 1;
     } else {
-      state.record = remaining;
-      remaining = {};
+      state.record = std::string_view(at, static_cast<std::size_t>(end - at));
+      at = end;
     }
 
     if (!target.ContinueImport()) break;
@@ -81,11 +104,13 @@ void ParseLines(std::string_view text, std::size_t total, Plugin::IImportTarget&
 
 }  // namespace
 
-void ParseText(std::string_view text, Plugin::IImportTarget& target) { ParseLines<false>(text, text.size(), target); }
+void ParseText(std::string_view text, Plugin::IImportTarget& target) {
+  ParseLines<false>(text, text.size(), text.data() + text.size(), target);
+}
 
 void ParseRawText(std::string_view bytes, Plugin::IImportTarget& target) {
   const RawTextExtent extent = MeasureRawText(bytes);
-  ParseLines<true>(bytes.substr(0, extent.size), extent.size - extent.crLfPairs, target);
+  ParseLines<true>(bytes.substr(0, extent.size), extent.size - extent.crLfPairs, bytes.data() + bytes.size(), target);
 }
 
 void ParseFile(const OLECHAR* path, Plugin::IImportTarget& target) {

@@ -114,8 +114,8 @@ RawTextExtent MeasureRawText(std::string_view bytes) {
   std::size_t pairs = 0;
   std::size_t at = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time, each block with the byte after it, for the LF of a CR at its
-  // end; the block with the first Ctrl-Z or NUL is left to the byte loop below.
+  // Blocks of sixteen bytes, each with the byte after it, for the LF of a CR at its end;
+  // the block with the first Ctrl-Z or NUL is left to the byte loop at the end.
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i endOfData = _mm_set1_epi8(kEndOfData);
@@ -131,6 +131,26 @@ RawTextExtent MeasureRawText(std::string_view bytes) {
     lanes = _mm_setzero_si128();
     steps = 0;
   };
+  // Four blocks a step while no Ctrl-Z or NUL comes: a lane then counts at most four
+  // pairs a step. The step that holds one is read again below, block by block.
+  const auto pairsIn = [&](std::size_t from) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + 1));
+    return _mm_and_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(next, lf));
+  };
+  const auto stopsIn = [&](std::size_t from) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    return _mm_or_si128(_mm_cmpeq_epi8(block, endOfData), _mm_cmpeq_epi8(block, nul));
+  };
+  for (; at + 65 <= end; at += 64) {
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(stopsIn(at), stopsIn(at + 16)), _mm_or_si128(stopsIn(at + 32), stopsIn(at + 48)));
+    if (_mm_movemask_epi8(stops) != 0) break;
+    lanes = _mm_add_epi8(lanes, _mm_add_epi8(_mm_add_epi8(pairsIn(at), pairsIn(at + 16)),
+                                             _mm_add_epi8(pairsIn(at + 32), pairsIn(at + 48))));
+    if (++steps == 63) sumLanes();
+  }
+  sumLanes();
   for (; at + 17 <= end; at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
