@@ -1,10 +1,9 @@
 // Where a reduced journal goes: the journal's runs and points with their leveling results.
 #pragma once
 
-#include <deque>
-
 #include "view/journal/Records.h"
 #include "view/leveling/Checks.h"
+#include "view/leveling/LateClosures.h"
 
 namespace TopconView {
 
@@ -15,11 +14,12 @@ struct ReducedRun : RunEnd {
 
 // A file at its end, with the closures that became known only after their run ended.
 // Those closures carry their run's final verdict; so does a run that ends on a point of
-// no known height when no file follows.
+// no known height when no file follows. The closures are made as they are read, and only
+// while the file's end is being told.
 struct ReducedFile : FileTotals {
-  std::deque<Closure> closures;  // a deque: no copy of them all as it grows
-  CheckTally tally;              // the final verdicts of this file's runs and of closures told here
-  std::int64_t waiting = 0;      // runs of this file or earlier ones still waiting for a known height
+  LateClosures closures;
+  CheckTally tally;          // the final verdicts of this file's runs and of closures told here
+  std::int64_t waiting = 0;  // runs of this file or earlier ones still waiting for a known height
 };
 
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each

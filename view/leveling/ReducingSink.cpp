@@ -1,7 +1,5 @@
 #include "view/leveling/ReducingSink.h"
 
-#include <deque>
-
 #include "view/leveling/Sections.h"
 #include "view/text/NumberText.h"
 
@@ -26,8 +24,7 @@ void ReducingSink::OnRunEnd(const RunEnd& run) {
   RunChecks& checks = end.checks;
   checks.verdict = Judge(checks);
   if (checks.verdict.kind == Verdict::kWaiting) {
-    survey_.open.push_back(*checks.open);
-    survey_.open.back().file = survey_.known.FileName();
+    survey_.waiting.Add(*checks.open, survey_.known.FileIndex());
   } else {
     tally_.Count(checks.verdict.kind);
   }
@@ -38,25 +35,12 @@ void ReducingSink::OnRunEnd(const RunEnd& run) {
 void ReducingSink::OnFileEnd(const FileTotals& totals) {
   ReducedFile end;
   static_cast<FileTotals&>(end) = totals;
-  std::deque<Closure> waiting;
-  for (Closure& closure : survey_.open) {
-    if (const KnownHeight* known = survey_.known.Find(closure.point)) {
-      TopconView::Judge(closure, *known, survey_.known.Source(*known), survey_.settings);
-      closure.verdict = Judge(closure);
-    } else if (lastFile_) {
-      closure.verdict = survey_.settings.acceptOpen
-                            ? Verdict{Verdict::kOpen, "ends on " + closure.point + ", of no known height"}
-                            : Verdict{Verdict::kNotChecked, "no known height at its end (" + closure.point + ")"};
-    } else {
-      waiting.push_back(std::move(closure));
-      continue;
-    }
-    tally_.Count(closure.verdict.kind);
-    end.closures.push_back(std::move(closure));
-  }
-  survey_.open = std::move(waiting);
+  told_ = survey_.waiting.Take(survey_.known, lastFile_);
+  // The verdicts are counted before the closures are told, each made again as it is told.
+  for (std::size_t i = 0; i < told_.size(); ++i) tally_.Count(Tell(i).verdict.kind);
+  end.closures = LateClosures(told_.size(), [this](std::size_t i) { return Tell(i); });
   end.tally = tally_;
-  end.waiting = static_cast<std::int64_t>(survey_.open.size());
+  end.waiting = static_cast<std::int64_t>(survey_.waiting.Size());
   survey_.tally.within += tally_.within;
   survey_.tally.closed += tally_.closed;
   survey_.tally.failed += tally_.failed;
@@ -65,6 +49,21 @@ void ReducingSink::OnFileEnd(const FileTotals& totals) {
   survey_.tally.findings += tally_.findings;
   tally_ = CheckTally();
   out_.OnFileEnd(end);
+  told_.clear();
+  survey_.waiting.Release();
+}
+
+Closure ReducingSink::Tell(std::size_t index) const {
+  Closure closure = survey_.waiting.ClosureOf(told_[index], survey_.known);
+  if (const KnownHeight* known = survey_.known.Find(closure.point)) {
+    TopconView::Judge(closure, *known, survey_.known.Source(*known), survey_.settings);
+    closure.verdict = Judge(closure);
+  } else {  // the last file ended without its height
+    closure.verdict = survey_.settings.acceptOpen
+                          ? Verdict{Verdict::kOpen, "ends on " + closure.point + ", of no known height"}
+                          : Verdict{Verdict::kNotChecked, "no known height at its end (" + closure.point + ")"};
+  }
+  return closure;
 }
 
 Verdict ReducingSink::Judge(const RunChecks& checks) const {

@@ -130,14 +130,15 @@ void AppendVerdicts(std::string& out, const ReducedFile& file) {
   out += "; " + Plural(tally.findings, "finding", "findings") + '\n';
 }
 
-void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
-                   std::optional<Encoding> encoding, bool headed) {
+void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
+                  std::optional<Encoding> encoding, bool headed) {
   // Headings: 0 runs of this file, 1 runs of earlier files, 2 runs of no known height.
   static constexpr const char* kHeadings[] = {"Closures on heights given later in the file:\n",
                                               "Closures of earlier files' runs on heights given here:\n",
                                               "Runs that end on no known height:\n"};
   int heading = -1;
   for (const Closure& closure : file.closures) {
+    std::string& out = text.Buffer();  // each line as it is made, not all of them at once
     const int kind = closure.knownBy.empty() ? 2 : !closure.file.empty() && closure.file != shownFile ? 1 : 0;
     if (headed && kind != heading) out += kHeadings[kind];
     heading = kind;
@@ -154,8 +155,9 @@ void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view l
       AppendClosure(out, closure, encoding);
     }
     out += '\n';
+    text.Written();
   }
-  if (file.interrupted) out += "The import was interrupted after line " + std::to_string(file.lines) + ".\n";
+  if (file.interrupted) text << "The import was interrupted after line " + std::to_string(file.lines) + ".\n";
 }
 
 }  // namespace TopconView

@@ -16,6 +16,7 @@
 #include "view/leveling/Checks.h"
 #include "view/leveling/LevelingSink.h"
 #include "view/text/CodePages.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
@@ -34,13 +35,13 @@ void AppendCounts(std::string& out, const FileTotals& totals);
 // CHECKED; 0 findings".
 void AppendVerdicts(std::string& out, const ReducedFile& file);
 
-// Appends one line for each closure known only at the file's end, each beginning with
+// Writes one line for each closure known only at the file's end, each beginning with
 // `lead` ("Run" or "   run"): "Run 2 \"Line B\" closes on BM3, ...", a run of another
 // file with " of FILE" (`shownFile` is this one's); a run that ends on no known height
 // when no file follows: "Run 2 \"Line B\" ends on TP9: NOT CHECKED: ..."; and the line
 // that says the import was interrupted, if it was. `headed`: the closures and the runs of
-// no known height each under a heading line.
-void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
-                   std::optional<Encoding> encoding, bool headed);
+// no known height each under a heading line. Each line goes to `out` as it is made.
+void WriteFileEnd(TextOutput& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
+                  std::optional<Encoding> encoding, bool headed);
 
 }  // namespace TopconView

@@ -104,10 +104,10 @@ void CsvWriter::OnRunEnd(const ReducedRun& run) {
   out_ << line_;
 }
 
-// Closures told after their run: the run's closure and its verdict.
+// Closures told after their run: the run's closure and its verdict, written as each is made.
 void CsvWriter::OnFileEnd(const ReducedFile& file) {
-  line_.clear();
   for (const Closure& closure : file.closures) {
+    line_.clear();
     std::string prefix;
     AppendCsvField(prefix, closure.file, guard_);
     prefix += ',' + std::to_string(closure.run) + ',';
@@ -115,8 +115,8 @@ void CsvWriter::OnFileEnd(const ReducedFile& file) {
     if (!closure.knownBy.empty()) ClosureRow(prefix, closure, "closure");
     Row(prefix, 0, "verdict", closure.point, std::nullopt, std::nullopt,
         ToUtf8(VerdictText(closure.verdict), encoding_));
+    out_ << line_;
   }
-  out_ << line_;
 }
 
 void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind) {

@@ -55,10 +55,12 @@ void JsonWriter::OnRunEnd(const ReducedRun& run) {
 
 void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   out_ << (firstRun_ ? "],\n  \"closures\": [" : "\n  ],\n  \"closures\": [");
-  for (std::size_t i = 0; i < totals.closures.size(); ++i) {  // each as it is made, not all at once
+  bool first = true;
+  for (const Closure& closure : totals.closures) {  // each as it is made, not all at once
     std::string& line = out_.Buffer();
-    line += i == 0 ? "\n    " : ",\n    ";
-    AppendJsonClosure(line, totals.closures[i], encoding_);
+    line += first ? "\n    " : ",\n    ";
+    first = false;
+    AppendJsonClosure(line, closure, encoding_);
     out_.Written();
   }
   line_ = totals.closures.empty() ? "],\n  " : "\n  ],\n  ";

@@ -182,9 +182,9 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
   AppendCounts(line_, file);
   line_ += ".\n";
   AppendVerdicts(line_, file);
-  AppendFileEnd(line_, file, "   run", file_, encoding_, true);
   out_ << line_;
   Release(line_);
+  WriteFileEnd(out_, file, "   run", file_, encoding_, true);
 }
 
 void ListingWriter::OnAdjustment(const Adjustment& adjustment) {

@@ -33,8 +33,8 @@ void SummaryWriter::OnFileEnd(const ReducedFile& file) {
   AppendCounts(line_, file);
   line_ += '\n';
   AppendVerdicts(line_, file);
-  AppendFileEnd(line_, file, "Run", file_, encoding_, false);
   out_ << line_;
+  WriteFileEnd(out_, file, "Run", file_, encoding_, false);
 }
 
 void SummaryWriter::OnAdjustment(const Adjustment& adjustment) {
