@@ -60,8 +60,8 @@ Closure ReducingSink::Tell(std::size_t index) const {
     closure.verdict = Judge(closure);
   } else {  // the last file ended without its height
     closure.verdict = survey_.settings.acceptOpen
-                          ? Verdict{Verdict::kOpen, "ends on " + closure.point + ", of no known height"}
-                          : Verdict{Verdict::kNotChecked, "no known height at its end (" + closure.point + ")"};
+                          ? Verdict{Verdict::kOpen, "ends on " + closure.point.str() + ", of no known height"}
+                          : Verdict{Verdict::kNotChecked, "no known height at its end (" + closure.point.str() + ")"};
   }
   return closure;
 }
@@ -74,10 +74,10 @@ Verdict ReducingSink::Judge(const RunChecks& checks) const {
   }
   if (checks.failures > 0) return {Verdict::kOutside, "station limits exceeded"};
   for (const Closure& section : checks.sections) {
-    if (Fails(section)) return {Verdict::kOutside, "misclosure outside the tolerance at " + section.point};
+    if (Fails(section)) return {Verdict::kOutside, "misclosure outside the tolerance at " + section.point.str()};
   }
   if (checks.closure && Fails(*checks.closure)) {
-    return {Verdict::kOutside, "misclosure outside the tolerance at " + checks.closure->point};
+    return {Verdict::kOutside, "misclosure outside the tolerance at " + checks.closure->point.str()};
   }
   if (!checks.problem.empty()) return {Verdict::kNotChecked, checks.problem};
   if (checks.unfinished != 0) {
@@ -86,21 +86,21 @@ Verdict ReducingSink::Judge(const RunChecks& checks) const {
   if (checks.stations == 0) return {Verdict::kNotChecked, "no stations"};
   if (!checks.startHeight) return {Verdict::kNotChecked, "no start height"};
   for (const Closure& section : checks.sections) {
-    if (!section.unchecked.empty()) return {Verdict::kNotChecked, section.point + ": " + section.unchecked};
+    if (!section.unchecked.empty()) return {Verdict::kNotChecked, section.point.str() + ": " + section.unchecked};
   }
   if (checks.closure) {
     if (!checks.closure->unchecked.empty()) {
-      return {Verdict::kNotChecked, checks.closure->point + ": " + checks.closure->unchecked};
+      return {Verdict::kNotChecked, checks.closure->point.str() + ": " + checks.closure->unchecked};
     }
     return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
   }
-  if (checks.open) return {Verdict::kWaiting, checks.open->point + " has no known height yet"};
-  return {Verdict::kNotChecked, "no known height at its end (" + checks.endPoint + ")"};
+  if (checks.open) return {Verdict::kWaiting, checks.open->point.str() + " has no known height yet"};
+  return {Verdict::kNotChecked, "no known height at its end (" + checks.endPoint.str() + ")"};
 }
 
 Verdict ReducingSink::Judge(const Closure& closure) const {
-  if (!closure.unchecked.empty()) return {Verdict::kNotChecked, closure.point + ": " + closure.unchecked};
-  if (!closure.Within()) return {Verdict::kOutside, "misclosure outside the tolerance at " + closure.point};
+  if (!closure.unchecked.empty()) return {Verdict::kNotChecked, closure.point.str() + ": " + closure.unchecked};
+  if (!closure.Within()) return {Verdict::kOutside, "misclosure outside the tolerance at " + closure.point.str()};
   return {survey_.settings.tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
 }
 

@@ -45,8 +45,8 @@ void WaitingRuns::Add(const Closure& open, std::size_t file) {
   run.stations = open.stations;
   run.section = static_cast<std::uint32_t>(open.section);
   run.file = static_cast<std::uint32_t>(file);
-  auto it = byPoint_.find(open.point);
-  if (it == byPoint_.end()) it = byPoint_.emplace(open.point, std::vector<WaitingRun>()).first;
+  auto it = byPoint_.find(open.point.str());
+  if (it == byPoint_.end()) it = byPoint_.emplace(open.point.str(), std::vector<WaitingRun>()).first;
   it->second.push_back(run);
   ++size_;
 }
@@ -84,12 +84,12 @@ Closure WaitingRuns::ClosureOf(const Told& told, const KnownHeights& known) cons
   const WaitingRun& run = *told.run;
   Closure closure;
   closure.run = run.run;
-  closure.runName = *run.runName;
+  closure.runName = SharedName(*run.runName);
   closure.file = known.FileName(run.file);
   closure.section = run.section;
   closure.line = run.line;
-  closure.from = *run.from;
-  closure.point = *told.point;
+  closure.from = SharedName(*run.from);
+  closure.point = SharedName(*told.point);
   closure.computed = run.computed;
   closure.lengthKm = run.lengthKm;
   closure.stations = run.stations;
