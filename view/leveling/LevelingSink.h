@@ -23,7 +23,8 @@ struct ReducedFile : FileTotals {
 };
 
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each
-// point with its reduced height.
+// point with its reduced height. The header OnRun gives stays valid and unchanged until
+// OnRunEnd, so that a sink refers to it instead of copying its names.
 class LevelingSink {
  public:
   virtual void OnRun(const RunHeader& run) = 0;

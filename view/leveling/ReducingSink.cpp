@@ -17,10 +17,10 @@ void ReducingSink::OnRun(const RunHeader& run) {
 
 void ReducingSink::OnPoint(const Point& point) { reduction_.Add(point); }
 
-void ReducingSink::OnRunEnd(const RunEnd& run) {
+void ReducingSink::OnRunEnd(RunEnd& run) {
   ReducedRun end;
-  static_cast<RunEnd&>(end) = run;
   end.checks = reduction_.End();
+  static_cast<RunEnd&>(end) = std::move(run);  // the reduction referred to its header until now
   RunChecks& checks = end.checks;
   checks.verdict = Judge(checks);
   if (checks.verdict.kind == Verdict::kWaiting) {

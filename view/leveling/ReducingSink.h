@@ -27,7 +27,7 @@ class ReducingSink final : public JournalSink {
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;  // reduced on its way
-  void OnRunEnd(const RunEnd& run) override;
+  void OnRunEnd(RunEnd& run) override;
   void OnFileEnd(const FileTotals& totals) override;
   bool Failed() const override { return out_.Failed(); }
 

@@ -38,7 +38,7 @@ class WaitingRuns {
  public:
   // A run told apart from the others: the point it waits for, and the run.
   struct Told {
-    const std::string* point;
+    const SharedName* point;
     const WaitingRun* run;
   };
 
@@ -62,12 +62,23 @@ class WaitingRuns {
   std::vector<Told> All() const;
 
  private:
-  const std::string* Keep(std::string_view name);
+  // The runs waiting for one point.
+  struct Group {
+    SharedName point;
+    std::vector<WaitingRun> runs;
+  };
+  // A name shared with the run's checks, and its uses.
+  struct Kept {
+    SharedName name;
+    std::size_t uses = 0;
+  };
+  static void SortByOrder(std::vector<Told>& runs);
+  const std::string* Keep(const SharedName& name);
   void Drop(const std::string* name);
 
-  std::map<std::string, std::vector<WaitingRun>, std::less<>> byPoint_;
-  std::map<std::string, std::size_t, std::less<>> names_;  // run names and section starts, with their uses
-  std::vector<decltype(byPoint_)::node_type> taken_;       // the runs taken out last, with their point
+  std::map<std::string_view, Group> byPoint_;         // keys are the groups' points
+  std::map<std::string_view, Kept> names_;            // run names and section starts; keys are the names kept
+  std::vector<decltype(byPoint_)::node_type> taken_;  // the runs taken out last, with their point
   std::size_t size_ = 0;
   std::uint64_t next_ = 0;
 };

@@ -20,9 +20,10 @@
 
 namespace TopconView {
 
-// Appends the run's check lines, its sections, findings and verdict, each indented by three blanks and ending in "\n".
-// Texts from the file are shown with ForDisplay in `encoding`.
-void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encoding> encoding);
+// Writes the run's check lines, its sections, findings and verdict, each indented by three
+// blanks and ending in "\n", each line as it is made. Texts from the file are shown with
+// ForDisplay in `encoding`.
+void WriteChecks(TextOutput& out, const RunChecks& checks, std::optional<Encoding> encoding);
 
 // Appends "closes on POINT, given by run N as H m: misclosure M mm[, allowed A mm: within]",
 // without a line end.

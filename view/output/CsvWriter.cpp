@@ -55,7 +55,7 @@ void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 }
 
 void CsvWriter::OnRun(const RunHeader& run) {
-  startPoint_ = run.startPoint;
+  run_ = &run;
   prefix_ = file_;
   prefix_ += ',';
   prefix_ += std::to_string(run.number);
@@ -74,7 +74,7 @@ void CsvWriter::OnPoint(const Point& point) {
   line += KindName(point.kind);
   line += ',';
   // A "c" record names its start point after the run: the point alone.
-  AppendTextField(line, point.start && !startPoint_.empty() ? startPoint_ : point.name, encoding_, guard_);
+  AppendTextField(line, point.start && !run_->startPoint.empty() ? run_->startPoint : point.name, encoding_, guard_);
   line += ',';
   AppendOptional(line, point.reading);
   line += ',';

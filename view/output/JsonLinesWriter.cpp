@@ -11,7 +11,7 @@ void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size
 }
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {
-  run_ = run;
+  run_ = &run;
   prefix_ = file_;
   prefix_ += ", ";
   Members(prefix_).Integer("run", run.number).Text("runName", run.name, encoding_);
@@ -23,7 +23,7 @@ void JsonLinesWriter::OnPoint(const Point& point) {
   line += prefix_;
   line += ", ";
   Members members(line);
-  AppendJsonPoint(members, point, run_, encoding_);
+  AppendJsonPoint(members, point, *run_, encoding_);
   line += "}\n";
   out_.Written();
 }
@@ -39,6 +39,8 @@ void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
       .Integer("option", run.header.option)
       .Text("startPoint", run.header.startPoint, encoding_);
   AppendRunCounts(members, run);
+  out_ << line_;  // the run's names, then its checks: not all of them in one text
+  line_.clear();
   AppendJsonChecks(line_, run.checks, encoding_);
   line_ += "}\n";
   out_ << line_;

@@ -18,7 +18,7 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 }
 
 void JsonWriter::OnRun(const RunHeader& run) {
-  run_ = run;
+  run_ = &run;
   line_ = firstRun_ ? "\n    {" : ",\n    {";
   firstRun_ = false;
   firstPoint_ = true;
@@ -39,7 +39,7 @@ void JsonWriter::OnPoint(const Point& point) {
   line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
   Members members(line);
-  AppendJsonPoint(members, point, run_, encoding_);
+  AppendJsonPoint(members, point, *run_, encoding_);
   line += '}';
   out_.Written();
 }

@@ -24,8 +24,8 @@ void SummaryWriter::OnRunEnd(const ReducedRun& run) {
   }
   line_ += ", " + Plural(run.sights, "sight", "sights") + " (" + std::to_string(run.committed) + " committed), " +
            Plural(run.warnings, "warning", "warnings") + '\n';
-  AppendChecks(line_, run.checks, encoding_);
   out_ << line_;
+  WriteChecks(out_, run.checks, encoding_);
 }
 
 void SummaryWriter::OnFileEnd(const ReducedFile& file) {
