@@ -181,7 +181,7 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   done
 
   # One long record: a run whose name and start point are 5 MB each, its backsight on
-  # that point. Each form streams it within 11 times the longest line's size (in KB) beyond
+  # that point. Each form streams it within 9 times the longest line's size (in KB) beyond
   # 20 MB: the plug-in's text and its copy of the record, the journal's run and point, the
   # station's held sight and one shared copy of each name in the run's checks (its
   # sections, closure and verdict refer to it), and one output line; never a copy per
@@ -194,7 +194,7 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   longest=$(($(wc -L <"$work/long-record.txt") / 1024))
   for form in "${forms[@]}"; do
     check "bounded memory, one long record ${form:-listing}" 0 "" \
-      "ulimit -v $((20000 + 11 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
+      "ulimit -v $((20000 + 9 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
   done
   # 100000 runs, each closing on a point whose height the file gives at its end: a waiting
   # run is kept in under 100 bytes (its names kept once for every run that shares them),

@@ -66,6 +66,7 @@ void CsvWriter::OnRun(const RunHeader& run) {
 void CsvWriter::OnPoint(const Point& point) {
   std::string& line = out_.Buffer();  // the row is written in place
   line += prefix_;
+  out_.Written();  // a long run name goes on before the point's fields follow it
   line += ',';
   AppendInteger(line, point.line);
   line += ',';
@@ -75,6 +76,7 @@ void CsvWriter::OnPoint(const Point& point) {
   line += ',';
   // A "c" record names its start point after the run: the point alone.
   AppendTextField(line, point.start && !run_->startPoint.empty() ? run_->startPoint : point.name, encoding_, guard_);
+  out_.Written();
   line += ',';
   AppendOptional(line, point.reading);
   line += ',';

@@ -19,10 +19,11 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 
 void JsonWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  line_ = firstRun_ ? "\n    {" : ",\n    {";
+  std::string& line = out_.Buffer();
+  line += firstRun_ ? "\n    {" : ",\n    {";
   firstRun_ = false;
   firstPoint_ = true;
-  Members(line_)
+  Members(line, &out_)
       .Integer("number", run.number)
       .Integer("line", run.line)
       .Text("title", run.title, encoding_)
@@ -31,26 +32,27 @@ void JsonWriter::OnRun(const RunHeader& run) {
       .Integer("option", run.option)
       .Text("startPoint", run.startPoint, encoding_)
       .Raw("points", "[");
-  out_ << line_;
+  out_.Written();
 }
 
 void JsonWriter::OnPoint(const Point& point) {
   std::string& line = out_.Buffer();
   line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
-  Members members(line);
+  Members members(line, &out_);
   AppendJsonPoint(members, point, *run_, encoding_);
   line += '}';
   out_.Written();
 }
 
 void JsonWriter::OnRunEnd(const ReducedRun& run) {
-  line_ = firstPoint_ ? "],\n     " : "\n     ],\n     ";
-  Members members(line_);
+  std::string& line = out_.Buffer();
+  line += firstPoint_ ? "],\n     " : "\n     ],\n     ";
+  Members members(line);
   AppendRunCounts(members, run);
-  AppendJsonChecks(line_, run.checks, encoding_);
-  line_ += '}';
-  out_ << line_;
+  AppendJsonChecks(line, run.checks, encoding_, &out_);
+  line += '}';
+  out_.Written();
 }
 
 void JsonWriter::OnFileEnd(const ReducedFile& totals) {
@@ -60,7 +62,7 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
     std::string& line = out_.Buffer();
     line += first ? "\n    " : ",\n    ";
     first = false;
-    AppendJsonClosure(line, closure, encoding_);
+    AppendJsonClosure(line, closure, encoding_, &out_);
     out_.Written();
   }
   line_ = totals.closures.empty() ? "],\n  " : "\n  ],\n  ";
