@@ -115,7 +115,7 @@ TEST(Journal, StreamsEachPointWhenItsRecordIsDone) {
   struct Counting final : TopconView::JournalSink {
     void OnRun(const TopconView::RunHeader&) override { events += 'R'; }
     void OnPoint(const TopconView::Point&) override { events += 'P'; }
-    void OnRunEnd(const TopconView::RunEnd&) override { events += 'E'; }
+    void OnRunEnd(TopconView::RunEnd&) override { events += 'E'; }
     void OnFileEnd(const TopconView::FileTotals&) override { events += 'F'; }
     std::string events;
   } sink;
@@ -146,7 +146,7 @@ TEST(Journal, AFailedOutputEndsTheImport) {
   struct FailsAtOnce final : TopconView::JournalSink {
     void OnRun(const TopconView::RunHeader&) override {}
     void OnPoint(const TopconView::Point&) override {}
-    void OnRunEnd(const TopconView::RunEnd&) override {}
+    void OnRunEnd(TopconView::RunEnd&) override {}
     void OnFileEnd(const TopconView::FileTotals&) override {}
     bool Failed() const override { return true; }
   } sink;

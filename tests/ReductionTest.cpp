@@ -227,6 +227,39 @@ TEST(Reduction, ARunEndsOnAnotherRunsStartPoint) {
   EXPECT_NEAR(closure->misclosure, 449.0, 1e-6);
 }
 
+// Runs waiting for heights given later are kept by the point they wait for; told, they
+// still come in the order of the runs, whichever height was given first.
+TEST(Reduction, RunsWaitingForLaterHeightsAreToldInTheirOrder) {
+  const RecordingSink journal = Record(
+      "b,0,A,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,10000,3000,,,,X,1\n"  // X at 100 + 1.5 - 1.0 = 100.5
+      "b,0,B,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,12000,3000,,,,Y,1\n"  // Y at 100.3
+      "b,0,C,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,14000,3000,,,,X,1\n"  // X at 100.1
+      "b,0,D,Y,100.3,\n"          // Y given first
+      "b,0,E,X,100.2,\n");
+  struct Expected {
+    std::int64_t run;
+    const char* point;
+    double misclosureMm;
+  };
+  const Expected expected[] = {{1, "X", 300.0}, {2, "Y", 0.0}, {3, "X", -100.0}};
+  ASSERT_EQ(journal.totals.closures.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].run);
+    const TopconView::Closure& late = journal.totals.closures[i];
+    EXPECT_EQ(late.run, expected[i].run);
+    EXPECT_EQ(late.point, expected[i].point);
+    EXPECT_EQ(late.from, "BM1");
+    EXPECT_NEAR(late.misclosure, expected[i].misclosureMm, 1e-6);
+  }
+  EXPECT_EQ(journal.totals.waiting, 0);
+}
+
 TEST(Reduction, ToleranceGrowsWithTheSquareRootOfTheLength) {
   // A loop of 4 km (two sights of 1000 m each way) misclosing by 5 mm.
   const char* text =

@@ -215,10 +215,12 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   rm -f "$work/long-run.txt" "$work/long-run.html" "$work/big.html"
 
   # One long record: a run whose name and start point are 5 MB each, its backsight on
-  # that point. Each form streams it within a bound of the longest line's size (in KB)
-  # beyond the program's own 40 MB, never a copy per point beyond that (the run's checks
-  # still hold a few copies of its names: its sections, closure and verdict); with too
-  # little memory for the plug-in's copy of the record, the status is the one for memory.
+  # that point. Each form streams it within 9 times the longest line's size (in KB) beyond
+  # 20 MB: the plug-in's text and its copy of the record, the journal's run and point, the
+  # station's held sight and one shared copy of each name in the run's checks (its
+  # sections, closure and verdict refer to it), and one output line; never a copy per
+  # point, section or closure. With too little memory for the plug-in's copy of the
+  # record, the status is the one for memory.
   name=$(head -c 5000000 /dev/zero | tr '\0' P)
   printf 'b,2,%s,%s,105234,\ng,00,14235,3012,0,0,0,%s,1\ni,00,12108,2987,0,0,0,TP1,1\n' "$name" "$name" "$name" \
     >"$work/long-record.txt"
@@ -226,11 +228,12 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   longest=$(($(wc -L <"$work/long-record.txt") / 1024))
   for form in "${forms[@]}"; do
     check "bounded memory, one long record ${form:-listing}" 0 "" \
-      "ulimit -v $((40000 + 24 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
+      "ulimit -v $((20000 + 9 * longest)) && exec $run $form \"$work/long-record.txt\" >/dev/null"
   done
-  # 100000 runs, each closing on a point whose height the file gives at its end: what is
-  # kept of a waiting run (its closure, some 350 bytes) stays within a bound of the file's
-  # size.
+  # 100000 runs, each closing on a point whose height the file gives at its end: a waiting
+  # run is kept in under 100 bytes (its names kept once for every run that shares them),
+  # its closure made only when it is told, so that the text and the waiting runs stay
+  # within 3 times the file's size beyond 20 MB.
   for ((i = 0; i < 100000; i++)); do
     printf 'b,2,L,A,100000,\ng,00,14235,3012,0,0,0,A,1\ni,00,12108,2987,0,0,0,B,1\n'
   done >"$work/waiting.txt"
@@ -238,7 +241,7 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
   size=$(($(wc -c <"$work/waiting.txt") / 1024))
   for form in "${forms[@]}"; do
     check "bounded memory, runs waiting for a later height ${form:-listing}" 0 "" \
-      "ulimit -v $((40000 + 20 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
+      "ulimit -v $((20000 + 3 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
   done
   check "no memory for a long record" 6 "topcon-view: $work/long-record.txt: out of memory after line 1" \
     "ulimit -v $((16000 + 2 * longest)) && exec $run --summary \"$work/long-record.txt\""

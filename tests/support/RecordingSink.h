@@ -12,6 +12,13 @@
 
 namespace TopconView {
 
+// A file's end as it was told, its closures made and kept.
+struct RecordedFile : FileTotals {
+  std::vector<Closure> closures;
+  CheckTally tally;
+  std::int64_t waiting = 0;
+};
+
 struct RecordedRun {
   RunHeader header;
   std::vector<Point> points;
@@ -23,10 +30,15 @@ class RecordingSink final : public LevelingSink {
   void OnRun(const RunHeader& run) override { runs.push_back({run, {}, {}}); }
   void OnPoint(const Point& point) override { runs.back().points.push_back(point); }
   void OnRunEnd(const ReducedRun& run) override { runs.back().end = run; }
-  void OnFileEnd(const ReducedFile& end) override { totals = end; }
+  void OnFileEnd(const ReducedFile& end) override {
+    static_cast<FileTotals&>(totals) = end;
+    totals.closures.assign(end.closures.begin(), end.closures.end());
+    totals.tally = end.tally;
+    totals.waiting = end.waiting;
+  }
 
   std::vector<RecordedRun> runs;
-  ReducedFile totals;
+  RecordedFile totals;
 };
 
 // Imports `text` from memory into a journal, reduced, and answers what it streamed.

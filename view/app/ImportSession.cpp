@@ -319,9 +319,9 @@ ExitStatus Session::Run() {
   }
   // Runs that waited for a height the last file was to give, when that file could not be
   // imported: not checked.
-  for (const Closure& closure : survey_.open) {
-    Say(closure.file + ": run " + std::to_string(closure.run) + " is not checked: no known height at its end (" +
-        ForDisplay(closure.point, options_.encoding) + ")");
+  for (const WaitingRuns::Told& waiting : survey_.waiting.All()) {
+    Say(survey_.known.FileName(waiting.run->file) + ": run " + std::to_string(waiting.run->run) +
+        " is not checked: no known height at its end (" + ForDisplay(*waiting.point, options_.encoding) + ")");
     ++survey_.tally.notChecked;
   }
   if (status != ExitStatus::kImported) return status;

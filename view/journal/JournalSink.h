@@ -12,7 +12,9 @@ class JournalSink {
  public:
   virtual void OnRun(const RunHeader& run) = 0;
   virtual void OnPoint(const Point& point) = 0;
-  virtual void OnRunEnd(const RunEnd& run) = 0;
+  // The run at its end; the journal lets go of it afterwards, so the sink may take its
+  // texts instead of copying them.
+  virtual void OnRunEnd(RunEnd& run) = 0;
   virtual void OnFileEnd(const FileTotals& totals) = 0;
   // True once the sink cannot take more (its output failed): the import then stops.
   virtual bool Failed() const { return false; }
@@ -26,7 +28,7 @@ class NullSink final : public JournalSink {
  public:
   void OnRun(const RunHeader&) override {}
   void OnPoint(const Point&) override {}
-  void OnRunEnd(const RunEnd&) override {}
+  void OnRunEnd(RunEnd&) override {}
   void OnFileEnd(const FileTotals&) override {}
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "view/leveling/SharedName.h"
+
 namespace TopconView {
 
 // `value` as it is printed with `decimals` digits after the point, read back: what a
@@ -32,12 +34,12 @@ struct Verdict {
 // or the last known point the run passed, to the next known point it lands on.
 struct Closure {
   std::int64_t run = 0;  // the run that closes
-  std::string runName;
+  SharedName runName;
   std::string file;                 // the file of that run, as shown; for closures told later
   std::int64_t section = 1;         // 1-based number of the section within its run
   std::int64_t line = 0;            // line of the foresight on the known point
-  std::string from;                 // the known point the section begins on
-  std::string point;                // the point it ends on
+  SharedName from;                  // the known point the section begins on
+  SharedName point;                 // the point it ends on
   double computed = 0;              // metres: the run's height of that point
   double known = 0;                 // metres: the height known for it
   std::int64_t knownFrom = 0;       // the run whose start point gives it; 0 for the control list
@@ -79,7 +81,7 @@ struct RunChecks {
   double foresightDistance = 0;
   double backsightSum = 0;  // metres, sum over stations of each mean reading
   double foresightSum = 0;
-  std::string startPoint, endPoint;  // the first and last point of known relative height
+  SharedName startPoint, endPoint;  // the first and last point of known relative height
   std::optional<double> startHeight, endHeight;
   std::string startFrom;           // where the start height comes from: "the run start record", "control list line 3"
   std::int64_t notUnderstood = 0;  // line of the first sight the rules do not cover; 0 none

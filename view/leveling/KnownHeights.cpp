@@ -20,7 +20,13 @@ std::string Metres(double value) {
 
 void KnownHeights::BeginFile(std::size_t index, std::string shown) {
   file_ = index;
-  fileName_ = std::move(shown);
+  if (fileNames_.size() <= index) fileNames_.resize(index + 1);
+  fileNames_[index] = std::move(shown);
+}
+
+const std::string& KnownHeights::FileName(std::size_t index) const {
+  static const std::string kNone;
+  return index < fileNames_.size() ? fileNames_[index] : kNone;
 }
 
 bool KnownHeights::AddControl(const std::string& point, double height, std::int64_t line) {
@@ -39,7 +45,6 @@ std::optional<std::string> KnownHeights::AddStart(const std::string& point, doub
   known.run = run;
   known.line = line;
   known.file = file_;
-  known.fileName = fileName_;
   const auto [it, added] = points_.emplace(point, known);
   if (added || !Differ(it->second.height, height)) return std::nullopt;
   return point + " given " + Metres(height) + " by run " + std::to_string(run) + " and " + Metres(it->second.height) +
@@ -54,7 +59,7 @@ const KnownHeight* KnownHeights::Find(const std::string& point) const {
 std::string KnownHeights::Source(const KnownHeight& known) const {
   if (known.control) return "control list line " + std::to_string(known.line);
   std::string text = "run " + std::to_string(known.run);
-  if (known.file != file_) text += " of " + known.fileName;
+  if (known.file != file_) text += " of " + FileName(known.file);
   return text;
 }
 

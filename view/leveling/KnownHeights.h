@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TopconView {
 
@@ -16,7 +17,6 @@ struct KnownHeight {
   std::int64_t run = 0;   // the run whose start record gives it; 0 for the control list
   std::int64_t line = 0;  // its line in the control list or the file
   std::size_t file = 0;   // index of the file that gives it
-  std::string fileName;   // as shown
   bool control = false;
 };
 
@@ -45,13 +45,16 @@ class KnownHeights {
       if (known.control) visit(point, known);
     }
   }
-  // The current file's name, as shown.
-  const std::string& FileName() const { return fileName_; }
+  // The current file's index, and its name as shown.
+  std::size_t FileIndex() const { return file_; }
+  const std::string& FileName() const { return FileName(file_); }
+  // The name, as shown, of the file of `index`; empty for a file not begun.
+  const std::string& FileName(std::size_t index) const;
 
  private:
   std::map<std::string, KnownHeight, std::less<>> points_;
   std::size_t file_ = 0;
-  std::string fileName_;
+  std::vector<std::string> fileNames_;  // by index, each kept once
 };
 
 }  // namespace TopconView

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 
 #include "view/journal/Records.h"
 #include "view/leveling/Checks.h"
+#include "view/leveling/LateClosures.h"
 
 namespace TopconView {
 
@@ -16,11 +16,12 @@ struct ReducedRun : RunEnd {
 
 // A file at its end, with the closures that became known only after their run ended.
 // Those closures carry their run's final verdict; so does a run that ends on a point of
-// no known height when no file follows.
+// no known height when no file follows. The closures are made as they are read, and only
+// while the file's end is being told.
 struct ReducedFile : FileTotals {
-  std::deque<Closure> closures;  // a deque: no copy of them all as it grows
-  CheckTally tally;              // the final verdicts of this file's runs and of closures told here
-  std::int64_t waiting = 0;      // runs of this file or earlier ones still waiting for a known height
+  LateClosures closures;
+  CheckTally tally;          // the final verdicts of this file's runs and of closures told here
+  std::int64_t waiting = 0;  // runs of this file or earlier ones still waiting for a known height
 };
 
 // Where a point lies in the leveling network that the runs make (with --adjust): inside
@@ -34,7 +35,8 @@ struct SectionPlace {
 };
 
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each
-// point with its reduced height.
+// point with its reduced height. The header OnRun gives stays valid and unchanged until
+// OnRunEnd, so that a sink refers to it instead of copying its names.
 class LevelingSink {
  public:
   virtual void OnRun(const RunHeader& run) = 0;

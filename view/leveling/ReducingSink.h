@@ -4,11 +4,12 @@
 // start record, or a later file of the invocation) closes where it becomes known: at the
 // end of the file that gives it.
 //
-// Only the known heights by point name and one open closure per run are kept, never a
-// run's sights.
+// Only the known heights by point name and, of a run that waits, what its closure needs
+// (WaitingRuns) are kept, never a run's sights.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "view/journal/JournalSink.h"
 #include "view/leveling/LevelingSink.h"
@@ -26,7 +27,7 @@ class ReducingSink final : public JournalSink {
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;  // reduced on its way
-  void OnRunEnd(const RunEnd& run) override;
+  void OnRunEnd(RunEnd& run) override;
   void OnFileEnd(const FileTotals& totals) override;
   bool Failed() const override { return out_.Failed(); }
 
@@ -35,12 +36,16 @@ class ReducingSink final : public JournalSink {
   Verdict Judge(const RunChecks& checks) const;
   // The verdict a closure gives its run.
   Verdict Judge(const Closure& closure) const;
+  // The closure of the waiting run told_[index], judged on its known height, with the
+  // verdict it gives its run.
+  Closure Tell(std::size_t index) const;
 
   LevelingSink& out_;
   Survey& survey_;
   RunReduction reduction_;
   bool lastFile_;
-  CheckTally tally_;  // this file's verdicts
+  CheckTally tally_;                     // this file's verdicts
+  std::vector<WaitingRuns::Told> told_;  // the waiting runs told at this file's end
 };
 
 }  // namespace TopconView

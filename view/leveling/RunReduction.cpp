@@ -29,8 +29,9 @@ std::optional<double> Plus(std::optional<double> a, double b) {
 
 void RunReduction::Begin(const RunHeader& run) {
   checks_ = RunChecks();
-  run_ = run;
-  sectionFrom_.clear();
+  run_ = &run;
+  runName_ = SharedName();
+  sectionFrom_ = SharedName();
   sectionLength_ = 0;
   sectionStations_ = 0;
   badDistance_ = 0;
@@ -43,7 +44,7 @@ void RunReduction::Begin(const RunHeader& run) {
   held_.clear();
   // Sights before any run start record, or a run whose start point has no name: the
   // first backsight begins the run, its height unknown.
-  if (run.line != 0 && !run.startPoint.empty()) known_ = run.startPoint;
+  if (run.line != 0 && !run.startPoint.empty()) known_ = SharedName(run.startPoint);
 }
 
 void RunReduction::Add(const Point& point) {
@@ -68,15 +69,16 @@ void RunReduction::Add(const Point& point) {
     case kBacksight:
       if (!open_) {
         if (known_ && point.name != *known_) return Reject(point, "sequence not understood");
-        if (sectionFrom_.empty()) StartAt(point.name, std::nullopt, point.line);
-        Open(point.name);
+        const SharedName name = Named(point.name);
+        if (sectionFrom_.empty()) StartAt(name, std::nullopt, point.line);
+        Open(name);
       } else if (point.name == backsight_) {
         repeated = true;  // a repeated backsight: B B F F, or B F F B
       } else if (foresights_.count > 0 && point.name == foresight_) {
         // After B F F B, the next station's backsight follows a backsight.
         repeated = lastCounted_ == kBacksight;
         Close();
-        Open(point.name);
+        Open(foresight_);
       } else {
         return Reject(point, "sequence not understood");
       }
@@ -87,7 +89,7 @@ void RunReduction::Add(const Point& point) {
         return Reject(point, "sequence not understood");
       }
       repeated = foresights_.count > 0;
-      foresight_ = point.name;
+      if (!(foresight_ == point.name)) foresight_ = Named(point.name);
       foresights_.Add(point);
       break;
     default:  // intermediate
@@ -102,10 +104,18 @@ void RunReduction::Add(const Point& point) {
   lastCounted_ = point.kind;
 }
 
-void RunReduction::StartAt(const std::string& point, std::optional<double> recordHeight, std::int64_t line) {
+SharedName RunReduction::Named(std::string_view name) const {
+  for (const SharedName* held : {&foresight_, &backsight_, &sectionFrom_, &checks_.startPoint}) {
+    if (*held == name) return *held;
+  }
+  if (known_ && *known_ == name) return *known_;
+  return SharedName(name);
+}
+
+void RunReduction::StartAt(const SharedName& point, std::optional<double> recordHeight, std::int64_t line) {
   sectionFrom_ = point;
   if (recordHeight) {
-    if (auto conflict = knownHeights_.AddStart(point, *recordHeight, run_.number, line)) {
+    if (auto conflict = knownHeights_.AddStart(point, *recordHeight, run_->number, line)) {
       Find(line, std::move(*conflict), false);
     }
   }
@@ -148,7 +158,7 @@ void RunReduction::CheckSight(const Point& point) {
   }
 }
 
-void RunReduction::Open(const std::string& point) {
+void RunReduction::Open(const SharedName& point) {
   if (!known_) {
     known_ = point;
     checks_.startPoint = point;
@@ -192,7 +202,7 @@ void RunReduction::Close() {
   for (const auto& [readings, name] : {std::pair{&backsights_, &backsight_}, std::pair{&foresights_, &foresight_}}) {
     const double spread = (readings->highest - readings->lowest) * 1000;
     if (settings_.maxSpreadMm && readings->count > 1 && Beyond(spread, *settings_.maxSpreadMm, 1)) {
-      Find(readings->line, "readings of " + *name + " spread " + Fixed(spread, 1, " mm") + ", more than " +
+      Find(readings->line, "readings of " + name->str() + " spread " + Fixed(spread, 1, " mm") + ", more than " +
                                Fixed(*settings_.maxSpreadMm, 1, " mm"));
     }
   }
@@ -241,8 +251,9 @@ void RunReduction::Close() {
 
 Closure RunReduction::Section(double height) const {
   Closure closure;
-  closure.run = run_.number;
-  closure.runName = run_.name;
+  if (runName_.empty()) runName_ = SharedName(run_->name);
+  closure.run = run_->number;
+  closure.runName = runName_;
   closure.section = ++sectionCount_;
   closure.from = sectionFrom_;
   closure.point = checks_.endPoint;
@@ -308,7 +319,7 @@ RunChecks RunReduction::End() {
     checks_.open = std::move(open);
   }
   sectionCount_ = 0;
-  return checks_;
+  return std::move(checks_);
 }
 
 }  // namespace TopconView

@@ -42,15 +42,15 @@ class RunReduction {
   RunReduction(LevelingSink& out, const CheckSettings& settings, KnownHeights& known)
       : settings_(settings), knownHeights_(known), out_(out) {}
 
-  // Starts a run.
+  // Starts a run. `run` stays as it is until the run ends.
   void Begin(const RunHeader& run);
   // A point of the run: its start point or a sight.
   void Add(const Point& point);
-  // Ends the run: closes its open station and answers its checks.
+  // Ends the run: closes its open station and hands its checks over.
   RunChecks End();
 
  private:
-  void Open(const std::string& point);
+  void Open(const SharedName& point);
   void Take(const Point& point);  // holds a point, or passes it on when no station is open
   void Close();
   // Ends the open station: closes it when it has its foresight, else passes its points on.
@@ -59,7 +59,9 @@ class RunReduction {
   void Reject(const Point& point, const std::string& problem);
   void Release(std::optional<double> instrument, std::optional<double> foresight);
   // The run's start height, once its start point is named: the record's, or the known one.
-  void StartAt(const std::string& point, std::optional<double> recordHeight, std::int64_t line);
+  void StartAt(const SharedName& point, std::optional<double> recordHeight, std::int64_t line);
+  // `name` as one of the names the run holds already, so that each is kept once.
+  SharedName Named(std::string_view name) const;
   // The closure of the section that ends on the station's foresight point, at `height`.
   Closure Section(double height) const;
   // The limits of one sight: its length, its reading, its distance.
@@ -68,9 +70,10 @@ class RunReduction {
 
   const CheckSettings& settings_;
   KnownHeights& knownHeights_;
-  RunHeader run_;
+  const RunHeader* run_ = nullptr;  // the journal's, valid until the run ends
+  mutable SharedName runName_;      // made once a closure names it
   // The section open since the last known point.
-  std::string sectionFrom_;
+  SharedName sectionFrom_;
   double sectionLength_ = 0;
   std::int64_t sectionStations_ = 0;
   std::int64_t badDistance_ = 0;  // line of a missing or negative distance in the section; 0 none
@@ -83,7 +86,7 @@ class RunReduction {
   RunChecks checks_;
   bool stopped_ = false;
   // The point whose height is known last, and that height (unknown without a start height).
-  std::optional<std::string> known_;
+  std::optional<SharedName> known_;
   std::optional<double> knownHeight_;
   // The open station.
   bool open_ = false;
@@ -99,7 +102,7 @@ class RunReduction {
     double Mean() const { return readings / static_cast<double>(count); }
     double MeanDistance() const { return distanceCount > 0 ? distances / static_cast<double>(distanceCount) : 0; }
   };
-  std::string backsight_, foresight_;  // the station's points
+  SharedName backsight_, foresight_;  // the station's points
   Readings backsights_, foresights_;
   std::vector<Point> held_;
 };

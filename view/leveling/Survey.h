@@ -3,19 +3,18 @@
 // The program makes one and hands it to each file's reduced journal.
 #pragma once
 
-#include <deque>
-
 #include "view/leveling/CheckSettings.h"
 #include "view/leveling/Checks.h"
 #include "view/leveling/KnownHeights.h"
+#include "view/leveling/WaitingRuns.h"
 
 namespace TopconView {
 
 struct Survey {
   CheckSettings settings;
   KnownHeights known;
-  std::deque<Closure> open;  // runs that end on a point of no known height yet, one each
-  CheckTally tally;          // the final verdicts of every file so far
+  WaitingRuns waiting;  // runs that end on a point of no known height yet
+  CheckTally tally;     // the final verdicts of every file so far
 };
 
 }  // namespace TopconView

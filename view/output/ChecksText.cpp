@@ -13,8 +13,9 @@ void Metres(std::string& out, double value, int decimals) {
 
 // " (section 2 from BM5: 3 stations, 0.24 km)"
 void AppendSection(std::string& out, const Closure& closure, std::optional<Encoding> encoding) {
-  out += " (section " + std::to_string(closure.section) + " from " + ForDisplay(closure.from, encoding) + ": " +
-         Plural(closure.stations, "station", "stations") + ", ";
+  out += " (section " + std::to_string(closure.section) + " from ";
+  AppendForDisplay(out, closure.from, encoding);
+  out += ": " + Plural(closure.stations, "station", "stations") + ", ";
   AppendFixed(out, closure.lengthKm, 3);
   out += " km)";
 }
@@ -38,8 +39,9 @@ void AppendMisclosure(std::string& out, const Closure& closure) {
 
 }  // namespace
 
-void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encoding> encoding) {
-  const auto text = [&](const std::string& bytes) { return ForDisplay(bytes, encoding); };
+void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Encoding> encoding) {
+  std::string& out = output.Buffer();  // each line goes on once it is made
+  const auto put = [&](std::string_view bytes) { AppendForDisplay(out, bytes, encoding); };
   out += "   checks: " + Plural(checks.stations, "station", "stations");
   if (checks.stations > 0) {
     out += ", length ";
@@ -57,25 +59,40 @@ void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encod
     out += " = ";
     Metres(out, checks.backsightSum - checks.foresightSum, 4);
     if (checks.startHeight && checks.endHeight) {
-      out += " = " + text(checks.endPoint) + ' ';
+      out += " = ";
+      put(checks.endPoint);
+      out += ' ';
       Metres(out, *checks.endHeight, 4);
-      out += " - " + text(checks.startPoint) + ' ';
+      out += " - ";
+      put(checks.startPoint);
+      out += ' ';
       Metres(out, *checks.startHeight, 4);
       out += checks.ArithmeticHolds() ? ": arithmetic check holds" : ": ARITHMETIC CHECK FAILS";
     } else {
-      out += " from " + text(checks.startPoint) + " to " + text(checks.endPoint) + " (no start height)";
+      out += " from ";
+      put(checks.startPoint);
+      out += " to ";
+      put(checks.endPoint);
+      out += " (no start height)";
     }
   }
   out += '\n';
+  output.Written();
   if (checks.startHeight && !checks.startFrom.empty() && checks.startFrom != "the run start record") {
-    out += "   start height of " + text(checks.startPoint) + " from " + checks.startFrom + '\n';
+    out += "   start height of ";
+    put(checks.startPoint);
+    out += " from " + checks.startFrom + '\n';
+    output.Written();
   }
   if (!checks.problem.empty()) out += "   " + checks.problem + ": heights unknown from there on\n";
   for (const Closure& section : checks.sections) {
-    out += "   passes " + text(section.point) + " at line " + std::to_string(section.line);
+    out += "   passes ";
+    put(section.point);
+    out += " at line " + std::to_string(section.line);
     AppendSection(out, section, encoding);
     AppendMisclosure(out, section);
     out += '\n';
+    output.Written();
   }
   if (checks.sectionsUnlisted > 0) {
     out += "   and " + Plural(checks.sectionsUnlisted, "more section", "more sections") + " not listed\n";
@@ -84,20 +101,28 @@ void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encod
     out += "   ";
     AppendClosure(out, *checks.closure, encoding);
     out += '\n';
+    output.Written();
   }
   for (const Finding& finding : checks.findings) {
     out += finding.fails ? "   finding, line " : "   note, line ";
     AppendInteger(out, finding.line);
-    out += ": " + text(finding.text) + '\n';
+    out += ": ";
+    put(finding.text);
+    out += '\n';
+    output.Written();
   }
   if (checks.findingsUnlisted > 0) {
     out += "   and " + Plural(checks.findingsUnlisted, "more finding", "more findings") + " not listed\n";
   }
-  out += "   verdict: " + text(VerdictText(checks.verdict)) + '\n';
+  out += "   verdict: ";
+  put(VerdictText(checks.verdict));
+  out += '\n';
+  output.Written();
 }
 
 void AppendClosure(std::string& out, const Closure& closure, std::optional<Encoding> encoding) {
-  out += "closes on " + ForDisplay(closure.point, encoding);
+  out += "closes on ";
+  AppendForDisplay(out, closure.point, encoding);
   if (closure.section > 1) AppendSection(out, closure, encoding);
   AppendMisclosure(out, closure);
 }
@@ -130,14 +155,15 @@ void AppendVerdicts(std::string& out, const ReducedFile& file) {
   out += "; " + Plural(tally.findings, "finding", "findings") + '\n';
 }
 
-void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
-                   std::optional<Encoding> encoding, bool headed) {
+void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
+                  std::optional<Encoding> encoding, bool headed) {
   // Headings: 0 runs of this file, 1 runs of earlier files, 2 runs of no known height.
   static constexpr const char* kHeadings[] = {"Closures on heights given later in the file:\n",
                                               "Closures of earlier files' runs on heights given here:\n",
                                               "Runs that end on no known height:\n"};
   int heading = -1;
   for (const Closure& closure : file.closures) {
+    std::string& out = text.Buffer();  // each line as it is made, not all of them at once
     const int kind = closure.knownBy.empty() ? 2 : !closure.file.empty() && closure.file != shownFile ? 1 : 0;
     if (headed && kind != heading) out += kHeadings[kind];
     heading = kind;
@@ -154,8 +180,9 @@ void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view l
       AppendClosure(out, closure, encoding);
     }
     out += '\n';
+    text.Written();
   }
-  if (file.interrupted) out += "The import was interrupted after line " + std::to_string(file.lines) + ".\n";
+  if (file.interrupted) text << "The import was interrupted after line " + std::to_string(file.lines) + ".\n";
 }
 
 }  // namespace TopconView

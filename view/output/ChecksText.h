@@ -16,12 +16,14 @@
 #include "view/leveling/Checks.h"
 #include "view/leveling/LevelingSink.h"
 #include "view/text/CodePages.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
-// Appends the run's check lines, its sections, findings and verdict, each indented by three blanks and ending in "\n".
-// Texts from the file are shown with ForDisplay in `encoding`.
-void AppendChecks(std::string& out, const RunChecks& checks, std::optional<Encoding> encoding);
+// Writes the run's check lines, its sections, findings and verdict, each indented by three
+// blanks and ending in "\n", each line as it is made. Texts from the file are shown with
+// ForDisplay in `encoding`.
+void WriteChecks(TextOutput& out, const RunChecks& checks, std::optional<Encoding> encoding);
 
 // Appends "closes on POINT, given by run N as H m: misclosure M mm[, allowed A mm: within]",
 // without a line end.
@@ -34,13 +36,13 @@ void AppendCounts(std::string& out, const FileTotals& totals);
 // CHECKED; 0 findings".
 void AppendVerdicts(std::string& out, const ReducedFile& file);
 
-// Appends one line for each closure known only at the file's end, each beginning with
+// Writes one line for each closure known only at the file's end, each beginning with
 // `lead` ("Run" or "   run"): "Run 2 \"Line B\" closes on BM3, ...", a run of another
 // file with " of FILE" (`shownFile` is this one's); a run that ends on no known height
 // when no file follows: "Run 2 \"Line B\" ends on TP9: NOT CHECKED: ..."; and the line
 // that says the import was interrupted, if it was. `headed`: the closures and the runs of
-// no known height each under a heading line.
-void AppendFileEnd(std::string& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
-                   std::optional<Encoding> encoding, bool headed);
+// no known height each under a heading line. Each line goes to `out` as it is made.
+void WriteFileEnd(TextOutput& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
+                  std::optional<Encoding> encoding, bool headed);
 
 }  // namespace TopconView

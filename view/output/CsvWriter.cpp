@@ -55,7 +55,7 @@ void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 }
 
 void CsvWriter::OnRun(const RunHeader& run) {
-  startPoint_ = run.startPoint;
+  run_ = &run;
   prefix_ = file_;
   prefix_ += ',';
   prefix_ += std::to_string(run.number);
@@ -66,6 +66,7 @@ void CsvWriter::OnRun(const RunHeader& run) {
 void CsvWriter::OnPoint(const Point& point) {
   std::string& line = out_.Buffer();  // the row is written in place
   line += prefix_;
+  out_.Written();  // a long run name goes on before the point's fields follow it
   line += ',';
   AppendInteger(line, point.line);
   line += ',';
@@ -74,7 +75,8 @@ void CsvWriter::OnPoint(const Point& point) {
   line += KindName(point.kind);
   line += ',';
   // A "c" record names its start point after the run: the point alone.
-  AppendTextField(line, point.start && !startPoint_.empty() ? startPoint_ : point.name, encoding_, guard_);
+  AppendTextField(line, point.start && !run_->startPoint.empty() ? run_->startPoint : point.name, encoding_, guard_);
+  out_.Written();
   line += ',';
   AppendOptional(line, point.reading);
   line += ',';
@@ -104,10 +106,10 @@ void CsvWriter::OnRunEnd(const ReducedRun& run) {
   out_ << line_;
 }
 
-// Closures told after their run: the run's closure and its verdict.
+// Closures told after their run: the run's closure and its verdict, written as each is made.
 void CsvWriter::OnFileEnd(const ReducedFile& file) {
-  line_.clear();
   for (const Closure& closure : file.closures) {
+    line_.clear();
     std::string prefix;
     AppendCsvField(prefix, closure.file, guard_);
     prefix += ',' + std::to_string(closure.run) + ',';
@@ -115,8 +117,8 @@ void CsvWriter::OnFileEnd(const ReducedFile& file) {
     if (!closure.knownBy.empty()) ClosureRow(prefix, closure, "closure");
     Row(prefix, 0, "verdict", closure.point, std::nullopt, std::nullopt,
         ToUtf8(VerdictText(closure.verdict), encoding_));
+    out_ << line_;
   }
-  out_ << line_;
 }
 
 void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind) {

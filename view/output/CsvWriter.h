@@ -48,7 +48,7 @@ class CsvWriter final : public OutputSink {
   void ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind);
 
   TextOutput& out_;
-  std::string startPoint_;  // the current run's start point, alone
+  const RunHeader* run_ = nullptr;  // the current run, until it ends
   Encoding encoding_;
   bool guard_;
   bool headed_ = false;  // the header row is written

@@ -11,7 +11,7 @@ void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size
 }
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {
-  run_ = run;
+  run_ = &run;
   prefix_ = file_;
   prefix_ += ", ";
   Members(prefix_).Integer("run", run.number).Text("runName", run.name, encoding_);
@@ -21,27 +21,30 @@ void JsonLinesWriter::OnPoint(const Point& point) {
   std::string& line = out_.Buffer();
   line += "{\"type\": \"point\", ";
   line += prefix_;
+  out_.Written();  // a long run name goes on before the point's members follow it
   line += ", ";
-  Members members(line);
-  AppendJsonPoint(members, point, run_, encoding_);
+  Members members(line, &out_);
+  AppendJsonPoint(members, point, *run_, encoding_);
   line += "}\n";
   out_.Written();
 }
 
 void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
-  line_ = "{\"type\": \"run\", ";
-  line_ += prefix_;
-  line_ += ", ";
-  Members members(line_);
+  std::string& line = out_.Buffer();
+  line += "{\"type\": \"run\", ";
+  line += prefix_;
+  out_.Written();
+  line += ", ";
+  Members members(line, &out_);
   members.Integer("line", run.header.line)
       .Text("title", run.header.title, encoding_)
       .Integer("mode", run.header.mode)
       .Integer("option", run.header.option)
       .Text("startPoint", run.header.startPoint, encoding_);
   AppendRunCounts(members, run);
-  AppendJsonChecks(line_, run.checks, encoding_);
-  line_ += "}\n";
-  out_ << line_;
+  AppendJsonChecks(line, run.checks, encoding_, &out_);
+  line += "}\n";
+  out_.Written();
 }
 
 void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
@@ -50,7 +53,7 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
     line += "{\"type\": \"closure\", ";
     line += file_;
     line += ", \"closure\": ";
-    AppendJsonClosure(line, closure, encoding_);
+    AppendJsonClosure(line, closure, encoding_, &out_);
     line += "}\n";
     out_.Written();
   }

@@ -31,9 +31,9 @@ class JsonLinesWriter final : public OutputSink {
   TextOutput& out_;
   Encoding encoding_;
   std::string line_;
-  RunHeader run_;       // the current run
-  std::string prefix_;  // "file", "run" and "runName" members of the current run, as text
-  std::string file_;    // the "file" member, as text
+  const RunHeader* run_ = nullptr;  // the current run
+  std::string prefix_;              // "file", "run" and "runName" members of the current run, as text
+  std::string file_;                // the "file" member, as text
 };
 
 }  // namespace TopconView

@@ -69,9 +69,9 @@ void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encodi
   out += '}';
 }
 
-void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding) {
+void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding, TextOutput* spill) {
   out += '{';
-  Members members(out);
+  Members members(out, spill);
   members.Integer("run", closure.run).Text("runName", closure.runName, encoding);
   if (!closure.file.empty()) members.Plain("file", closure.file);
   members.Integer("section", closure.section)
@@ -104,9 +104,9 @@ void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encodi
   out += '}';
 }
 
-void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encoding) {
+void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encoding, TextOutput* spill) {
   out += '{';
-  Members members(out);
+  Members members(out, spill);
   members.Integer("stations", checks.stations)
       .Number("length", checks.Length())
       .Number("backsightDistance", checks.backsightDistance)
@@ -134,12 +134,12 @@ void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encodi
   out += '[';
   for (std::size_t i = 0; i < checks.sections.size(); ++i) {
     if (i > 0) out += ", ";
-    AppendJsonClosure(out, checks.sections[i], encoding);
+    AppendJsonClosure(out, checks.sections[i], encoding, spill);
   }
   out += ']';
   members.Integer("sectionsUnlisted", checks.sectionsUnlisted).Key("closure");
   if (checks.closure) {
-    AppendJsonClosure(out, *checks.closure, encoding);
+    AppendJsonClosure(out, *checks.closure, encoding, spill);
   } else {
     out += "null";
   }

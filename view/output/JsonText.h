@@ -20,6 +20,7 @@
 #include "view/text/CodePages.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
@@ -30,10 +31,12 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 // which JSON has no number for, as the string "nan", "-nan", "inf" or "-inf".
 void AppendJsonNumber(std::string& out, double value);
 
-// Appends "key": value members; the first without a leading comma.
+// Appends "key": value members; the first without a leading comma. Given the output whose
+// buffer `out` is (`spill`), it passes each text member on once the buffer holds a block,
+// so that a long name is not followed by a copy of itself as the buffer grows.
 class Members {
  public:
-  explicit Members(std::string& out) : out_(out) {}
+  explicit Members(std::string& out, TextOutput* spill = nullptr) : out_(out), spill_(spill) {}
   // One append per key: its separator, quotes and colon are put together here.
   template <std::size_t N>
   Members& Key(const char (&key)[N]) {
@@ -59,13 +62,13 @@ class Members {
     } else {
       AppendJsonString(out_, ToUtf8(bytes, encoding));
     }
-    return *this;
+    return Spill();
   }
   template <std::size_t N>
   Members& Plain(const char (&key)[N], std::string_view utf8) {
     Key(key);
     AppendJsonString(out_, utf8);
-    return *this;
+    return Spill();
   }
   template <std::size_t N>
   Members& Integer(const char (&key)[N], std::int64_t value) {
@@ -102,7 +105,13 @@ class Members {
   }
 
  private:
+  Members& Spill() {
+    if (spill_ != nullptr) spill_->Written();
+    return *this;
+  }
+
   std::string& out_;
+  TextOutput* spill_;
   bool first_ = true;
 };
 
@@ -113,10 +122,10 @@ class Members {
 void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run, Encoding encoding);
 // A verdict as an object: kind, reason.
 void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encoding);
-// A closure as an object.
-void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding);
-// A run's checks as an object.
-void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encoding);
+// A closure as an object; `spill` as Members takes it.
+void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding, TextOutput* spill = nullptr);
+// A run's checks as an object; `spill` as Members takes it.
+void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encoding, TextOutput* spill = nullptr);
 // A run's counts, up to the key of its checks.
 void AppendRunCounts(Members& members, const RunEnd& run);
 // The file's totals.

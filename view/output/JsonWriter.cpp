@@ -18,11 +18,12 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 }
 
 void JsonWriter::OnRun(const RunHeader& run) {
-  run_ = run;
-  line_ = firstRun_ ? "\n    {" : ",\n    {";
+  run_ = &run;
+  std::string& line = out_.Buffer();
+  line += firstRun_ ? "\n    {" : ",\n    {";
   firstRun_ = false;
   firstPoint_ = true;
-  Members(line_)
+  Members(line, &out_)
       .Integer("number", run.number)
       .Integer("line", run.line)
       .Text("title", run.title, encoding_)
@@ -31,34 +32,37 @@ void JsonWriter::OnRun(const RunHeader& run) {
       .Integer("option", run.option)
       .Text("startPoint", run.startPoint, encoding_)
       .Raw("points", "[");
-  out_ << line_;
+  out_.Written();
 }
 
 void JsonWriter::OnPoint(const Point& point) {
   std::string& line = out_.Buffer();
   line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
-  Members members(line);
-  AppendJsonPoint(members, point, run_, encoding_);
+  Members members(line, &out_);
+  AppendJsonPoint(members, point, *run_, encoding_);
   line += '}';
   out_.Written();
 }
 
 void JsonWriter::OnRunEnd(const ReducedRun& run) {
-  line_ = firstPoint_ ? "],\n     " : "\n     ],\n     ";
-  Members members(line_);
+  std::string& line = out_.Buffer();
+  line += firstPoint_ ? "],\n     " : "\n     ],\n     ";
+  Members members(line);
   AppendRunCounts(members, run);
-  AppendJsonChecks(line_, run.checks, encoding_);
-  line_ += '}';
-  out_ << line_;
+  AppendJsonChecks(line, run.checks, encoding_, &out_);
+  line += '}';
+  out_.Written();
 }
 
 void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   out_ << (firstRun_ ? "],\n  \"closures\": [" : "\n  ],\n  \"closures\": [");
-  for (std::size_t i = 0; i < totals.closures.size(); ++i) {  // each as it is made, not all at once
+  bool first = true;
+  for (const Closure& closure : totals.closures) {  // each as it is made, not all at once
     std::string& line = out_.Buffer();
-    line += i == 0 ? "\n    " : ",\n    ";
-    AppendJsonClosure(line, totals.closures[i], encoding_);
+    line += first ? "\n    " : ",\n    ";
+    first = false;
+    AppendJsonClosure(line, closure, encoding_, &out_);
     out_.Written();
   }
   line_ = totals.closures.empty() ? "],\n  " : "\n  ],\n  ";

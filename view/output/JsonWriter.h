@@ -32,7 +32,7 @@ class JsonWriter final : public OutputSink {
   TextOutput& out_;
   Encoding encoding_;
   std::string line_;
-  RunHeader run_;  // the current run
+  const RunHeader* run_ = nullptr;  // the current run
   bool firstRun_ = true;
   bool firstPoint_ = true;
 };

@@ -104,7 +104,7 @@ void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t
 }
 
 void ListingWriter::OnRun(const RunHeader& run) {
-  startPoint_ = run.startPoint;
+  run_ = &run;
   line_ = "\nRun " + std::to_string(run.number) + ": \"" + Text(run.name) + "\"\n";
   if (run.line == 0) {
     line_ += "   sights before the first run start record\n";
@@ -145,8 +145,8 @@ void ListingWriter::OnPoint(const Point& point) {
   const std::string_view kind = KindName(point.kind);
   row.Cell(2, kind, kind.size());
   // A "c" record names its start point after the run; the run's heading shows that name.
-  const bool start = point.start && !startPoint_.empty();
-  text(3, start ? startPoint_ : point.name);
+  const bool start = point.start && !run_->startPoint.empty();
+  text(3, start ? run_->startPoint : point.name);
   number(4, point.reading);
   number(5, point.distance);
   number(6, point.height);
@@ -166,11 +166,8 @@ void ListingWriter::OnPoint(const Point& point) {
 }
 
 void ListingWriter::OnRunEnd(const ReducedRun& run) {
-  line_.clear();
-  if (!headed_) line_ += "   no points\n";
-  AppendChecks(line_, run.checks, encoding_);
-  out_ << line_;
-  Release(line_);
+  if (!headed_) out_ << "   no points\n";
+  WriteChecks(out_, run.checks, encoding_);
 }
 
 void ListingWriter::OnFileEnd(const ReducedFile& file) {
@@ -179,9 +176,9 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
   AppendCounts(line_, file);
   line_ += ".\n";
   AppendVerdicts(line_, file);
-  AppendFileEnd(line_, file, "   run", file_, encoding_, true);
   out_ << line_;
   Release(line_);
+  WriteFileEnd(out_, file, "   run", file_, encoding_, true);
 }
 
 void ListingWriter::OnAdjustment(const Adjustment& adjustment) {

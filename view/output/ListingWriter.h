@@ -45,8 +45,8 @@ class ListingWriter final : public OutputSink {
   std::optional<Encoding> encoding_;
   std::string line_;
   std::string cell_;
-  std::string startPoint_;  // the current run's
-  std::string file_;        // the current file's name, as shown
+  const RunHeader* run_ = nullptr;  // the current run's, until it ends
+  std::string file_;                // the current file's name, as shown
   bool escaped_ = false;
   bool headed_ = false;  // the current run's table has its headings
   bool begun_ = false;   // a file was written

@@ -24,8 +24,8 @@ void SummaryWriter::OnRunEnd(const ReducedRun& run) {
   }
   line_ += ", " + Plural(run.sights, "sight", "sights") + " (" + std::to_string(run.committed) + " committed), " +
            Plural(run.warnings, "warning", "warnings") + '\n';
-  AppendChecks(line_, run.checks, encoding_);
   out_ << line_;
+  WriteChecks(out_, run.checks, encoding_);
 }
 
 void SummaryWriter::OnFileEnd(const ReducedFile& file) {
@@ -33,8 +33,8 @@ void SummaryWriter::OnFileEnd(const ReducedFile& file) {
   AppendCounts(line_, file);
   line_ += '\n';
   AppendVerdicts(line_, file);
-  AppendFileEnd(line_, file, "Run", file_, encoding_, false);
   out_ << line_;
+  WriteFileEnd(out_, file, "Run", file_, encoding_, false);
 }
 
 void SummaryWriter::OnAdjustment(const Adjustment& adjustment) {

@@ -11,6 +11,8 @@
 #include "view/report/ReportStyle.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextOutput.h"
+#include "view/text/TextSink.h"
 
 namespace TopconView {
 namespace {
@@ -227,7 +229,11 @@ void HtmlReportWriter::AppendRunPart(std::string& out, const ReducedRun& run, co
 
   // The checks, in the listing's words.
   std::string text;
-  AppendChecks(text, checks, encoding_);
+  {
+    StringSink lines(text);
+    TextOutput linesOut(lines);
+    WriteChecks(linesOut, checks, encoding_);
+  }
   out += "<h3>Checks</h3><ul class=\"checks\">";
   ForEachLine(text, [&](std::string_view line) {
     if (line.empty()) return;
@@ -316,9 +322,13 @@ void HtmlReportWriter::AppendFileEnd(std::string& out, const ReducedFile& file) 
   ReducedFile cut;
   static_cast<FileTotals&>(cut) = file;
   const std::size_t listed = std::min(file.closures.size(), kFileEndClosures);
-  cut.closures.assign(file.closures.begin(), file.closures.begin() + static_cast<std::ptrdiff_t>(listed));
+  cut.closures = LateClosures(listed, [&file](std::size_t index) { return file.closures[index]; });
   text.clear();
-  TopconView::AppendFileEnd(text, cut, "Run", files_[file_].shown, encoding_, true);
+  {
+    StringSink lines(text);
+    TextOutput linesOut(lines);
+    WriteFileEnd(linesOut, cut, "Run", files_[file_].shown, encoding_, true);
+  }
   std::size_t entry = 0;
   bool inList = false;
   ForEachLine(text, [&](std::string_view line) {

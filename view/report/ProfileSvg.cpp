@@ -126,26 +126,26 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
   std::vector<Span> spans;
   std::vector<Label> labels;
   if (checks.startHeight && std::isfinite(*checks.startHeight)) {
-    labels.push_back({0, *checks.startHeight, &checks.startPoint, checks.startHeight});
+    labels.push_back({0, *checks.startHeight, &checks.startPoint.str(), checks.startHeight});
   }
   double at = 0;
   for (const Closure& section : checks.sections) {
     const double end = at + section.lengthKm * 1000;
     spans.push_back({at, end, SectionKind(section)});
-    labels.push_back({end, section.computed, &section.point, section.known});
+    labels.push_back({end, section.computed, &section.point.str(), section.known});
     at = end;
   }
   if (checks.closure) {
     const double from = checks.sectionsUnlisted > 0 ? length - checks.closure->lengthKm * 1000 : at;
     spans.push_back({from, length, SectionKind(*checks.closure)});
-    labels.push_back({length, checks.closure->computed, &checks.closure->point, checks.closure->known});
+    labels.push_back({length, checks.closure->computed, &checks.closure->point.str(), checks.closure->known});
   } else {
     if (checks.sectionsUnlisted == 0 && length > at) {
       spans.push_back({at, length, checks.verdict.kind});  // the rest: waiting, open, not checked
     }
     // The run's end point, of no known height (yet): named, its triangle hollow.
     if (checks.endHeight && !checks.endPoint.empty() && checks.stations > 0) {
-      labels.push_back({length, *checks.endHeight, &checks.endPoint, std::nullopt});
+      labels.push_back({length, *checks.endHeight, &checks.endPoint.str(), std::nullopt});
     }
   }
 

@@ -36,6 +36,22 @@ class StreamSink final : public TextSink {
   std::FILE* stream_;
 };
 
+// The text appended to a string, for a writer that shows it another way afterwards (the
+// report puts the listing's check lines into its HTML). Never fails; no C stream below.
+class StringSink final : public TextSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  int Write(std::string_view text) override {
+    text_ += text;
+    return 0;
+  }
+  int Flush() override { return 0; }
+  std::FILE* Stream() const override { return nullptr; }
+
+ private:
+  std::string& text_;
+};
+
 // UTF-8 arriving in blocks, as UTF-16: a character cut by the end of one block is
 // completed by the next; a byte that is not part of well-formed UTF-8 becomes U+FFFD (a
 // console has no way to show it as it is).
