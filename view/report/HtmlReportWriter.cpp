@@ -53,7 +53,7 @@ const char* CheckClass(std::string_view line) {
 
 void AppendVerdictSpan(std::string& out, const Verdict& verdict, std::optional<Encoding> encoding) {
   out += "<span class=\"verdict ";
-  out += VerdictClass(verdict.kind);
+  out += VerdictName(verdict.kind);
   out += "\">";
   AppendShortText(out, VerdictText(verdict), encoding, kVerdictBytes);
   out += "</span>";
@@ -240,7 +240,7 @@ void HtmlReportWriter::AppendRunPart(std::string& out, const ReducedRun& run, co
     const char* cls = CheckClass(line);
     if (line.starts_with("verdict: ")) {
       out += "<li class=\"verdict ";
-      out += VerdictClass(checks.verdict.kind);
+      out += VerdictName(checks.verdict.kind);
       out += "\">";
     } else if (cls != nullptr) {
       out += "<li class=\"";
@@ -339,14 +339,14 @@ void HtmlReportWriter::AppendFileEnd(std::string& out, const ReducedFile& file) 
       inList = isEntry;
     }
     if (!isEntry) {
-      out += line.starts_with("The import was interrupted") ? "<p class=\"verdict unchecked\">" : "<h4>";
+      out += line.starts_with("The import was interrupted") ? "<p class=\"verdict notChecked\">" : "<h4>";
       AppendLine(out, line);
       out += line.starts_with("The import was interrupted") ? "</p>" : "</h4>";
       return;
     }
     const Closure& closure = cut.closures[entry++];
     out += "<li class=\"";
-    out += VerdictClass(closure.verdict.kind);
+    out += VerdictName(closure.verdict.kind);
     out += "\">";
     AppendLine(out, line);
     const std::size_t ofFile = FileOfClosure(closure);
@@ -389,7 +389,7 @@ void HtmlReportWriter::AppendOverall(std::string& out) {
     cls = "failed";
     word = "\xE2\x9C\x98 FAILED";  // ✘
   } else if (t.notChecked > 0 || waiting_ > 0 || notImported > 0 || incomplete > 0) {
-    cls = "unchecked";
+    cls = "notChecked";
     word = "? NOT CHECKED";
   } else if (runs_ == 0) {
     cls = "empty";

@@ -95,25 +95,25 @@ void AppendText(std::string& out, const char* cls, double x, double y, std::stri
   out += "</text>";
 }
 
-}  // namespace
-
-const char* VerdictClass(Verdict::Kind kind) {
-  switch (kind) {
-    case Verdict::kWithin:
-      return "within";
-    case Verdict::kClosed:
-      return "closed";
-    case Verdict::kOutside:
-      return "failed";
-    case Verdict::kOpen:
-      return "open";
-    case Verdict::kWaiting:
-      return "waiting";
-    case Verdict::kNotChecked:
-      break;
-  }
-  return "unchecked";
+// A section's rectangle from `from` to `to` (pixels), coloured by its verdict: `role` is
+// "tint " (behind the plot) or "strip " (under the axis).
+void AppendSpanRect(std::string& out, std::string_view role, Verdict::Kind kind, double from, double to, double top,
+                    double height) {
+  out += "<rect class=\"";
+  out += role;
+  out += VerdictName(kind);
+  out += "\" x=\"";
+  Coordinate(out, from);
+  out += "\" y=\"";
+  Coordinate(out, top);
+  out += "\" width=\"";
+  Coordinate(out, to - from);
+  out += "\" height=\"";
+  Coordinate(out, height);
+  out += "\"/>";
 }
+
+}  // namespace
 
 bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChecks& checks,
                       std::optional<Encoding> encoding, std::string_view label) {
@@ -187,17 +187,7 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
   for (const Span& span : spans) {
     const double from = frame.X(std::max(span.from, x0)), to = frame.X(std::min(span.to, x1));
     if (!(to > from) || !std::isfinite(to - from)) continue;
-    out += "<rect class=\"tint ";
-    out += VerdictClass(span.kind);
-    out += "\" x=\"";
-    Coordinate(out, from);
-    out += "\" y=\"";
-    Coordinate(out, kTop);
-    out += "\" width=\"";
-    Coordinate(out, to - from);
-    out += "\" height=\"";
-    Coordinate(out, kBottom - kTop);
-    out += "\"/>";
+    AppendSpanRect(out, "tint ", span.kind, from, to, kTop, kBottom - kTop);
   }
 
   // Grid and axes: heights on the left, distances below.
@@ -318,17 +308,7 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
   for (const Span& span : spans) {
     const double from = frame.X(std::max(span.from, x0)), to = frame.X(std::min(span.to, x1));
     if (!(to > from) || !std::isfinite(to - from)) continue;
-    out += "<rect class=\"strip ";
-    out += VerdictClass(span.kind);
-    out += "\" x=\"";
-    Coordinate(out, from);
-    out += "\" y=\"";
-    Coordinate(out, kStripTop);
-    out += "\" width=\"";
-    Coordinate(out, to - from);
-    out += "\" height=\"";
-    Coordinate(out, kStripHeight);
-    out += "\"/>";
+    AppendSpanRect(out, "strip ", span.kind, from, to, kStripTop, kStripHeight);
     if (to - from >= 56) AppendText(out, "word", (from + to) / 2, kStripTop + 11, SpanWord(span.kind));
   }
   out += "</svg>";

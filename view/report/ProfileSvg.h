@@ -16,10 +16,6 @@
 
 namespace TopconView {
 
-// The class of a verdict in the report's style sheet: "within", "closed", "failed",
-// "unchecked", "open", "waiting".
-const char* VerdictClass(Verdict::Kind kind);
-
 // Appends the <svg> of `profile` with the sections and known points of `checks`; names
 // are read in `encoding`; `label` (already HTML) names the picture for a screen reader.
 // Appends nothing when the run has no reduced heights; answers whether it drew.

@@ -4,7 +4,7 @@ namespace TopconView {
 
 std::string_view ReportStyle() {
   return R"css(
-:root { --within: #1a7f37; --closed: #0550ae; --failed: #c11b24; --unchecked: #7d4e00; --waiting: #7d4e00;
+:root { --within: #1a7f37; --closed: #0550ae; --failed: #c11b24; --notChecked: #7d4e00; --waiting: #7d4e00;
   --open: #6639ba; --line: #0969da; --rule: #d0d7de; }
 * { box-sizing: border-box; }
 html { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
@@ -36,7 +36,7 @@ tr.largest td { font-weight: 600; }
 .within { color: var(--within); }
 .closed { color: var(--closed); }
 .failed { color: var(--failed); }
-.unchecked { color: var(--unchecked); }
+.notChecked { color: var(--notChecked); }
 .waiting { color: var(--waiting); }
 .open { color: var(--open); }
 .overall { border: 4px solid; padding: 10px 14px; margin: 10px 0 14px; font-size: 16px; color: #1f2328; }
@@ -45,13 +45,13 @@ tr.largest td { font-weight: 600; }
 .overall.within .word, .overall.closed .word, .overall.open .word { color: var(--within); }
 .overall.failed { border: 8px double var(--failed); background: #ffebe9; }
 .overall.failed .word { color: var(--failed); }
-.overall.unchecked, .overall.waiting { border-style: dashed; border-color: var(--unchecked); background: #fff8c5; }
-.overall.unchecked .word, .overall.waiting .word { color: var(--unchecked); }
+.overall.notChecked, .overall.waiting { border-style: dashed; border-color: var(--notChecked); background: #fff8c5; }
+.overall.notChecked .word, .overall.waiting .word { color: var(--notChecked); }
 .overall.empty { border-style: dotted; border-color: #57606a; }
 p.run-verdict { font-size: 15px; }
 ul.checks { margin: 4px 0 8px; padding-left: 20px; }
 ul.checks li.finding, ul.checks li.outside { color: var(--failed); font-weight: 600; }
-ul.checks li.note { color: var(--unchecked); }
+ul.checks li.note { color: var(--notChecked); }
 figure { margin: 6px 0; }
 figcaption { font-size: 12px; color: #57606a; }
 svg.profile { display: block; width: 100%; height: auto; max-width: 100%; border: 1px solid var(--rule); }
@@ -75,7 +75,7 @@ svg.profile rect.tint { opacity: .12; }
 svg.profile rect.within { fill: var(--within); }
 svg.profile rect.closed { fill: var(--closed); }
 svg.profile rect.failed { fill: var(--failed); }
-svg.profile rect.unchecked { fill: #6e7781; }
+svg.profile rect.notChecked { fill: #6e7781; }
 svg.profile rect.waiting { fill: #9a6700; }
 svg.profile rect.open { fill: var(--open); }
 svg.profile rect.strip.failed { stroke: #000; stroke-width: 2; }

@@ -36,7 +36,7 @@ bool Kept(Verdict::Kind kind) {
 
 void AppendVerdictCell(std::string& out, Verdict::Kind kind, const std::string& text) {
   out += "<span class=\"verdict ";
-  out += VerdictClass(kind);
+  out += VerdictName(kind);
   out += "\">";
   out += text;
   out += "</span>";
