@@ -8,6 +8,11 @@
 
 namespace TopconView {
 
+// The kinds of sight, as Point::kind holds them.
+inline constexpr std::int32_t kBacksight = 1;
+inline constexpr std::int32_t kForesight = 2;
+inline constexpr std::int32_t kIntermediate = 3;
+
 // One point of a run: the run's starting point or one sight. Texts are the file's bytes.
 struct Point {
   std::int64_t line = 0;  // 1-based line of the record

@@ -8,10 +8,6 @@
 namespace TopconView {
 namespace {
 
-constexpr std::int32_t kBacksight = 1;
-constexpr std::int32_t kForesight = 2;
-constexpr std::int32_t kIntermediate = 3;
-
 std::string Fixed(double value, int decimals, const char* unit) {
   std::string text;
   AppendFixed(text, value, decimals);

@@ -8,12 +8,6 @@
 #include "view/text/NumberText.h"
 
 namespace TopconView {
-namespace {
-
-constexpr std::int32_t kForesight = 2;
-constexpr std::int32_t kIntermediate = 3;
-
-}  // namespace
 
 PointListWriter::Entry& PointListWriter::Find(const std::string& name) {
   const auto [it, added] = index_.emplace(name, entries_.size());

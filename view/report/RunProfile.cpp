@@ -3,13 +3,6 @@
 #include <cmath>
 
 namespace TopconView {
-namespace {
-
-constexpr std::int32_t kBacksight = 1;
-constexpr std::int32_t kForesight = 2;
-constexpr std::int32_t kIntermediate = 3;
-
-}  // namespace
 
 void RunProfile::Distances::Add(const Point& point) {
   ++count;
