@@ -6,10 +6,15 @@
 namespace TopconView {
 
 void AppendShortText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit) {
-  AppendHtmlText(out, bytes.substr(0, limit), encoding);
-  if (bytes.size() > limit) {
+  AppendShortText(out, bytes, bytes.size(), encoding, limit);
+}
+
+void AppendShortText(std::string& out, std::string_view kept, std::size_t size, std::optional<Encoding> encoding,
+                     std::size_t limit) {
+  AppendHtmlText(out, kept.substr(0, limit), encoding);
+  if (size > limit) {
     out += "\xE2\x80\xA6 (";  // …
-    AppendInteger(out, static_cast<std::int64_t>(bytes.size()));
+    AppendInteger(out, static_cast<std::int64_t>(size));
     out += " bytes)";
   }
 }

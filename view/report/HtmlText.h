@@ -15,6 +15,9 @@ namespace TopconView {
 // Appends the first `limit` bytes of a file's text as HTML, and when it is longer, an
 // ellipsis and its length: "PPPP… (5000000 bytes)".
 void AppendShortText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit);
+// The same for a text of which only the first bytes were kept: `size` is its whole length.
+void AppendShortText(std::string& out, std::string_view kept, std::size_t size, std::optional<Encoding> encoding,
+                     std::size_t limit);
 
 // Appends `value` with `decimals` digits, or nothing when there is none.
 void AppendOptional(std::string& out, const std::optional<double>& value, int decimals);

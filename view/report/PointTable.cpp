@@ -1,5 +1,7 @@
 #include "view/report/PointTable.h"
 
+#include <algorithm>
+
 #include "view/output/PointText.h"
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
@@ -18,30 +20,47 @@ void Cell(std::string& out, const std::optional<double>& value) {
 
 void PointTable::Begin(const std::string& startPoint) {
   startPoint_ = startPoint;
-  head_.clear();
-  if (head_.capacity() > (1 << 16)) std::string().swap(head_);
   count_ = 0;
 }
 
 void PointTable::Add(const Point& point) {
-  if (static_cast<std::size_t>(count_) < kHead) {
-    AppendRow(head_, point);
-  } else {
-    tail_[static_cast<std::size_t>(count_) % kTail] = point;
-  }
+  const auto index = static_cast<std::size_t>(count_);
+  Keep(index < kHead ? head_[index] : tail_[index % kTail], point);
   ++count_;
 }
 
-void PointTable::AppendRow(std::string& out, const Point& point) const {
+void PointTable::Keep(Kept& kept, const Point& point) const {
+  // A warning's row shows the first kWarningBytes of "warning, line N: TEXT..."; its text
+  // cut there keeps all of that.
+  const std::string& name = point.start && !startPoint_.empty() ? startPoint_ : point.name;
+  Point& row = kept.point;
+  row.line = point.line;
+  row.code.assign(point.code, 0, kCodeBytes);
+  row.kind = point.kind;
+  row.name.assign(name, 0, kNameBytes);
+  row.reading = point.reading;
+  row.distance = point.distance;
+  row.height = point.height;
+  row.committed = point.committed;
+  row.committedAt = point.committedAt;
+  row.warning.assign(point.warning, 0, kWarningBytes);
+  row.reduced = point.reduced;
+  row.start = point.start;
+  row.repeated = point.repeated;
+  kept.nameSize = name.size();
+  kept.codeSize = point.code.size();
+}
+
+void PointTable::AppendRow(std::string& out, const Kept& kept) const {
+  const Point& point = kept.point;
   out += "<tr><td>";
   AppendInteger(out, point.line);
   out += "</td><td>";
-  AppendShortText(out, point.code, encoding_, 8);
+  AppendShortText(out, point.code, kept.codeSize, encoding_, kCodeBytes);
   out += "</td><td>";
   out += KindName(point.kind);
   out += "</td><td>";
-  // A "c" record names its start point after the run; the run's heading shows that name.
-  AppendShortText(out, point.start && !startPoint_.empty() ? startPoint_ : point.name, encoding_, kNameBytes);
+  AppendShortText(out, point.name, kept.nameSize, encoding_, kNameBytes);
   out += "</td>";
   Cell(out, point.reading);
   Cell(out, point.distance);
@@ -55,7 +74,7 @@ void PointTable::AppendRow(std::string& out, const Point& point) const {
     std::string warning;
     AppendWarning(warning, point);
     out += "<tr class=\"warning\"><td colspan=\"9\">";
-    AppendHtmlOfShown(out, std::string_view(warning).substr(0, 400));
+    AppendHtmlOfShown(out, std::string_view(warning).substr(0, kWarningBytes));
     out += "</td></tr>";
   }
 }
@@ -65,8 +84,8 @@ void PointTable::AppendTo(std::string& out) const {
   out +=
       "<table class=\"points\"><thead><tr><th>line</th><th>code</th><th>kind</th><th>point</th><th>reading m</th>"
       "<th>distance m</th><th>height m</th><th>reduced m</th><th>commit</th></tr></thead><tbody>";
-  out += head_;
   const auto count = static_cast<std::size_t>(count_);
+  for (std::size_t i = 0; i < std::min(count, kHead); ++i) AppendRow(out, head_[i]);
   if (count > kHead) {
     const std::size_t kept = std::min(count - kHead, kTail);
     if (count > kHead + kept) {

@@ -18,7 +18,7 @@ namespace TopconView {
 class PointTable {
  public:
   static constexpr std::size_t kHead = 40, kTail = 10;
-  static constexpr std::size_t kNameBytes = 60;
+  static constexpr std::size_t kNameBytes = 60, kCodeBytes = 8, kWarningBytes = 400;
 
   explicit PointTable(std::optional<Encoding> encoding) : encoding_(encoding) {}
 
@@ -33,12 +33,21 @@ class PointTable {
   void AppendTo(std::string& out) const;
 
  private:
-  void AppendRow(std::string& out, const Point& point) const;
+  // A point as its row shows it: its name (a "c" record's start point already as the
+  // point alone), code and warning cut to what the row shows, with their whole lengths, so
+  // that a name as long as a record is never kept whole. Rows are made only when the
+  // table is written: most runs are never shown in full.
+  struct Kept {
+    Point point;
+    std::size_t nameSize = 0, codeSize = 0;
+  };
+  void Keep(Kept& kept, const Point& point) const;
+  void AppendRow(std::string& out, const Kept& kept) const;
 
   std::optional<Encoding> encoding_;
   std::string startPoint_;
-  std::string head_;                 // the first rows, as HTML
-  std::array<Point, kTail> tail_{};  // the last points, a ring
+  std::array<Kept, kHead> head_{};  // the first points
+  std::array<Kept, kTail> tail_{};  // the last points, a ring
   std::int64_t count_ = 0;
 };
 
