@@ -70,8 +70,7 @@ const char* LineEnd(const char* at, const char* end) {
 // from `text` up to `readableEnd` (at or after its end) may be read.
 template <bool kRawCrLf>
 void ParseLines(std::string_view text, std::size_t total, const char* readableEnd, Plugin::IImportTarget& target) {
-  ParseState state(target);
-  state.textEnd = readableEnd;
+  ParseState state(target, readableEnd);
   target.BeginImport(To32(static_cast<std::uint32_t>(total)));
 
   // The offset is the sum of the lengths of the lines split off so far, without their
