@@ -41,7 +41,7 @@ struct ParseState {
     if (plainDecimalPoint && ReadPlainDecimal(field, textEnd, value)) return value;
     return ConvertNumber(field, decimalPoint);
   }
-  // `field`, a part of the current record, as a NUL-terminated text for the target, valid
+  // `field`, a view into the current record, as a NUL-terminated text for the target, valid
   // until the next call of Text or Joined. A short field is copied in two fixed steps of
   // 16 bytes.
   const char* Text(std::string_view field) {
