@@ -418,6 +418,34 @@ TEST_P(Decimal, PlainShapesReadAlikeWithAnyTextBehind) {
   }
 }
 
+// A field of one to eight digits is read in one step, its bytes checked all at once. Each
+// byte value at each place of such a field, between "0"s and between "9"s (which a byte
+// below "0" or above "9" would borrow from or carry into), must be told apart as the field
+// read byte by byte tells it: all digits read in the step, anything else as the full
+// conversion reads it or not at all.
+TEST_P(Decimal, EachByteOfAOneStepField) {
+  for (const char around : {'0', '9'}) {
+    for (std::size_t size = 1; size <= 8; ++size) {
+      for (std::size_t at = 0; at < size; ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+          std::string text = std::string(size, around) + "/:/:/:/:";  // behind the field, read with it
+          text[at] = static_cast<char>(byte);
+          const std::string_view field = std::string_view(text).substr(0, size);
+          SCOPED_TRACE(testing::PrintToString(std::string(field)));
+          double alone = 0.0;
+          double step = 0.0;
+          const bool plainAlone = Topcon::ReadPlainDecimal(field, alone);
+          const bool plainStep = Topcon::ReadPlainDecimal(field, text.data() + text.size(), step);
+          ASSERT_EQ(plainStep, plainAlone);
+          const bool digits = byte >= '0' && byte <= '9';
+          if (digits) ASSERT_TRUE(plainStep);
+          if (plainStep) ASSERT_EQ(Bits(step), Bits(Topcon::ConvertNumber(field, ".")));
+        }
+      }
+    }
+  }
+}
+
 TEST(DecimalLocale, FollowsTheLocaleDecimalPoint) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";

@@ -134,28 +134,42 @@ TEST(RecordFields, SplitsAsTheCursorCuts) {
       {"\x2B\x2D\x2C\x00\xFF\x2C\x2C\x00\x00\x2C"s, 8, {"\x2B\x2D"s, "\x00\xFF"s, "", "\x00\x00"s}, false},
       {",,,,,,,,,,,,,,,,", 8, {"", "", "", "", "", "", "", ""}, true},
       {"P 1,  ,\t,", 8, {"P 1", "  ", "\t"}, false},
-      // Commas on either side of the 16- and 64-byte blocks.
+      // Commas on either side of the 16-, 32- and 64-byte blocks.
       {std::string(15, 'x') + "," + std::string(47, 'y') + ",,z",
        8,
        {std::string(15, 'x'), std::string(47, 'y'), ""},
        true},
+      {std::string(15, 'x') + "," + std::string(15, 'y') + ",", 8, {std::string(15, 'x'), std::string(15, 'y')}, false},
+      {std::string(31, 'x') + ",z", 8, {std::string(31, 'x')}, true},
       {std::string(100, 'x') + ",", 8, {std::string(100, 'x')}, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.record << "\" wanted " << c.wanted);
-    const RecordFields fields(c.record, c.wanted);
-    ASSERT_EQ(fields.count(), c.fields.size());
-    for (std::size_t n = 1; n <= fields.count(); ++n) {
-      EXPECT_EQ(fields[n], c.fields[n - 1]) << "field " << n;
-      EXPECT_EQ(fields[n].data(), c.record.data() + (fields[n].data() - fields[1].data())) << "a view, not a copy";
-      if (n < fields.count()) EXPECT_TRUE(fields.MoreAfter(n));
+    // Read alone, and read with the rest of a text behind it whose commas must not count.
+    const std::string text = c.record + std::string(40, ',');
+    const std::string_view inText = std::string_view(text).substr(0, c.record.size());
+    const struct {
+      const char* how;
+      std::string_view record;
+      RecordFields fields;
+    } readings[] = {
+        {"alone", c.record, RecordFields(c.record, c.wanted)},
+        {"in a text", inText, RecordFields(inText, c.wanted, text.data() + text.size())},
+    };
+    for (const auto& [how, record, fields] : readings) {
+      SCOPED_TRACE(testing::Message() << '"' << c.record << "\" wanted " << c.wanted << ", " << how);
+      ASSERT_EQ(fields.count(), c.fields.size());
+      for (std::size_t n = 1; n <= fields.count(); ++n) {
+        EXPECT_EQ(fields[n], c.fields[n - 1]) << "field " << n;
+        EXPECT_EQ(fields[n].data(), record.data() + (fields[n].data() - fields[1].data())) << "a view, not a copy";
+        if (n < fields.count()) EXPECT_TRUE(fields.MoreAfter(n));
+      }
+      if (fields.count() != 0) EXPECT_EQ(fields.MoreAfter(fields.count()), c.moreAfterLast);
     }
-    if (fields.count() != 0) EXPECT_EQ(fields.MoreAfter(fields.count()), c.moreAfterLast);
   }
 }
 
-// Random records of commas, blanks, letters, digits and high bytes, split at once and cut
-// field by field, must agree everywhere.
+// Random records of commas, blanks, letters, digits and high bytes, split at once (alone and
+// with text behind them) and cut field by field, must agree everywhere.
 TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
   std::mt19937 random(16023);
   const char alphabet[] = ",,,,, ab01\x80\xAC\xFF\x00\x2C\x6C";
@@ -167,6 +181,15 @@ TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
     SCOPED_TRACE(testing::Message() << "record " << i << " wanted " << wanted);
 
     const RecordFields fields(record, wanted);
+    // The same record with more of the alphabet behind it.
+    std::string text = record;
+    for (std::size_t k = 0; k < 40; ++k) text += alphabet[random() % (sizeof alphabet - 1)];
+    const RecordFields inText(std::string_view(text).substr(0, length), wanted, text.data() + text.size());
+    ASSERT_EQ(inText.count(), fields.count());
+    for (std::size_t n = 1; n <= fields.count(); ++n) {
+      EXPECT_EQ(inText[n], fields[n]);
+      EXPECT_EQ(inText.MoreAfter(n), fields.MoreAfter(n));
+    }
     std::string_view rest = record;
     std::size_t cut = 0;
     std::string_view field;

@@ -95,9 +95,10 @@ TEST(TextLoader, RawTextMeasure) {
 }
 
 // Long texts, read 64 bytes a step: pairs in every byte lane of many steps (a lane counts
-// up to four pairs a step, summed before it could wrap), and a Ctrl-Z or NUL at each place
-// of a step, which must hide the pairs after it and none before. The text the rules give
-// is the reference: its length is the measured size less the pairs.
+// up to four pairs a step, summed before it could wrap), a Ctrl-Z or NUL at each place of
+// a step, which must hide the pairs after it and none before, and no other byte that ends
+// the data. The text the rules give is the reference: its length is the measured size
+// less the pairs.
 TEST(TextLoader, RawTextMeasureOfLongTexts) {
   using namespace std::string_literals;
   std::string allPairs;
@@ -112,6 +113,12 @@ TEST(TextLoader, RawTextMeasureOfLongTexts) {
       texts.push_back(text.insert(64 + cut, stop));
     }
   }
+  // Every other byte value, none of which ends the data, in each place of a step.
+  std::string others;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != 0x1A) others += static_cast<char>(byte);
+  }
+  texts.push_back(others + others + others);
   std::mt19937 random(6402);
   for (int i = 0; i < 300; ++i) {
     std::string text;

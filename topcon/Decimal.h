@@ -45,19 +45,33 @@ inline int LeadingDigits(std::uint64_t word) {
   return other == 0 ? 8 : std::countr_zero(other) / 8;
 }
 
-// The value of the first `count` (1 to 8) digit characters of `word` (the first byte
-// lowest): moved to the top and filled up with "0" in front, then summed pairwise in three
-// multiplications.
-inline std::uint64_t DigitsValue(std::uint64_t word, int count) {
-  constexpr std::uint64_t kZeros = 0x3030303030303030ull;
-  const int fill = 8 * (8 - count);
-  if (fill != 0) word = (word << fill) | (kZeros >> (64 - fill));
-  word -= kZeros;
-  word = word * 10 + (word >> 8);
-  constexpr std::uint64_t kMask = 0x000000FF000000FFull;
-  word = ((word & kMask) * 0x000F424000000064ull + ((word >> 16) & kMask) * 0x0000271000000001ull) >> 32;
-  return word & 0xFFFFFFFFull;
+// The digit characters of `word` (the first byte lowest) as digit values, the first
+// `count` (1 to 8) moved to the top and the bytes below them 0, standing for leading zeros.
+// A byte below "0" borrows from the byte after it, which is shifted out or, in a field that
+// is not all digits, comes after the first byte that is no digit (see AllDigitValues).
+inline std::uint64_t DigitValues(std::uint64_t word, int count) {
+  return (word - 0x3030303030303030ull) << (8 * (8 - count));
 }
+
+// True when every byte of `values` is 0 to 9. A byte of 10 to 0x7F gets its top bit from
+// the addition, a byte of 0x80 or more has it; a carry out of a byte of 0x8A or more only
+// reaches bytes after one already found.
+inline bool AllDigitValues(std::uint64_t values) {
+  return (((values + 0x7676767676767676ull) | values) & 0x8080808080808080ull) == 0;
+}
+
+// The number the eight digit values of `values` form, the first byte the highest digit:
+// summed pairwise in three multiplications.
+inline std::uint64_t DigitValuesNumber(std::uint64_t values) {
+  values = values * 10 + (values >> 8);
+  constexpr std::uint64_t kMask = 0x000000FF000000FFull;
+  values = ((values & kMask) * 0x000F424000000064ull + ((values >> 16) & kMask) * 0x0000271000000001ull) >> 32;
+  return values & 0xFFFFFFFFull;
+}
+
+// The value of the first `count` (1 to 8) digit characters of `word` (the first byte
+// lowest).
+inline std::uint64_t DigitsValue(std::uint64_t word, int count) { return DigitValuesNumber(DigitValues(word, count)); }
 
 }  // namespace Detail
 
@@ -78,13 +92,14 @@ inline bool ReadPlainDecimal(std::string_view text, const char* readableEnd, dou
   const char* const end = p + text.size();
   if constexpr (std::endian::native == std::endian::little) {
     // The commonest field, one to eight digits and nothing else, in one step: an integer
-    // below 10^8, exact as it is.
+    // below 10^8, exact as it is. The field's bytes are made digit values first, the bytes
+    // behind the field shifted out, and then checked.
     if (readableEnd - p >= 8 && text.size() - 1 < 8) {
       std::uint64_t word = 0;
       std::memcpy(&word, p, 8);
-      const auto size = static_cast<int>(text.size());
-      if (Detail::LeadingDigits(word) >= size) {
-        value = ExactDouble(Detail::DigitsValue(word, size));
+      const std::uint64_t values = Detail::DigitValues(word, static_cast<int>(text.size()));
+      if (Detail::AllDigitValues(values)) {
+        value = ExactDouble(Detail::DigitValuesNumber(values));
         return true;
       }
     }

@@ -105,10 +105,17 @@ class RecordFields {
   // record is read in blocks of 64 bytes, each turned into one bit per comma. A record of
   // one block (nearly every record) takes its commas lowest first in a fixed number of
   // steps without a branch; a longer one stops at the last comma wanted.
-  RecordFields(std::string_view record, std::size_t wanted) : record_(record) {
+  RecordFields(std::string_view record, std::size_t wanted)
+      : RecordFields(record, wanted, record.data() + record.size()) {}
+
+  // The same for a record with more text behind it: the bytes from the record up to
+  // `readableEnd` (at or after its end, in the same block of memory) may be read. A record
+  // of up to 32 bytes is then read in two fixed steps of 16 bytes, the commas behind it
+  // left out.
+  RecordFields(std::string_view record, std::size_t wanted, const char* readableEnd) : record_(record) {
     wanted = std::min(wanted, kMaxFields);
     if (record.size() <= 64) {
-      std::uint64_t commas = CommaBits(record.data(), record.size());
+      std::uint64_t commas = CommaBits(record.data(), record.size(), readableEnd);
       std::size_t found = 0;
       for (std::size_t n = 0; n < wanted; ++n) {
         // No comma left: the end recorded is 64, beyond the record, and never read.
@@ -143,20 +150,36 @@ class RecordFields {
   bool MoreAfter(std::size_t n) const { return n < count_ || ends_[n - 1] + 1 < record_.size(); }
 
  private:
+#if defined(__SSE2__)
+  // Bit i set when text[i] is a comma, for the 16 bytes at `text`.
+  static std::uint64_t BlockCommaBits(const char* text) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+  }
+#endif
+
+  // The same as the other CommaBits, reading up to `readableEnd`.
+  static std::uint64_t CommaBits(const char* text, std::size_t size, const char* readableEnd) {
+#if defined(__SSE2__)
+    if (size <= 32 && readableEnd - text >= 32) {
+      const std::uint64_t bits = BlockCommaBits(text) | BlockCommaBits(text + 16) << 16;
+      return bits & ((std::uint64_t{1} << size) - 1);
+    }
+#else
+    (void)readableEnd;
+#endif
+    return CommaBits(text, size);
+  }
+
   // Bit i set when text[i] is a comma, for the `size` (at most 64) bytes at `text`.
   static std::uint64_t CommaBits(const char* text, std::size_t size) {
     std::uint64_t bits = 0;
     std::size_t at = 0;
 #if defined(__SSE2__)
     if (size >= 16) {
-      const __m128i commas = _mm_set1_epi8(',');
-      const auto found = [&](std::size_t from) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, commas)))};
-      };
-      for (; at + 16 <= size; at += 16) bits |= found(at) << at;
+      for (; at + 16 <= size; at += 16) bits |= BlockCommaBits(text + at) << at;
       // The rest in one more step: the last 16 bytes, without those already read.
-      if (at != size) bits |= found(size - 16) >> (at + 16 - size) << at;
+      if (at != size) bits |= BlockCommaBits(text + size - 16) >> (at + 16 - size) << at;
       return bits;
     }
 #endif

@@ -13,6 +13,10 @@
 namespace Topcon {
 namespace {
 
+// The record letters as the texts SetRecordCode passes, for "g" to "k", the letters the
+// record loop hands to HandleObservation.
+constexpr char kLetterTexts[][2] = {"g", "h", "i", "j", "k"};
+
 bool IsPlainMark(char mark) { return (static_cast<unsigned char>(mark) & 0x0C) == 0; }
 
 // Announces the sight kind and, in a run of mode 0, asks the target for the kind of the
@@ -40,13 +44,13 @@ void SetKind(ParseState& state, char letter) {
 
 void HandleObservation(ParseState& state) {
   Plugin::IImportTarget& target = state.target;
-  const char letter[2] = {state.record.front(), '\0'};
+  const char letter = state.record.front();
 
   target.BeginPoint();
-  target.SetRecordCode(letter);
-  SetKind(state, letter[0]);
+  target.SetRecordCode(kLetterTexts[letter - 'g']);
+  SetKind(state, letter);
 
-  const RecordFields fields(state.record, 8);
+  const RecordFields fields(state.record, 8, state.textEnd);
   if (fields.count() < 2 || fields[2].size() != 2) return;
   const std::string_view code = fields[2];
   const bool flagged = !IsPlainMark(code[0]);

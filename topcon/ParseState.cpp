@@ -2,8 +2,11 @@
 
 namespace Topcon {
 
-ParseState::ParseState(Plugin::IImportTarget& importTarget)
-    : target(importTarget), decimalPoint(CurrentDecimalPoint()), plainDecimalPoint(IsPlainDecimalPoint(decimalPoint)) {}
+ParseState::ParseState(Plugin::IImportTarget& importTarget, const char* readableEnd)
+    : target(importTarget),
+      textEnd(readableEnd),
+      decimalPoint(CurrentDecimalPoint()),
+      plainDecimalPoint(IsPlainDecimalPoint(decimalPoint)) {}
 
 const char* ParseState::CopiedText(std::string_view text) {
   text_.assign(text);

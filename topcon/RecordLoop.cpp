@@ -18,9 +18,16 @@ namespace {
 // overflow for texts beyond 2 GiB.
 std::int32_t To32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
-inline void Dispatch(ParseState& state) {
-  if (state.record.empty()) return;
-  switch (state.record.front()) {
+// Hands the current record to the handler its letter `letter` selects. The letter is the
+// byte the record starts at; an empty record has none, and the byte is then the "\r" or
+// "\n" after it, which selects nothing.
+inline void Dispatch(ParseState& state, char letter) {
+  // Observations first, in one comparison: nearly every record is one.
+  if (static_cast<unsigned char>(letter - 'g') <= 'k' - 'g') {
+    HandleObservation(state);
+    return;
+  }
+  switch (letter) {
     case 'a':
       HandleJobHeader(state);
       break;
@@ -29,13 +36,6 @@ inline void Dispatch(ParseState& state) {
       break;
     case 'c':
       HandleRunStartC(state);
-      break;
-    case 'g':
-    case 'h':
-    case 'i':
-    case 'j':
-    case 'k':
-      HandleObservation(state);
       break;
     case 't':
     case 'u':
@@ -70,8 +70,7 @@ const char* LineEnd(const char* at, const char* end) {
 // from `text` up to `readableEnd` (at or after its end) may be read.
 template <bool kRawCrLf>
 void ParseLines(std::string_view text, std::size_t total, const char* readableEnd, Plugin::IImportTarget& target) {
-  ParseState state(target);
-  state.textEnd = readableEnd;
+  ParseState state(target, readableEnd);
   target.BeginImport(To32(static_cast<std::uint32_t>(total)));
 
   // The offset is the sum of the lengths of the lines split off so far, without their
@@ -97,7 +96,7 @@ void ParseLines(std::string_view text, std::size_t total, const char* readableEn
     target.SetProgress(To32(runningOffset));
     // Past 2^31 lines the number wraps, as the offsets do, instead of overflowing.
     state.recordNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.recordNumber) + 1u);
-    Dispatch(state);
+    Dispatch(state, *state.record.data());  // a byte of the text even for an empty record
   }
   target.EndImport();
 }

@@ -138,14 +138,16 @@ RawTextExtent MeasureRawText(std::string_view bytes) {
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + 1));
     return _mm_and_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(next, lf));
   };
-  const auto stopsIn = [&](std::size_t from) {
+  // A byte is a Ctrl-Z or a NUL exactly when the smaller of it and its difference from
+  // Ctrl-Z (bits that differ) is 0; so is the smallest over a step when the step holds one.
+  const auto stopLows = [&](std::size_t from) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    return _mm_or_si128(_mm_cmpeq_epi8(block, endOfData), _mm_cmpeq_epi8(block, nul));
+    return _mm_min_epu8(block, _mm_xor_si128(block, endOfData));
   };
   for (; at + 65 <= end; at += 64) {
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(stopsIn(at), stopsIn(at + 16)), _mm_or_si128(stopsIn(at + 32), stopsIn(at + 48)));
-    if (_mm_movemask_epi8(stops) != 0) break;
+    const __m128i lows =
+        _mm_min_epu8(_mm_min_epu8(stopLows(at), stopLows(at + 16)), _mm_min_epu8(stopLows(at + 32), stopLows(at + 48)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(lows, nul)) != 0) break;
     lanes = _mm_add_epi8(lanes, _mm_add_epi8(_mm_add_epi8(pairsIn(at), pairsIn(at + 16)),
                                              _mm_add_epi8(pairsIn(at + 32), pairsIn(at + 48))));
     if (++steps == 63) sumLanes();
