@@ -95,22 +95,26 @@ void AppendText(std::string& out, const char* cls, double x, double y, std::stri
   out += "</text>";
 }
 
+// A rectangle of the picture, in pixels, with its style classes.
+void AppendRect(std::string& out, std::string_view classes, double x, double y, double width, double height) {
+  out += "<rect class=\"";
+  out += classes;
+  out += "\" x=\"";
+  Coordinate(out, x);
+  out += "\" y=\"";
+  Coordinate(out, y);
+  out += "\" width=\"";
+  Coordinate(out, width);
+  out += "\" height=\"";
+  Coordinate(out, height);
+  out += "\"/>";
+}
+
 // A section's rectangle from `from` to `to` (pixels), coloured by its verdict: `role` is
 // "tint " (behind the plot) or "strip " (under the axis).
 void AppendSpanRect(std::string& out, std::string_view role, Verdict::Kind kind, double from, double to, double top,
                     double height) {
-  out += "<rect class=\"";
-  out += role;
-  out += VerdictName(kind);
-  out += "\" x=\"";
-  Coordinate(out, from);
-  out += "\" y=\"";
-  Coordinate(out, top);
-  out += "\" width=\"";
-  Coordinate(out, to - from);
-  out += "\" height=\"";
-  Coordinate(out, height);
-  out += "\"/>";
+  AppendRect(out, std::string(role) + VerdictName(kind), from, top, to - from, height);
 }
 
 }  // namespace
@@ -226,15 +230,7 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
                kStripTop + kStripHeight + 14, value);
   }
   out += "<path class=\"grid\" d=\"" + grid + "\"/>";
-  out += "<rect class=\"frame\" x=\"";
-  Coordinate(out, kLeft);
-  out += "\" y=\"";
-  Coordinate(out, kTop);
-  out += "\" width=\"";
-  Coordinate(out, kRight - kLeft);
-  out += "\" height=\"";
-  Coordinate(out, kBottom - kTop);
-  out += "\"/>";
+  AppendRect(out, "frame", kLeft, kTop, kRight - kLeft, kBottom - kTop);
   out += numbers;
   AppendText(out, "axis title", kLeft - 5, kTop - 8, "height m");
   AppendText(out, "axis title x", kRight, kHeight - 2, "distance along the run, m");
