@@ -106,12 +106,21 @@ const VerdictCase kVerdicts[] = {
      {{Verdict::kWithin, ""}}},
     {"a run start record without points", "", {"b,0,L,BM1,100,\n"}, false, {{Verdict::kNotChecked, "no stations"}}},
     {"a benchmark passed 10 mm off: 12 mm * sqrt(0.06 km) allows 2.9 mm",
-     "BM2 100.490\nBM3 100.2\n",
+     "BM1 100\nBM2 100.490\nBM3 100.2\n",
      {"b,0,L,BM1,100,\n"
       "g,00,15000,3000,,,,BM1,1\n"
-      "i,00,10000,3000,,,,BM2,1\n"  // BM2 100 + 1.5 - 1.0 = 100.5: +10 mm on 100.490
+      "i,00,10000,3000,,,,BM2,1\n"  // BM1 -> BM2: +1.5 - 1.0 = +0.5 on +0.490: +10 mm
       "g,00,12000,3000,,,,BM2,1\n"
-      "i,00,15000,3000,,,,BM3,1\n"},  // BM3 100.5 + 1.2 - 1.5 = 100.2: 0 mm, carried from the start
+      "i,00,15000,3000,,,,BM3,1\n"},  // BM2 -> BM3: +1.2 - 1.5 = -0.3 on -0.290: -10 mm of its own
+     false,
+     {{Verdict::kOutside, "misclosure outside the tolerance at BM2"}}},
+    {"the error of one section is not carried into the next: +10 mm, then 0 mm",
+     "BM1 100\nBM2 100.490\nBM3 100.19\n",
+     {"b,0,L,BM1,100,\n"
+      "g,00,15000,3000,,,,BM1,1\n"
+      "i,00,10000,3000,,,,BM2,1\n"  // +10 mm
+      "g,00,12000,3000,,,,BM2,1\n"
+      "i,00,15000,3000,,,,BM3,1\n"},  // -0.3 on 100.19 - 100.49 = -0.3: 0 mm (carried it would be +10)
      false,
      {{Verdict::kOutside, "misclosure outside the tolerance at BM2"}}},
     {"a run that closes on a height the next file gives",
@@ -145,7 +154,7 @@ TEST(Verdicts, EveryRunEndsInAVerdict) {
 TEST(Sections, ABenchmarkPassedMidRunClosesItsSectionAndHeightsGoOnFromTheStart) {
   Survey survey;
   survey.settings.tolerance = 12;
-  Control(survey, "BM2 100.490\nBM3 100.2\n");
+  Control(survey, "BM1 100\nBM2 100.490\nBM3 100.2\n");
   const auto files = TopconView::RecordFiles({"b,0,L,BM1,100,\n"
                                               "g,00,15000,3000,,,,BM1,1\n"
                                               "i,00,10000,3000,,,,BM2,1\n"
@@ -158,7 +167,7 @@ TEST(Sections, ABenchmarkPassedMidRunClosesItsSectionAndHeightsGoOnFromTheStart)
   EXPECT_EQ(passed.from, "BM1");
   EXPECT_EQ(passed.point, "BM2");
   EXPECT_EQ(passed.line, 3);
-  EXPECT_EQ(passed.knownBy, "control list line 1");
+  EXPECT_EQ(passed.knownBy, "control list line 2");
   EXPECT_NEAR(passed.misclosure, 10.0, 1e-6);
   EXPECT_NEAR(passed.lengthKm, 0.06, 1e-12);
   EXPECT_NEAR(*passed.tolerance, 12 * std::sqrt(0.06), 1e-9);
@@ -167,7 +176,9 @@ TEST(Sections, ABenchmarkPassedMidRunClosesItsSectionAndHeightsGoOnFromTheStart)
   EXPECT_EQ(checks.closure->section, 2);
   EXPECT_EQ(checks.closure->from, "BM2");
   EXPECT_NEAR(checks.closure->computed, 100.2, 1e-9) << "not reset to BM2's known height, which gives 100.19";
-  EXPECT_NEAR(checks.closure->misclosure, 0.0, 1e-6);
+  // The section's own difference, 1.2 - 1.5 = -0.3 m, against 100.2 - 100.49 = -0.29 m.
+  EXPECT_NEAR(checks.closure->observed, -0.3, 1e-9);
+  EXPECT_NEAR(checks.closure->misclosure, -10.0, 1e-6);
   EXPECT_EQ(survey.tally.failed, 1);
 }
 
@@ -213,7 +224,7 @@ TEST(KnownHeights, TwoHeightsOfOnePointAreReportedWithBothSourcesAndTheControlLi
     ASSERT_EQ(checks.findings.size(), c.findings);
     if (c.findings > 0) {
       EXPECT_EQ(checks.findings[0].text,
-                "BM1 given 100.0005 m by run 1 and 100.0000 m by control list line 2; 100.0000 m is used");
+                "BM1 given 100.0005 m by run 1 and 100.0000 m by control list line 2; the run is reduced from 100.0000 m");
       EXPECT_FALSE(checks.findings[0].fails);
     }
     EXPECT_EQ(*checks.startHeight, 100.0);

@@ -42,7 +42,8 @@ lines=$(grep -o '<polyline' "$work/site.dom" | wc -l)
 grep -q '<div class="overall within" id="verdict"><span class="word">✔ PASSED</span>' "$work/site.dom" &&
   echo "ok     the verdict at the top" || fail "no verdict at the top"
 
-# Printed: the head, then each run on a page of its own (the file ends fit behind them);
+# Printed: the head (with the table of runs, which takes a second page for the site check's
+# long verdicts), then each run on a page of its own (the file ends fit behind them);
 # with the network, its page too.
 count_pages() {
   if command -v pdfinfo >/dev/null; then
@@ -51,7 +52,7 @@ count_pages() {
     grep -ac '/Type */Page[^s]' "$1"
   fi
 }
-for case in "site 3" "network 6"; do
+for case in "site 4" "network 6"; do
   set -- $case
   browser --no-pdf-header-footer --print-to-pdf="$work/$1.pdf" "file://$work/$1.html" >/dev/null ||
     fail "$1: print-to-pdf: exit $?"

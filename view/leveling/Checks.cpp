@@ -87,6 +87,25 @@ const char* VerdictName(Verdict::Kind kind) {
   return "?";
 }
 
+int Severity(Verdict::Kind kind) {
+  switch (kind) {
+    case Verdict::kWithin:
+    case Verdict::kClosed:
+      return 0;
+    case Verdict::kOpen:
+      return 1;
+    case Verdict::kWaiting:
+      return 2;
+    case Verdict::kNotChecked:
+      return 3;
+    case Verdict::kOutside:
+      return 4;
+  }
+  return 4;
+}
+
+const Verdict& Worse(const Verdict& a, const Verdict& b) { return Severity(b.kind) > Severity(a.kind) ? b : a; }
+
 void CheckTally::Count(Verdict::Kind kind) {
   switch (kind) {
     case Verdict::kWithin:

@@ -31,25 +31,34 @@ struct Verdict {
 };
 
 // How a section of a run closes on a point of known height: from the run's start point
-// or the last known point the run passed, to the next known point it lands on.
+// or the last known point the run passed, to the next known point it lands on. The
+// section is judged on its own data: its observed height difference against the
+// difference of the two known heights, so that an error of an earlier section is never
+// counted again. A chain joins sections of several runs through points whose height was
+// only keyed in the field; it is judged as one section between its two check heights.
 struct Closure {
   std::int64_t run = 0;  // the run that closes
   SharedName runName;
-  std::string file;                 // the file of that run, as shown; for closures told later
-  std::int64_t section = 1;         // 1-based number of the section within its run
-  std::int64_t line = 0;            // line of the foresight on the known point
-  SharedName from;                  // the known point the section begins on
-  SharedName point;                 // the point it ends on
-  double computed = 0;              // metres: the run's height of that point
-  double known = 0;                 // metres: the height known for it
-  std::int64_t knownFrom = 0;       // the run whose start point gives it; 0 for the control list
-  std::string knownBy;              // where the known height comes from: "run 1", "control list line 4"
-  double misclosure = 0;            // millimetres: computed - known
-  double lengthKm = 0;              // the section's length
-  std::int64_t stations = 0;        // the section's stations
-  std::optional<double> tolerance;  // millimetres allowed, when a tolerance is asked for
-  std::string unchecked;            // why the closure cannot be judged ("distance missing at line 7"); empty if it can
-  Verdict verdict;                  // for a closure told after its run: the run's verdict
+  std::string file;                  // the file of that run, as shown; for closures told later
+  std::int64_t section = 1;          // 1-based number of the section within its run
+  std::int64_t line = 0;             // line of the foresight on the known point
+  SharedName from;                   // the known point the section begins on
+  SharedName point;                  // the point it ends on
+  double computed = 0;               // metres: the run's height of that point, carried from its start
+  double observed = 0;               // metres: the section's own height difference, `from` to `point`
+  double fromKnown = 0;              // metres: the height known for `from`
+  bool openStart = false;            // `from` has a height keyed in the field only: no check height
+  std::vector<std::string> through;  // a chain: the keyed points it joins at, in its order
+  std::int64_t chainRuns = 0;        // a chain: the runs it joins
+  double known = 0;                  // metres: the height known for it
+  std::int64_t knownFrom = 0;        // the run whose start point gives it; 0 for the control list
+  std::string knownBy;               // where the known height comes from: "run 1", "control list line 4"
+  double misclosure = 0;             // millimetres: observed - (known - fromKnown)
+  double lengthKm = 0;               // the section's length
+  std::int64_t stations = 0;         // the section's stations
+  std::optional<double> tolerance;   // millimetres allowed, when a tolerance is asked for
+  std::string unchecked;             // why the closure cannot be judged ("distance missing at line 7"); empty if it can
+  Verdict verdict;                   // for a closure told after its run: the run's verdict
 
   // The misclosure against the tolerance, both as printed to 0.1 mm.
   bool Within() const {
@@ -69,6 +78,11 @@ struct Finding {
 std::string VerdictText(const Verdict& verdict);
 // "within", "closed", "outside", "notChecked", "open", "waiting"
 const char* VerdictName(Verdict::Kind kind);
+// How bad a verdict is, for the worst of several: passes (within, closed) lowest, then an
+// accepted open line, waiting, not checked, failed.
+int Severity(Verdict::Kind kind);
+// The worse of two verdicts; the first of two as bad.
+const Verdict& Worse(const Verdict& a, const Verdict& b);
 
 // The checks of a run's leveling reduction.
 struct RunChecks {
@@ -90,7 +104,10 @@ struct RunChecks {
   std::vector<Closure> sections;   // closures at known points passed before the run's end
   std::int64_t sectionsUnlisted = 0;
   std::optional<Closure> closure;  // when the end point's height is known at the run's end
-  std::optional<Closure> open;     // the last section, when its end point is not known (yet)
+  std::optional<Closure> open;     // the last section, when its end point is no check height (yet)
+  // The first section, when the run starts on a height keyed in the field only and a
+  // control list gives the check heights: judged as part of a chain after the last file.
+  std::optional<Closure> head;
   std::vector<Finding> findings;
   std::int64_t findingsUnlisted = 0;
   std::int64_t failures = 0;  // findings that fail the check, listed or not

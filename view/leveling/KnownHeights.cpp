@@ -18,6 +18,35 @@ std::string Metres(double value) {
 
 }  // namespace
 
+std::string FoldedName(std::string_view name) {
+  std::string folded;
+  folded.reserve(name.size());
+  for (const char c : name) {
+    if (c == ' ' || c == '\t') continue;
+    folded += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return folded;
+}
+
+// Names longer than this are not compared for near misses: a folded copy of a name of
+// megabytes would double what it holds, and no one keys such a name by hand.
+constexpr std::size_t kLongestFolded = 256;
+
+KnownHeights::KnownHeights(const KnownHeights& other)
+    : points_(other.points_), controls_(other.controls_), file_(other.file_), fileNames_(other.fileNames_) {
+  for (const auto& [point, known] : points_) Folded(point);
+}
+
+void KnownHeights::Folded(const std::string& point) {
+  if (point.size() <= kLongestFolded) folded_.emplace(FoldedName(point), &point);
+}
+
+const std::string* KnownHeights::NearMiss(std::string_view point) const {
+  if (point.size() > kLongestFolded) return nullptr;
+  const auto it = folded_.find(FoldedName(point));
+  return it == folded_.end() || *it->second == point ? nullptr : it->second;
+}
+
 void KnownHeights::BeginFile(std::size_t index, std::string shown) {
   file_ = index;
   if (fileNames_.size() <= index) fileNames_.resize(index + 1);
@@ -35,6 +64,10 @@ bool KnownHeights::AddControl(const std::string& point, double height, std::int6
   known.line = line;
   known.control = true;
   const auto [it, added] = points_.emplace(point, known);
+  if (added) {
+    ++controls_;
+    Folded(it->first);
+  }
   return added || !Differ(it->second.height, height);
 }
 
@@ -46,9 +79,10 @@ std::optional<std::string> KnownHeights::AddStart(const std::string& point, doub
   known.line = line;
   known.file = file_;
   const auto [it, added] = points_.emplace(point, known);
+  if (added) Folded(it->first);
   if (added || !Differ(it->second.height, height)) return std::nullopt;
   return point + " given " + Metres(height) + " by run " + std::to_string(run) + " and " + Metres(it->second.height) +
-         " by " + Source(it->second) + "; " + Metres(it->second.height) + " is used";
+         " by " + Source(it->second) + "; the run is reduced from " + Metres(it->second.height);
 }
 
 const KnownHeight* KnownHeights::Find(const std::string& point) const {

@@ -1,16 +1,25 @@
 // The points of known height of one invocation: from the control list and from the run
-// start records of every file, kept across files. The control list wins over a file; of
-// the files, the first height given for a point. Only names and heights are kept, never
-// the sights.
+// start records of every file, kept across files. A point has one height in one
+// invocation: the control list's, else the first a file keys. Only names and heights are
+// kept, never the sights.
+//
+// Which heights check a run: with a control list, only the list's (a height keyed in the
+// field is where the crew started, not a check of what it levelled); without one, every
+// known height.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TopconView {
+
+// A name as near misses compare it: letters in upper case, blanks left out ("BM 103" and
+// "bm103" are both "BM103").
+std::string FoldedName(std::string_view name);
 
 struct KnownHeight {
   double height = 0;      // metres
@@ -25,6 +34,12 @@ class KnownHeights {
   // Two heights of one point further apart than this (metres) are a conflict.
   static constexpr double kConflict = 0.0001;
 
+  KnownHeights() = default;
+  KnownHeights(const KnownHeights& other);  // the copy's folded names refer to its own
+  KnownHeights& operator=(const KnownHeights& other) = delete;
+  KnownHeights(KnownHeights&&) = default;  // a map's names stay where they are when it moves
+  KnownHeights& operator=(KnownHeights&&) = default;
+
   // The file whose run start records come next; `shown` is its name as shown.
   void BeginFile(std::size_t index, std::string shown);
   // A height from the control list. A point already in it keeps its first height; answers
@@ -34,6 +49,13 @@ class KnownHeights {
   // point is known with a height that differs by more than kConflict.
   std::optional<std::string> AddStart(const std::string& point, double height, std::int64_t run, std::int64_t line);
   const KnownHeight* Find(const std::string& point) const;
+  // The point's height checks a run that closes on it (see above).
+  bool Checks(const KnownHeight& known) const { return known.control || controls_ == 0; }
+  // A point of known height named like `point` but for case and blanks, or null:
+  // "BM103" for "bm103" or "BM 103". Only asked for a name that is not known as it is.
+  const std::string* NearMiss(std::string_view point) const;
+  // A control list gives the check heights.
+  bool HasControl() const { return controls_ > 0; }
   // Where `known` comes from, as seen from the current file: "control list line 4",
   // "run 3", "run 3 of day1.txt".
   std::string Source(const KnownHeight& known) const;
@@ -52,7 +74,11 @@ class KnownHeights {
   const std::string& FileName(std::size_t index) const;
 
  private:
+  void Folded(const std::string& point);  // keeps `point` under its folded name
+
   std::map<std::string, KnownHeight, std::less<>> points_;
+  std::map<std::string, const std::string*, std::less<>> folded_;  // upper case, no blanks -> the name
+  std::size_t controls_ = 0;
   std::size_t file_ = 0;
   std::vector<std::string> fileNames_;  // by index, each kept once
 };

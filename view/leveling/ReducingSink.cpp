@@ -23,11 +23,12 @@ void ReducingSink::OnRunEnd(RunEnd& run) {
   static_cast<RunEnd&>(end) = std::move(run);  // the reduction referred to its header until now
   RunChecks& checks = end.checks;
   checks.verdict = Judge(checks);
-  if (checks.verdict.kind == Verdict::kWaiting) {
-    survey_.waiting.Add(*checks.open, survey_.known.FileIndex());
-  } else {
-    tally_.Count(checks.verdict.kind);
-  }
+  // A run with sections still to be judged waits; one that failed already is counted now,
+  // and its late closures are still told.
+  const bool waits = checks.head || checks.open;
+  const bool final = !waits || checks.verdict.kind == Verdict::kOutside;
+  if (final) tally_.Count(checks.verdict.kind);
+  if (waits) survey_.waiting.Add(checks, survey_.known.FileIndex(), checks.verdict, final);
   tally_.findings += static_cast<std::int64_t>(checks.findings.size()) + checks.findingsUnlisted;
   out_.OnRunEnd(end);
 }
@@ -36,8 +37,8 @@ void ReducingSink::OnFileEnd(const FileTotals& totals) {
   ReducedFile end;
   static_cast<FileTotals&>(end) = totals;
   told_ = survey_.waiting.Take(survey_.known, lastFile_);
-  // The verdicts are counted before the closures are told, each made again as it is told.
-  for (std::size_t i = 0; i < told_.size(); ++i) tally_.Count(Tell(i).verdict.kind);
+  chains_ = lastFile_ && survey_.known.HasControl() ? FindChains(told_, survey_.waiting, survey_.known) : Chains();
+  JudgeTold();
   end.closures = LateClosures(told_.size(), [this](std::size_t i) { return Tell(i); });
   end.tally = tally_;
   end.waiting = static_cast<std::int64_t>(survey_.waiting.Size());
@@ -46,24 +47,93 @@ void ReducingSink::OnFileEnd(const FileTotals& totals) {
   survey_.tally.failed += tally_.failed;
   survey_.tally.notChecked += tally_.notChecked;
   survey_.tally.open += tally_.open;
+  survey_.tally.waiting += tally_.waiting;
   survey_.tally.findings += tally_.findings;
   tally_ = CheckTally();
   out_.OnFileEnd(end);
   told_.clear();
+  chains_ = Chains();
   survey_.waiting.Release();
 }
 
+void ReducingSink::JudgeTold() {
+  // The verdicts are counted before the closures are told, each made again as it is told;
+  // a run's waiting sections come one after the other, and its verdict is counted once.
+  for (std::size_t i = 0; i < told_.size(); ++i) {
+    const WaitingRun& run = *told_[i].run;
+    if (!run.counted && (i == 0 || told_[i - 1].run->runOrder != run.runOrder)) tally_.Count(Final(i).kind);
+  }
+}
+
+Verdict ReducingSink::Final(std::size_t index) const {
+  const std::uint64_t order = told_[index].run->runOrder;
+  std::size_t first = index;
+  while (first > 0 && told_[first - 1].run->runOrder == order) --first;
+  Verdict final = survey_.waiting.SoFar(told_[first]);
+  if (final.kind == Verdict::kWaiting) final = Judged(first).verdict;
+  for (std::size_t i = first; i < told_.size() && told_[i].run->runOrder == order; ++i) {
+    final = Worse(final, Judged(i).verdict);
+  }
+  return final;
+}
+
 Closure ReducingSink::Tell(std::size_t index) const {
+  Closure closure = Judged(index);
+  closure.verdict = Final(index);
+  return closure;
+}
+
+Closure ReducingSink::Judged(std::size_t index) const {
   Closure closure = survey_.waiting.ClosureOf(told_[index], survey_.known);
+  if (!chains_.chains.empty()) {
+    const Chain& chain = chains_.chains[chains_.of[index]];
+    closure.from = SharedName(chain.from);
+    closure.point = SharedName(chain.to);
+    closure.observed = chain.observed;
+    closure.lengthKm = chain.lengthKm;
+    closure.stations = chain.stations;
+    closure.through = chain.through;
+    closure.chainRuns = chain.runs;
+    closure.unchecked = chain.unchecked;
+    closure.openStart = false;
+    if (chain.ends == Chain::kChecked) {
+      const KnownHeight& start = *survey_.known.Find(chain.from);
+      const KnownHeight& known = *survey_.known.Find(chain.to);
+      closure.fromKnown = start.height;
+      TopconView::Judge(closure, known, survey_.known.Source(known), survey_.settings);
+      closure.verdict = Judge(closure);
+      return closure;
+    }
+    closure.point = SharedName(chain.stop);
+    closure.openStart = true;  // told by its chain's stop, not as a closure
+    if (chain.ends == Chain::kNoHeight) {
+      closure.verdict = Unknown(closure.point);
+    } else if (chain.ends == Chain::kKeyed) {
+      const std::string text = chain.stop + ", whose height was only keyed in the field (" +
+                               survey_.known.Source(*survey_.known.Find(chain.stop)) +
+                               "), and no other run joins it to a control height";
+      closure.verdict = survey_.settings.acceptOpen ? Verdict{Verdict::kOpen, "its chain ends on " + text}
+                                                    : Verdict{Verdict::kNotChecked, "its chain ends on " + text};
+    } else {
+      closure.verdict = {Verdict::kNotChecked, "its chain meets " + std::to_string(chain.meeting) + " runs at " +
+                                                   chain.stop +
+                                                   ", keyed in the field: no single chain to a control height"};
+    }
+    return closure;
+  }
   if (const KnownHeight* known = survey_.known.Find(closure.point)) {
     TopconView::Judge(closure, *known, survey_.known.Source(*known), survey_.settings);
     closure.verdict = Judge(closure);
   } else {  // the last file ended without its height
-    closure.verdict = survey_.settings.acceptOpen
-                          ? Verdict{Verdict::kOpen, "ends on " + closure.point.str() + ", of no known height"}
-                          : Verdict{Verdict::kNotChecked, "no known height at its end (" + closure.point.str() + ")"};
+    closure.verdict = Unknown(closure.point);
   }
   return closure;
+}
+
+Verdict ReducingSink::Unknown(const SharedName& point) const {
+  return survey_.settings.acceptOpen
+             ? Verdict{Verdict::kOpen, "ends on " + point.str() + ", of no known height"}
+             : Verdict{Verdict::kNotChecked, "no known height at its end (" + point.str() + ")"};
 }
 
 Verdict ReducingSink::Judge(const RunChecks& checks) const {
@@ -88,13 +158,24 @@ Verdict ReducingSink::Judge(const RunChecks& checks) const {
   for (const Closure& section : checks.sections) {
     if (!section.unchecked.empty()) return {Verdict::kNotChecked, section.point.str() + ": " + section.unchecked};
   }
-  if (checks.closure) {
-    if (!checks.closure->unchecked.empty()) {
-      return {Verdict::kNotChecked, checks.closure->point.str() + ": " + checks.closure->unchecked};
-    }
-    return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
+  if (checks.closure && !checks.closure->unchecked.empty()) {
+    return {Verdict::kNotChecked, checks.closure->point.str() + ": " + checks.closure->unchecked};
   }
-  if (checks.open) return {Verdict::kWaiting, checks.open->point.str() + " has no known height yet"};
+  if (checks.head) {
+    return {Verdict::kWaiting, "its start " + checks.head->from.str() +
+                                   " was keyed in the field, not in the control list: its chain is checked after "
+                                   "the last file"};
+  }
+  if (checks.open) {
+    const KnownHeight* known = survey_.known.Find(checks.open->point);
+    if (known != nullptr && !survey_.known.Checks(*known)) {
+      return {Verdict::kWaiting, checks.open->point.str() +
+                                     " was keyed in the field, not in the control list: its chain is checked "
+                                     "after the last file"};
+    }
+    return {Verdict::kWaiting, checks.open->point.str() + " has no known height yet"};
+  }
+  if (checks.closure) return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
   return {Verdict::kNotChecked, "no known height at its end (" + checks.endPoint.str() + ")"};
 }
 

@@ -8,10 +8,12 @@
 // (WaitingRuns) are kept, never a run's sights.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "view/journal/JournalSink.h"
+#include "view/leveling/Chains.h"
 #include "view/leveling/LevelingSink.h"
 #include "view/leveling/RunReduction.h"
 #include "view/leveling/Survey.h"
@@ -36,16 +38,26 @@ class ReducingSink final : public JournalSink {
   Verdict Judge(const RunChecks& checks) const;
   // The verdict a closure gives its run.
   Verdict Judge(const Closure& closure) const;
-  // The closure of the waiting run told_[index], judged on its known height, with the
-  // verdict it gives its run.
+  // The verdict of a run that ends on `point`, of no known height after the last file.
+  Verdict Unknown(const SharedName& point) const;
+  // The closure of the waiting section told_[index], judged on its known height or its
+  // chain, with its own verdict.
+  Closure Judged(std::size_t index) const;
+  // The final verdict of the run of told_[index]: the worst of its verdict at its end and
+  // of its waiting sections'.
+  Verdict Final(std::size_t index) const;
+  // The same, with its run's final verdict.
   Closure Tell(std::size_t index) const;
+  // Judges every section told at this file's end, and counts each run's final verdict once.
+  void JudgeTold();
 
   LevelingSink& out_;
   Survey& survey_;
   RunReduction reduction_;
   bool lastFile_;
-  CheckTally tally_;                     // this file's verdicts
-  std::vector<WaitingRuns::Told> told_;  // the waiting runs told at this file's end
+  CheckTally tally_;                         // this file's verdicts
+  std::vector<WaitingRuns::Told> told_;      // the waiting sections told at this file's end
+  Chains chains_;                            // after the last file, with a control list: their chains
 };
 
 }  // namespace TopconView

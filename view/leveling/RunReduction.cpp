@@ -28,6 +28,8 @@ void RunReduction::Begin(const RunHeader& run) {
   run_ = &run;
   runName_ = SharedName();
   sectionFrom_ = SharedName();
+  sectionFromComputed_ = sectionFromKnown_ = 0;
+  sectionOpenStart_ = false;
   sectionLength_ = 0;
   sectionStations_ = 0;
   badDistance_ = 0;
@@ -64,7 +66,11 @@ void RunReduction::Add(const Point& point) {
   switch (point.kind) {
     case kBacksight:
       if (!open_) {
-        if (known_ && point.name != *known_) return Reject(point, "sequence not understood");
+        if (known_ && point.name != *known_) {
+          if (FoldedName(point.name) != FoldedName(*known_)) return Reject(point, "sequence not understood");
+          return Reject(point, "sequence not understood (" + point.name + " after " + known_->str() +
+                                   ": the names differ in case or blanks)");
+        }
         const SharedName name = Named(point.name);
         if (sectionFrom_.empty()) StartAt(name, std::nullopt, point.line);
         Open(name);
@@ -115,22 +121,22 @@ void RunReduction::StartAt(const SharedName& point, std::optional<double> record
       Find(line, std::move(*conflict), false);
     }
   }
+  // One height per point: the control list's, else the first a file keyed (the record's
+  // own, when it is the first).
   const KnownHeight* known = knownHeights_.Find(point);
-  if (known != nullptr && known->control) {
+  if (known != nullptr) {
     knownHeight_ = known->height;
-    checks_.startFrom = knownHeights_.Source(*known);
-  } else if (recordHeight) {
-    knownHeight_ = *recordHeight;
-    checks_.startFrom = "the run start record";
-  } else if (known != nullptr) {
-    knownHeight_ = known->height;
-    checks_.startFrom = knownHeights_.Source(*known);
+    const bool own = !known->control && known->run == run_->number && known->line == line &&
+                     known->file == knownHeights_.FileIndex();
+    checks_.startFrom = own ? "the run start record" : knownHeights_.Source(*known);
+    sectionOpenStart_ = !knownHeights_.Checks(*known);
   }
   checks_.startPoint = point;
   checks_.endPoint = point;
   if (knownHeight_) {
     checks_.startHeight = knownHeight_;
     checks_.endHeight = knownHeight_;
+    sectionFromComputed_ = sectionFromKnown_ = *knownHeight_;
   }
 }
 
@@ -232,16 +238,37 @@ void RunReduction::Close() {
   checks_.endPoint = foresight_;
   checks_.endHeight = height;
   if (!height) return;
-  if (const KnownHeight* known = knownHeights_.Find(foresight_)) {
-    // A known point: the section since the last one closes here.
+  const KnownHeight* known = knownHeights_.Find(foresight_);
+  if (known == nullptr) return NoteNearMiss(line);
+  if (!knownHeights_.Checks(*known)) return;  // keyed in the field only: the section goes on
+  // A check height: the section since the last one closes here.
+  Closure section = Section(*height);
+  section.line = line;
+  if (sectionOpenStart_) {
+    // It began on a keyed height: the head of a chain, judged with the chain.
+    section.known = known->height;
+    checks_.head = std::move(section);
+  } else {
     if (pending_) checks_.AddSection(std::move(*pending_));
-    pending_ = Section(*height);
-    pending_->line = line;
+    pending_ = std::move(section);
     Judge(*pending_, *known, knownHeights_.Source(*known), settings_);
-    sectionFrom_ = foresight_;
-    sectionLength_ = 0;
-    sectionStations_ = 0;
-    badDistance_ = 0;
+  }
+  sectionFrom_ = foresight_;
+  sectionFromComputed_ = *height;
+  sectionFromKnown_ = known->height;
+  sectionOpenStart_ = false;
+  sectionLength_ = 0;
+  sectionStations_ = 0;
+  badDistance_ = 0;
+}
+
+void RunReduction::NoteNearMiss(std::int64_t line) {
+  if (knownHeights_.Size() == 0) return;
+  if (const std::string* near = knownHeights_.NearMiss(foresight_)) {
+    const KnownHeight& known = *knownHeights_.Find(*near);
+    Find(line,
+         foresight_.str() + " is no known point: " + (known.control ? "the control list has " : "a run keyed ") + *near,
+         false);
   }
 }
 
@@ -254,6 +281,9 @@ Closure RunReduction::Section(double height) const {
   closure.from = sectionFrom_;
   closure.point = checks_.endPoint;
   closure.computed = height;
+  closure.observed = height - sectionFromComputed_;
+  closure.fromKnown = sectionFromKnown_;
+  closure.openStart = sectionOpenStart_;
   closure.lengthKm = sectionLength_ / 1000;
   closure.stations = sectionStations_;
   if (settings_.tolerance && settings_.per == CheckSettings::Per::kKilometre && badDistance_ != 0) {
@@ -312,7 +342,15 @@ RunChecks RunReduction::End() {
   if (!checks_.closure && checks_.endHeight && sectionStations_ > 0 && !stopped_) {
     Closure open = Section(*checks_.endHeight);
     open.line = foresights_.line;
-    checks_.open = std::move(open);
+    const KnownHeight* start = knownHeights_.Find(sectionFrom_);
+    if (sectionOpenStart_ && checks_.endPoint == sectionFrom_ && start != nullptr) {
+      // A loop back to its own keyed start checks itself.
+      open.openStart = false;
+      Judge(open, *start, knownHeights_.Source(*start), settings_);
+      checks_.closure = std::move(open);
+    } else {
+      checks_.open = std::move(open);
+    }
   }
   sectionCount_ = 0;
   return std::move(checks_);

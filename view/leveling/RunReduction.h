@@ -13,10 +13,13 @@
 // before it ends there, and from its line on heights are unknown, never guessed. Only
 // committed sights count.
 //
-// Where a station's foresight lands on a point of known height, the section from the
-// previous known point (the start, or the last known point passed) closes there; the
-// heights go on being carried from the start. The station limits asked for are checked
-// sight by sight and station by station, each breach a finding with its line.
+// Where a station's foresight lands on a point whose height checks (KnownHeights::Checks),
+// the section from the previous one (the start, or the last such point passed) closes
+// there, on its own data: its observed difference against the known one. The heights go
+// on being carried from the start. A section that starts on a height keyed in the field
+// only (with a control list) is not judged here: it is the head of a chain, judged after
+// the last file. The station limits asked for are checked sight by sight and station by
+// station, each breach a finding with its line.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +67,8 @@ class RunReduction {
   SharedName Named(std::string_view name) const;
   // The closure of the section that ends on the station's foresight point, at `height`.
   Closure Section(double height) const;
+  // A note when the foresight point's name is a known point's but for case or blanks.
+  void NoteNearMiss(std::int64_t line);
   // The limits of one sight: its length, its reading, its distance.
   void CheckSight(const Point& point);
   void Find(std::int64_t line, std::string text, bool fails = true);
@@ -72,8 +77,11 @@ class RunReduction {
   KnownHeights& knownHeights_;
   const RunHeader* run_ = nullptr;  // the journal's, valid until the run ends
   mutable SharedName runName_;      // made once a closure names it
-  // The section open since the last known point.
+  // The section open since the last point of a check height (or the start).
   SharedName sectionFrom_;
+  double sectionFromComputed_ = 0;  // the carried height of its start
+  double sectionFromKnown_ = 0;     // the height known for its start
+  bool sectionOpenStart_ = false;   // its start's height is keyed in the field only
   double sectionLength_ = 0;
   std::int64_t sectionStations_ = 0;
   std::int64_t badDistance_ = 0;  // line of a missing or negative distance in the section; 0 none

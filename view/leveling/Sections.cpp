@@ -8,7 +8,8 @@ void Judge(Closure& closure, const KnownHeight& known, std::string source, const
   closure.known = known.height;
   closure.knownFrom = known.control ? 0 : known.run;
   closure.knownBy = std::move(source);
-  closure.misclosure = (closure.computed - closure.known) * 1000;
+  // The section's own difference against the known one: never the error of a section before.
+  closure.misclosure = (closure.observed - (closure.known - closure.fromKnown)) * 1000;
   if (!std::isfinite(closure.misclosure) && closure.unchecked.empty()) closure.unchecked = "its height is no number";
   if (!settings.tolerance) return;
   const double base =

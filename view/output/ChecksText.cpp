@@ -11,18 +11,36 @@ void Metres(std::string& out, double value, int decimals) {
   out += " m";
 }
 
-// " (section 2 from BM5: 3 stations, 0.24 km)"
+// " (section 2 from BM5: 3 stations, 0.24 km, difference +1.2345 m)", or for a chain
+// " (chain from BM4 through BM5, 2 runs: 4 stations, 0.270 km, difference +1.2350 m)"
 void AppendSection(std::string& out, const Closure& closure, std::optional<Encoding> encoding) {
-  out += " (section " + std::to_string(closure.section) + " from ";
-  AppendForDisplay(out, closure.from, encoding);
+  if (closure.chainRuns > 0) {
+    out += " (chain from ";
+    AppendForDisplay(out, closure.from, encoding);
+    std::string_view separator = " through ";
+    for (const std::string& point : closure.through) {
+      out += separator;
+      AppendForDisplay(out, point, encoding);
+      separator = ", ";
+    }
+    out += ", " + Plural(closure.chainRuns, "run", "runs");
+  } else {
+    out += " (section " + std::to_string(closure.section) + " from ";
+    AppendForDisplay(out, closure.from, encoding);
+  }
   out += ": " + Plural(closure.stations, "station", "stations") + ", ";
   AppendFixed(out, closure.lengthKm, 3);
-  out += " km)";
+  out += " km, difference ";
+  if (closure.observed >= 0) out += '+';
+  Metres(out, closure.observed, 4);
+  out += ')';
 }
 
-// ", given by run 1 as 100.0000 m: misclosure +0.8 mm[, allowed 1.0 mm: within]"
+// ", given by control list line 3 as 100.0000 m: misclosure +0.8 mm[, allowed 1.0 mm: within]",
+// ", keyed in the field by run 1 as 100.0000 m: ..."
 void AppendMisclosure(std::string& out, const Closure& closure) {
-  out += ", given by " + closure.knownBy + " as ";
+  out += closure.knownFrom != 0 ? ", keyed in the field by " : ", given by ";
+  out += closure.knownBy + " as ";
   Metres(out, closure.known, 4);
   out += ": misclosure ";
   if (closure.misclosure >= 0) out += '+';
@@ -94,6 +112,16 @@ void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Enco
     out += '\n';
     output.Written();
   }
+  if (checks.head) {
+    out += "   starts on ";
+    put(checks.head->from);
+    out += ", keyed in the field, not in the control list: its section to ";
+    put(checks.head->point);
+    out += " (" + Plural(checks.head->stations, "station", "stations") + ", ";
+    AppendFixed(out, checks.head->lengthKm, 3);
+    out += " km) is checked in its chain after the last file\n";
+    output.Written();
+  }
   if (checks.sectionsUnlisted > 0) {
     out += "   and " + Plural(checks.sectionsUnlisted, "more section", "more sections") + " not listed\n";
   }
@@ -123,7 +151,7 @@ void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Enco
 void AppendClosure(std::string& out, const Closure& closure, std::optional<Encoding> encoding) {
   out += "closes on ";
   AppendForDisplay(out, closure.point, encoding);
-  if (closure.section > 1) AppendSection(out, closure, encoding);
+  if (closure.section > 1 || closure.chainRuns > 0) AppendSection(out, closure, encoding);
   AppendMisclosure(out, closure);
 }
 
@@ -157,21 +185,27 @@ void AppendVerdicts(std::string& out, const ReducedFile& file) {
 
 void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
                   std::optional<Encoding> encoding, bool headed) {
-  // Headings: 0 runs of this file, 1 runs of earlier files, 2 runs of no known height.
-  static constexpr const char* kHeadings[] = {"Closures on heights given later in the file:\n",
-                                              "Closures of earlier files' runs on heights given here:\n",
-                                              "Runs that end on no known height:\n"};
+  // Headings: 0 runs of this file, 1 runs of earlier files, 2 runs of no known height,
+  // 3 chains through heights keyed in the field.
+  static constexpr const char* kHeadings[] = {
+      "Closures on heights given later in the file:\n", "Closures of earlier files' runs on heights given here:\n",
+      "Runs that end on no known height:\n", "Chains between control heights through heights keyed in the field:\n"};
   int heading = -1;
   for (const Closure& closure : file.closures) {
     std::string& out = text.Buffer();  // each line as it is made, not all of them at once
-    const int kind = closure.knownBy.empty() ? 2 : !closure.file.empty() && closure.file != shownFile ? 1 : 0;
+    const int kind = closure.chainRuns > 0                                ? 3
+                     : closure.knownBy.empty()                            ? 2
+                     : !closure.file.empty() && closure.file != shownFile ? 1
+                                                                          : 0;
     if (headed && kind != heading) out += kHeadings[kind];
     heading = kind;
     out += lead;
     out += ' ' + std::to_string(closure.run);
     if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
     out += " \"" + ForDisplay(closure.runName, encoding) + "\" ";
-    if (closure.verdict.kind == Verdict::kNotChecked && closure.knownBy.empty()) {
+    if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
+      out += ForDisplay(VerdictText(closure.verdict), encoding);
+    } else if (closure.verdict.kind == Verdict::kNotChecked && closure.knownBy.empty()) {
       out +=
           "ends on " + ForDisplay(closure.point, encoding) + ": " + ForDisplay(VerdictText(closure.verdict), encoding);
     } else if (closure.verdict.kind == Verdict::kOpen) {

@@ -133,7 +133,17 @@ void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, st
     AppendFixed(check, *closure.tolerance, 1);
     check += closure.Within() ? " mm, within" : " mm, OUTSIDE THE TOLERANCE";
   }
-  check += ", given by " + closure.knownBy;
+  check += closure.knownFrom != 0 ? ", keyed in the field by " : ", given by ";
+  check += closure.knownBy;
+  if (closure.chainRuns > 0) {
+    check += ", chain from " + closure.from.str() + " through";
+    std::string_view separator = " ";
+    for (const std::string& point : closure.through) {
+      check += separator;
+      check += point;
+      separator = ", ";
+    }
+  }
   Row(prefix, closure.line, kind, closure.point, closure.known, closure.computed, ToUtf8(check, encoding_));
 }
 

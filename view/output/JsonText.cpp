@@ -79,10 +79,13 @@ void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encodi
       .Text("from", closure.from, encoding)
       .Text("point", closure.point, encoding);
   if (closure.knownBy.empty()) {  // a run that ends on no known height
-    members.Raw("computed", "null").Raw("known", "null").Raw("knownFrom", "null").Raw("knownBy", "null");
+    members.Raw("computed", "null").Raw("observed", "null").Raw("fromKnown", "null");
+    members.Raw("known", "null").Raw("knownFrom", "null").Raw("knownBy", "null");
     members.Raw("misclosureMm", "null");
   } else {
     members.Number("computed", closure.computed)
+        .Number("observed", closure.observed)
+        .Number("fromKnown", closure.fromKnown)
         .Number("known", closure.known)
         .Integer("knownFrom", closure.knownFrom)
         .Plain("knownBy", ToUtf8(closure.knownBy, encoding))
@@ -92,6 +95,20 @@ void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encodi
       .Integer("stations", closure.stations)
       .Optional("allowedMm", closure.tolerance)
       .Raw("within", closure.tolerance && closure.unchecked.empty() ? (closure.Within() ? "true" : "false") : "null");
+  members.Key("chain");
+  if (closure.chainRuns > 0) {  // a chain through heights keyed in the field
+    out += '{';
+    Members chain(out);
+    chain.Integer("runs", closure.chainRuns).Key("through");
+    out += '[';
+    for (std::size_t i = 0; i < closure.through.size(); ++i) {
+      if (i > 0) out += ", ";
+      AppendJsonString(out, ToUtf8(closure.through[i], encoding));
+    }
+    out += "]}";
+  } else {
+    out += "null";
+  }
   if (closure.unchecked.empty()) {
     members.Raw("unchecked", "null");
   } else {
@@ -137,6 +154,12 @@ void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encodi
     AppendJsonClosure(out, checks.sections[i], encoding, spill);
   }
   out += ']';
+  members.Key("head");  // the first section, waiting for its chain
+  if (checks.head) {
+    AppendJsonClosure(out, *checks.head, encoding, spill);
+  } else {
+    out += "null";
+  }
   members.Integer("sectionsUnlisted", checks.sectionsUnlisted).Key("closure");
   if (checks.closure) {
     AppendJsonClosure(out, *checks.closure, encoding, spill);
