@@ -223,8 +223,9 @@ TEST(KnownHeights, TwoHeightsOfOnePointAreReportedWithBothSourcesAndTheControlLi
     const auto& checks = files[0].runs[0].end.checks;
     ASSERT_EQ(checks.findings.size(), c.findings);
     if (c.findings > 0) {
-      EXPECT_EQ(checks.findings[0].text,
-                "BM1 given 100.0005 m by run 1 and 100.0000 m by control list line 2; the run is reduced from 100.0000 m");
+      EXPECT_EQ(
+          checks.findings[0].text,
+          "BM1 given 100.0005 m by run 1 and 100.0000 m by control list line 2; the run is reduced from 100.0000 m");
       EXPECT_FALSE(checks.findings[0].fails);
     }
     EXPECT_EQ(*checks.startHeight, 100.0);

@@ -55,9 +55,9 @@ class ReducingSink final : public JournalSink {
   Survey& survey_;
   RunReduction reduction_;
   bool lastFile_;
-  CheckTally tally_;                         // this file's verdicts
-  std::vector<WaitingRuns::Told> told_;      // the waiting sections told at this file's end
-  Chains chains_;                            // after the last file, with a control list: their chains
+  CheckTally tally_;                     // this file's verdicts
+  std::vector<WaitingRuns::Told> told_;  // the waiting sections told at this file's end
+  Chains chains_;                        // after the last file, with a control list: their chains
 };
 
 }  // namespace TopconView
