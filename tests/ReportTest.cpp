@@ -250,10 +250,11 @@ TEST(HtmlReportWriter, PageOfTheSiteCheck) {
   EXPECT_NE(page.find("href=\"#run-1-1\""), std::string::npos) << "the table links each run";
   EXPECT_NE(page.find("id=\"run-2-1\""), std::string::npos);
   EXPECT_LT(page.find("id=\"runs\""), page.find("id=\"run-1-1\"")) << "the table of runs comes first";
-  EXPECT_NE(page.find("passes BM4 at line 7 (section 1 from BM1: 2 stations, 0.135 km)"), std::string::npos)
+  EXPECT_NE(page.find("passes BM4 at line 7 (section 1 from BM1: 2 stations, 0.135 km, difference -1.2357 m)"),
+            std::string::npos)
       << "the listing's words";
-  EXPECT_NE(page.find("Closures of earlier files&#39; runs on heights given here:"), std::string::npos)
-      << "the closure told at the file's end, as the listing shows it";
+  EXPECT_NE(page.find("Chains between control heights through heights keyed in the field:"), std::string::npos)
+      << "the chain told at the last file's end, as the listing shows it";
   EXPECT_NE(page.find("PASSED"), std::string::npos);
   EXPECT_EQ(page.find("nan"), std::string::npos);
 }

@@ -66,11 +66,7 @@ void RunReduction::Add(const Point& point) {
   switch (point.kind) {
     case kBacksight:
       if (!open_) {
-        if (known_ && point.name != *known_) {
-          if (FoldedName(point.name) != FoldedName(*known_)) return Reject(point, "sequence not understood");
-          return Reject(point, "sequence not understood (" + point.name + " after " + known_->str() +
-                                   ": the names differ in case or blanks)");
-        }
+        if (known_ && point.name != *known_) return Reject(point, "sequence not understood");
         const SharedName name = Named(point.name);
         if (sectionFrom_.empty()) StartAt(name, std::nullopt, point.line);
         Open(name);
@@ -311,10 +307,20 @@ void RunReduction::Release(std::optional<double> instrument, std::optional<doubl
 }
 
 void RunReduction::Reject(const Point& point, const std::string& problem) {
+  // A name keyed another way than the point it must be ("bm103" for BM103) is the usual
+  // cause: say so.
+  std::string hint;
+  for (const SharedName* expected : {&foresight_, &backsight_, known_ ? &*known_ : nullptr}) {
+    if (expected == nullptr || expected->empty() || *expected == point.name) continue;
+    if (FoldedName(*expected) == FoldedName(point.name)) {
+      hint = " (" + point.name + " after " + expected->str() + ": the names differ in case or blanks)";
+      break;
+    }
+  }
   Flush();  // what came before the sight is sound
   stopped_ = true;
   checks_.notUnderstood = point.line;
-  checks_.problem = problem + " at line " + std::to_string(point.line);
+  checks_.problem = problem + hint + " at line " + std::to_string(point.line);
   out_.OnPoint(point);
 }
 

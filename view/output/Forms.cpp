@@ -47,7 +47,7 @@ std::string_view OptionOfForm(Form form) {
 }
 
 std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
-                                       bool csvGuard, int decimals) {
+                                       bool csvGuard, int decimals, const KnownHeights* known) {
   switch (form) {
     case Form::kListing:
       return std::make_unique<ListingWriter>(out, notes, encoding);
@@ -62,7 +62,7 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional
     case Form::kTrace:
       return std::make_unique<TraceWriter>(out, encoding);
     case Form::kPoints:
-      return std::make_unique<PointListWriter>(out, encoding, decimals, csvGuard);
+      return std::make_unique<PointListWriter>(out, encoding, decimals, csvGuard, known);
   }
   return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "view/leveling/KnownHeights.h"
 #include "view/output/OutputSink.h"
 #include "view/text/CodePages.h"
 #include "view/text/TextOutput.h"
@@ -35,8 +36,9 @@ std::string_view OptionOfForm(Form form);
 // bytes when none is given); `notes` takes what is said about the output rather than of
 // the file (the listing's hint to name an encoding). `csvGuard`: CSV text cells that a
 // spreadsheet would take as a formula get an apostrophe in front (CsvWriter, the point
-// list); `decimals`: of the heights in the point list.
+// list); `decimals`: of the heights in the point list; `known`: the control list's
+// heights, which the point list gives its points (it must outlive the writer).
 std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
-                                       bool csvGuard = true, int decimals = 4);
+                                       bool csvGuard = true, int decimals = 4, const KnownHeights* known = nullptr);
 
 }  // namespace TopconView

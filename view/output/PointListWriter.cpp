@@ -89,7 +89,11 @@ void PointListWriter::OnEnd() {
     std::string& row = out_.Buffer();
     AppendCsvField(row, ToUtf8(entry.name, encoding_), guard_);
     row += ',';
-    if ((entry.adjusted || entry.distributed) && entry.height) {
+    const KnownHeight* control = known_ != nullptr ? known_->Find(entry.name) : nullptr;
+    if (control != nullptr && !control->control) control = nullptr;
+    if (control != nullptr) {
+      AppendFixed(row, control->height, decimals_);
+    } else if ((entry.adjusted || entry.distributed) && entry.height) {
       AppendFixed(row, *entry.height, decimals_);
     } else if (entry.count > 0) {
       AppendFixed(row, entry.mean, decimals_);
@@ -97,7 +101,8 @@ void PointListWriter::OnEnd() {
     row += ',';
     if (entry.adjusted && entry.sigma) AppendFixed(row, *entry.sigma, 2);
     row += ',';
-    row += entry.adjusted      ? DeterminationName(entry.how)
+    row += control != nullptr  ? "control"
+           : entry.adjusted    ? DeterminationName(entry.how)
            : entry.distributed ? "distributed"
            : entry.count > 0   ? "reduced"
                                : "none";

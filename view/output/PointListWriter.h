@@ -8,7 +8,10 @@
 // network ("distributed") takes, for each of its determinations, the adjusted height of
 // its section's start, its rise from there, and the share of the section's correction
 // that its distance from the start gives it; its height is their mean. Any other point
-// takes the mean of the heights the reduction gave it ("reduced"). The number of
+// takes the mean of the heights the reduction gave it ("reduced"). A point of the control
+// list takes the list's height ("control"), with or without the adjustment, which holds
+// it fixed there: its arrivals are what its determinations and spread describe, never the
+// height given to CAD. The number of
 // determinations and their spread (the standard deviation of one reduced determination,
 // in millimetres, where there are two or more) follow; a point of no height is listed as
 // "none". Heights with a fixed number of decimals.
@@ -24,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "view/leveling/KnownHeights.h"
 #include "view/output/OutputSink.h"
 #include "view/text/CodePages.h"
 #include "view/text/TextOutput.h"
@@ -33,8 +37,10 @@ namespace TopconView {
 class PointListWriter final : public OutputSink {
  public:
   // `guard`: names that a spreadsheet would take as a formula get an apostrophe in front.
-  PointListWriter(TextOutput& out, std::optional<Encoding> encoding, int decimals, bool guard = true)
-      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)), decimals_(decimals), guard_(guard) {}
+  // `known`, if given, holds the control list's heights and outlives the writer.
+  PointListWriter(TextOutput& out, std::optional<Encoding> encoding, int decimals, bool guard = true,
+                  const KnownHeights* known = nullptr)
+      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)), decimals_(decimals), guard_(guard), known_(known) {}
 
   void OnFileBegin(const ImportInfo&, std::size_t, std::size_t) override {}
   void OnRun(const RunHeader& run) override {
@@ -78,6 +84,7 @@ class PointListWriter final : public OutputSink {
   Encoding encoding_;
   int decimals_;
   bool guard_;
+  const KnownHeights* known_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::size_t> index_;
   std::string startPoint_;             // the run's start point alone, without the run's name a "c" record puts in front

@@ -1,0 +1,228 @@
+// The checks a surveyor signs: each section judged on its own difference, heights keyed in
+// the field that check nothing beside a control list, chains of runs through them in
+// either order of the files, one height per point, and no closure lost to a failed limit.
+// Every misclosure below is worked out by hand from the readings in the comments.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/RecordingSink.h"
+#include "view/leveling/ControlList.h"
+
+namespace {
+
+using TopconView::Closure;
+using TopconView::RecordingSink;
+using TopconView::Survey;
+using TopconView::Verdict;
+
+// "C -6.0": a judged closure's point and its misclosure as the listing rounds it.
+std::string Said(const Closure& closure) {
+  char mm[32];
+  std::snprintf(mm, sizeof mm, "%+.1f", closure.misclosure);
+  return closure.point.str() + " " + mm;
+}
+
+// Every judged closure, in the order the files tell them: each run's sections and
+// closure, then each file's late closures.
+std::vector<std::string> Misclosures(const std::vector<RecordingSink>& files) {
+  std::vector<std::string> said;
+  for (const RecordingSink& file : files) {
+    for (const auto& run : file.runs) {
+      for (const Closure& section : run.end.checks.sections) said.push_back(Said(section));
+      if (run.end.checks.closure) said.push_back(Said(*run.end.checks.closure));
+    }
+    for (const Closure& late : file.totals.closures) {
+      if (!late.knownBy.empty()) said.push_back(Said(late));
+    }
+  }
+  return said;
+}
+
+// Every run's final verdict: at its end, or, for a run told later, its closures'.
+std::vector<Verdict::Kind> FinalVerdicts(const std::vector<RecordingSink>& files) {
+  std::vector<Verdict::Kind> verdicts;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    for (const auto& run : files[f].runs) {
+      Verdict::Kind verdict = run.end.checks.verdict.kind;
+      for (const RecordingSink& later : files) {
+        for (const Closure& closure : later.totals.closures) {
+          if (closure.file == "file" + std::to_string(f + 1) + ".txt" && closure.run == run.header.number) {
+            verdict = closure.verdict.kind;
+          }
+        }
+      }
+      verdicts.push_back(verdict);
+    }
+  }
+  return verdicts;
+}
+
+// Readings in scale code 0 are tenths of a millimetre, distances centimetres.
+struct SectionCase {
+  const char* name;
+  const char* control;
+  std::vector<std::string_view> files;
+  double perStation;  // tolerance, mm per square root of the stations
+  std::optional<double> maxSight;
+  std::vector<std::string> misclosures;
+  std::vector<Verdict::Kind> verdicts;
+};
+
+constexpr std::string_view kChainDay1 =  // CA 10 -> NP: +1.5 - 1.0 = +0.5
+    "b,0,D1,CA,10,\ng,00,15000,3000,,,,CA,1\ni,00,10000,3000,,,,NP,1\n";
+constexpr std::string_view kChainDay2 =  // NP keyed 10.5 -> CB: +1.4 - 0.9015 = +0.4985
+    "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,CB,1\n";
+
+const SectionCase kCases[] = {
+    {"+4 then -6 mm between three control points: the second fails on its own -6, not the carried -2",
+     "A 10\nB 10\nC 10\n",
+     {"b,0,L,A,10,\n"
+      "g,00,15000,3000,,,,A,1\ni,00,14960,3000,,,,B,1\n"    // +0.0040 on 0: +4.0, 5 allowed
+      "g,00,15000,3000,,,,B,1\ni,00,15060,3000,,,,C,1\n"},  // -0.0060 on 0: -6.0
+     5,
+     std::nullopt,
+     {"B +4.0", "C -6.0"},
+     {Verdict::kOutside}},
+    {"+3 and +3 mm, 3.8 allowed each: both within, not +6 carried",
+     "A 10\nB 10\nC 10\n",
+     {"b,0,L,A,10,\n"
+      "g,00,15000,3000,,,,A,1\ni,00,14970,3000,,,,B,1\n"
+      "g,00,15000,3000,,,,B,1\ni,00,14970,3000,,,,C,1\n"},
+     3.8,
+     std::nullopt,
+     {"B +3.0", "C +3.0"},
+     {Verdict::kWithin}},
+    {"a chain CA -> NP -> CB through a keyed point: +0.9985 on 11 - 10, 3 * sqrt(2) allowed",
+     "CA 10\nCB 11\n",
+     {kChainDay1, kChainDay2},
+     3,
+     std::nullopt,
+     {"CB -1.5", "CB -1.5"},
+     {Verdict::kWithin, Verdict::kWithin}},
+    {"the same chain, the files the other way round",
+     "CA 10\nCB 11\n",
+     {kChainDay2, kChainDay1},
+     3,
+     std::nullopt,
+     {"CB -1.5", "CB -1.5"},
+     {Verdict::kWithin, Verdict::kWithin}},
+    {"a spur to a keyed point that the next day's run leaves for no known height: nothing checked",
+     "CA 10\n",
+     {kChainDay1, "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,X,1\n"},
+     3,
+     std::nullopt,
+     {},
+     {Verdict::kNotChecked, Verdict::kNotChecked}},
+    {"a keyed spur end with a control list does not check the spur",
+     "CA 10\n",
+     {kChainDay1, "b,0,D2,NP,10.5,\n"},
+     3,
+     std::nullopt,
+     {},
+     {Verdict::kNotChecked, Verdict::kNotChecked}},
+    {"a loop on a keyed point checks itself: +0.1 - 0.0988 = +1.2 mm",
+     "CA 10\n",
+     {"b,0,L,NP,50,\n"
+      "g,00,15000,3000,,,,NP,1\ni,00,14000,3000,,,,TP,1\n"
+      "g,00,13000,3000,,,,TP,1\ni,00,13988,3000,,,,NP,1\n"},
+     3,
+     std::nullopt,
+     {"NP +1.2"},
+     {Verdict::kWithin}},
+    {"a point keyed twice: the second run is reduced from the first height and closes on it",
+     "",
+     {"b,0,A,BM104,53.0415,\ng,00,15000,3000,,,,BM104,1\ni,00,15000,3000,,,,BM104,1\n",
+      "b,0,B,BM104,53.0445,\n"
+      "g,00,15000,3000,,,,BM104,1\ni,00,14000,3000,,,,TP9,1\n"
+      "g,00,14000,3000,,,,TP9,1\ni,00,15000,3000,,,,BM104,1\n"},
+     3,
+     std::nullopt,
+     {"BM104 +0.0", "BM104 +0.0"},
+     {Verdict::kWithin, Verdict::kWithin}},
+    {"a run that breaches a limit keeps its late closure: BM2 100 + 1.5 - 1.0 on 100.5",
+     "",
+     {"b,0,A,BM1,100,\ng,00,15000,6000,,,,BM1,1\ni,00,10000,3000,,,,BM2,1\n",  // a 60 m sight, 50 allowed
+      "b,0,B,BM2,100.5,\ng,00,10000,3000,,,,BM2,1\ni,00,15000,3000,,,,BM1,1\n"},
+     3,
+     50,
+     {"BM1 +0.0", "BM2 +0.0"},
+     {Verdict::kOutside, Verdict::kWithin}},
+};
+
+TEST(SectionChecks, EachSectionOnItsOwnDataAndChainsThroughKeyedHeights) {
+  for (const SectionCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Survey survey;
+    survey.settings.tolerance = c.perStation;
+    survey.settings.per = TopconView::CheckSettings::Per::kStation;
+    survey.settings.maxSight = c.maxSight;
+    const auto problem = TopconView::ReadControlList(c.control, TopconView::Encoding::kLatin1, survey.known);
+    ASSERT_FALSE(problem) << *problem;
+    const std::vector<RecordingSink> files = TopconView::RecordFiles(c.files, survey);
+    EXPECT_EQ(Misclosures(files), c.misclosures);
+    EXPECT_EQ(FinalVerdicts(files), c.verdicts);
+    // Each run counted once, by its final verdict.
+    const auto& t = survey.tally;
+    EXPECT_EQ(t.within + t.closed + t.failed + t.notChecked + t.open + t.waiting,
+              static_cast<std::int64_t>(c.verdicts.size()));
+  }
+}
+
+TEST(SectionChecks, AChainSaysWhereItRunsAndJoinsBothRuns) {
+  Survey survey;
+  ASSERT_FALSE(TopconView::ReadControlList("CA 10\nCB 11\n", TopconView::Encoding::kLatin1, survey.known));
+  const auto files = TopconView::RecordFiles({kChainDay1, kChainDay2}, survey);
+  const auto& day2 = files[1].runs[0].end.checks;
+  ASSERT_TRUE(day2.head);
+  EXPECT_EQ(day2.head->from, "NP");
+  EXPECT_EQ(day2.head->point, "CB");
+  EXPECT_EQ(day2.verdict.kind, Verdict::kWaiting);
+  ASSERT_EQ(files[1].totals.closures.size(), 2u);
+  for (const Closure& chain : files[1].totals.closures) {
+    EXPECT_EQ(chain.from, "CA");
+    EXPECT_EQ(chain.point, "CB");
+    EXPECT_EQ(chain.through, std::vector<std::string>{"NP"});
+    EXPECT_EQ(chain.chainRuns, 2);
+    EXPECT_EQ(chain.stations, 2);
+    EXPECT_NEAR(chain.lengthKm, 0.12, 1e-12);
+    EXPECT_NEAR(chain.observed, 0.9985, 1e-9);
+    EXPECT_EQ(chain.knownBy, "control list line 2");
+  }
+}
+
+TEST(SectionChecks, OneHeightPerPointAndTheNoteSaysWhich) {
+  Survey survey;
+  const auto files =
+      TopconView::RecordFiles({"b,0,A,BM104,53.0415,\ng,00,15000,3000,,,,BM104,1\ni,00,15000,3000,,,,BM104,1\n",
+                               "b,0,B,BM104,53.0445,\ng,00,15000,3000,,,,BM104,1\ni,00,15000,3000,,,,BM104,1\n"},
+                              survey);
+  const auto& second = files[1].runs[0].end.checks;
+  EXPECT_EQ(*second.startHeight, 53.0415);
+  EXPECT_EQ(second.startFrom, "run 1 of file1.txt");
+  ASSERT_EQ(second.findings.size(), 1u);
+  EXPECT_EQ(second.findings[0].text,
+            "BM104 given 53.0445 m by run 1 and 53.0415 m by run 1 of file1.txt; the run is reduced from 53.0415 m");
+  EXPECT_EQ(files[1].runs[0].points[0].reduced, 53.0415);
+}
+
+TEST(SectionChecks, ANameThatDiffersOnlyInCaseIsNamed) {
+  Survey survey;
+  ASSERT_FALSE(TopconView::ReadControlList("BM103 50\n", TopconView::Encoding::kLatin1, survey.known));
+  const auto files = TopconView::RecordFiles({"b,0,L,BM103,50,\n"
+                                              "g,00,15000,3000,,,,BM103,1\ni,00,14000,3000,,,,bm103,1\n"
+                                              "g,00,14000,3000,,,,BM103,1\ni,00,15000,3000,,,,BM103,1\n"},
+                                             survey);
+  const auto& checks = files[0].runs[0].end.checks;
+  ASSERT_EQ(checks.findings.size(), 1u);
+  EXPECT_EQ(checks.findings[0].line, 3);
+  EXPECT_EQ(checks.findings[0].text, "bm103 is no known point: the control list has BM103");
+  EXPECT_FALSE(checks.findings[0].fails);
+  EXPECT_EQ(checks.problem,
+            "sequence not understood (BM103 after bm103: the names differ in case or blanks) at line 5");
+}
+
+}  // namespace
