@@ -226,3 +226,28 @@ TEST(SectionChecks, ANameThatDiffersOnlyInCaseIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SectionChecks, WithoutRegardToCaseTheSameNamesMatch) {
+  Survey survey;
+  survey.settings.ignoreCase = true;
+  survey.known.IgnoreCase();
+  ASSERT_FALSE(TopconView::ReadControlList("bm103 50\n", TopconView::Encoding::kLatin1, survey.known));
+  // bm103 -> BM103 -> bm103: +1.5 - 1.4 + 1.4 - 1.5 = 0.
+  const auto files = TopconView::RecordFiles({"b,0,L,Bm103,50,\n"
+                                              "g,00,15000,3000,,,,BM103,1\ni,00,14000,3000,,,,bm103,1\n"
+                                              "g,00,14000,3000,,,,BM103,1\ni,00,15000,3000,,,,bm103,1\n"},
+                                             survey);
+  const auto& run = files[0].runs[0];
+  EXPECT_TRUE(run.end.checks.findings.empty());
+  EXPECT_TRUE(run.end.checks.problem.empty());
+  EXPECT_EQ(run.header.startPoint, "BM103");
+  ASSERT_TRUE(run.end.checks.closure);
+  EXPECT_EQ(run.end.checks.closure->point, "BM103");
+  EXPECT_EQ(run.end.checks.closure->knownBy, "control list line 1");
+  EXPECT_NEAR(run.end.checks.closure->misclosure, 0.0, 1e-6);
+  EXPECT_EQ(run.points.back().name, "BM103");
+}
+
+}  // namespace

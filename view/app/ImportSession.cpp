@@ -230,6 +230,7 @@ void Session::CloseReport() {
 
 bool Session::ReadControl() {
   if (options_.control.empty()) return true;
+  if (options_.checks.ignoreCase) survey_.known.IgnoreCase();
   const std::string shown = ShownName(options_.control);
   std::ifstream file(options_.control, std::ios::binary);
   std::ostringstream text;

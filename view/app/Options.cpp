@@ -93,6 +93,13 @@ constexpr OptionInfo kOptions[] = {
        options.checks.acceptOpen = true;
        return std::nullopt;
      }},
+    {"--ignore-case", "",
+     "point names are matched without regard to case: the letters a to z of every name (and of the control list's) "
+     "are taken in upper case, and shown so",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.checks.ignoreCase = true;
+       return std::nullopt;
+     }},
     {"--max-sight", "M", "the longest sight in metres",
      [](Options& options, const std::string& value) { return Limit(options.checks.maxSight, "--max-sight", value); }},
     {"--max-imbalance", "M", "the largest difference of backsight and foresight distance of a station, in metres",

@@ -11,6 +11,7 @@ struct CheckSettings {
   std::optional<double> tolerance;  // millimetres per square root of the section's length in km, or of its stations
   Per per = Per::kKilometre;
   bool acceptOpen = false;                  // a run that ends on no known height is an open line, not unchecked
+  bool ignoreCase = false;                  // point names in upper case (a to z), so that case never parts them
   std::optional<double> maxSight;           // metres: the longest sight
   std::optional<double> maxImbalance;       // metres: |backsight - foresight distance| of a station
   std::optional<double> maxTotalImbalance;  // metres: the same, accumulated over the run

@@ -28,12 +28,22 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
+void UpperCase(std::string& name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
 // Names longer than this are not compared for near misses: a folded copy of a name of
 // megabytes would double what it holds, and no one keys such a name by hand.
 constexpr std::size_t kLongestFolded = 256;
 
 KnownHeights::KnownHeights(const KnownHeights& other)
-    : points_(other.points_), controls_(other.controls_), file_(other.file_), fileNames_(other.fileNames_) {
+    : points_(other.points_),
+      controls_(other.controls_),
+      ignoreCase_(other.ignoreCase_),
+      file_(other.file_),
+      fileNames_(other.fileNames_) {
   for (const auto& [point, known] : points_) Folded(point);
 }
 
@@ -58,7 +68,9 @@ const std::string& KnownHeights::FileName(std::size_t index) const {
   return index < fileNames_.size() ? fileNames_[index] : kNone;
 }
 
-bool KnownHeights::AddControl(const std::string& point, double height, std::int64_t line) {
+bool KnownHeights::AddControl(const std::string& name, double height, std::int64_t line) {
+  std::string point = name;
+  if (ignoreCase_) UpperCase(point);
   KnownHeight known;
   known.height = height;
   known.line = line;

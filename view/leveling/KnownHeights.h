@@ -20,6 +20,9 @@ namespace TopconView {
 // A name as near misses compare it: letters in upper case, blanks left out ("BM 103" and
 // "bm103" are both "BM103").
 std::string FoldedName(std::string_view name);
+// `name` with the letters a to z in upper case, in place: how names are matched without
+// regard to case. Other bytes (a code page's letters among them) stay as they are.
+void UpperCase(std::string& name);
 
 struct KnownHeight {
   double height = 0;      // metres
@@ -42,6 +45,8 @@ class KnownHeights {
 
   // The file whose run start records come next; `shown` is its name as shown.
   void BeginFile(std::size_t index, std::string shown);
+  // Control list names taken in upper case (a to z), as the files' names are then.
+  void IgnoreCase() { ignoreCase_ = true; }
   // A height from the control list. A point already in it keeps its first height; answers
   // false then if the two differ.
   bool AddControl(const std::string& point, double height, std::int64_t line);
@@ -79,6 +84,7 @@ class KnownHeights {
   std::map<std::string, KnownHeight, std::less<>> points_;
   std::map<std::string, const std::string*, std::less<>> folded_;  // upper case, no blanks -> the name
   std::size_t controls_ = 0;
+  bool ignoreCase_ = false;
   std::size_t file_ = 0;
   std::vector<std::string> fileNames_;  // by index, each kept once
 };

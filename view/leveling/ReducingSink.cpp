@@ -11,16 +11,30 @@ bool Fails(const Closure& closure) { return closure.unchecked.empty() && !closur
 }  // namespace
 
 void ReducingSink::OnRun(const RunHeader& run) {
+  if (survey_.settings.ignoreCase) {  // the run goes on as its upper-case copy, kept until its end
+    upper_ = run;
+    UpperCase(upper_.startPoint);
+    reduction_.Begin(upper_);
+    return out_.OnRun(upper_);
+  }
   reduction_.Begin(run);
   out_.OnRun(run);
 }
 
-void ReducingSink::OnPoint(const Point& point) { reduction_.Add(point); }
+void ReducingSink::OnPoint(const Point& point) {
+  if (survey_.settings.ignoreCase) {
+    Point upper = point;
+    UpperCase(upper.name);
+    return reduction_.Add(upper);
+  }
+  reduction_.Add(point);
+}
 
 void ReducingSink::OnRunEnd(RunEnd& run) {
   ReducedRun end;
   end.checks = reduction_.End();
   static_cast<RunEnd&>(end) = std::move(run);  // the reduction referred to its header until now
+  if (survey_.settings.ignoreCase) end.header.startPoint = upper_.startPoint;
   RunChecks& checks = end.checks;
   checks.verdict = Judge(checks);
   // A run with sections still to be judged waits; one that failed already is counted now,

@@ -55,6 +55,7 @@ class ReducingSink final : public JournalSink {
   Survey& survey_;
   RunReduction reduction_;
   bool lastFile_;
+  RunHeader upper_;                      // with names matched without regard to case: the run's header in upper case
   CheckTally tally_;                     // this file's verdicts
   std::vector<WaitingRuns::Told> told_;  // the waiting sections told at this file's end
   Chains chains_;                        // after the last file, with a control list: their chains
