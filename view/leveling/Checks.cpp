@@ -106,6 +106,17 @@ int Severity(Verdict::Kind kind) {
 
 const Verdict& Worse(const Verdict& a, const Verdict& b) { return Severity(b.kind) > Severity(a.kind) ? b : a; }
 
+void CheckTally::Add(const CheckTally& other) {
+  within += other.within;
+  closed += other.closed;
+  failed += other.failed;
+  notChecked += other.notChecked;
+  open += other.open;
+  waiting += other.waiting;
+  findings += other.findings;
+  notes += other.notes;
+}
+
 void CheckTally::Count(Verdict::Kind kind) {
   switch (kind) {
     case Verdict::kWithin:

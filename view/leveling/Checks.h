@@ -124,8 +124,11 @@ struct RunChecks {
 // The verdicts of runs, counted.
 struct CheckTally {
   std::int64_t within = 0, closed = 0, failed = 0, notChecked = 0, open = 0, waiting = 0;
-  std::int64_t findings = 0;
+  std::int64_t findings = 0;  // that fail a check
+  std::int64_t notes = 0;     // said, failing nothing
   void Count(Verdict::Kind kind);
+  // Adds `other`'s counts to these.
+  void Add(const CheckTally& other);
 };
 
 }  // namespace TopconView

@@ -43,7 +43,8 @@ void ReducingSink::OnRunEnd(RunEnd& run) {
   const bool final = !waits || checks.verdict.kind == Verdict::kOutside;
   if (final) tally_.Count(checks.verdict.kind);
   if (waits) survey_.waiting.Add(checks, survey_.known.FileIndex(), checks.verdict, final);
-  tally_.findings += static_cast<std::int64_t>(checks.findings.size()) + checks.findingsUnlisted;
+  tally_.findings += checks.failures;
+  tally_.notes += static_cast<std::int64_t>(checks.findings.size()) + checks.findingsUnlisted - checks.failures;
   out_.OnRunEnd(end);
 }
 
@@ -56,13 +57,7 @@ void ReducingSink::OnFileEnd(const FileTotals& totals) {
   end.closures = LateClosures(told_.size(), [this](std::size_t i) { return Tell(i); });
   end.tally = tally_;
   end.waiting = static_cast<std::int64_t>(survey_.waiting.Size());
-  survey_.tally.within += tally_.within;
-  survey_.tally.closed += tally_.closed;
-  survey_.tally.failed += tally_.failed;
-  survey_.tally.notChecked += tally_.notChecked;
-  survey_.tally.open += tally_.open;
-  survey_.tally.waiting += tally_.waiting;
-  survey_.tally.findings += tally_.findings;
+  survey_.tally.Add(tally_);
   tally_ = CheckTally();
   out_.OnFileEnd(end);
   told_.clear();

@@ -180,7 +180,9 @@ void AppendVerdicts(std::string& out, const ReducedFile& file) {
   count(tally.open, "open lines accepted");
   count(file.waiting, "waiting for a known height");
   if (separator == " ") out += " none";
-  out += "; " + Plural(tally.findings, "finding", "findings") + '\n';
+  out += "; " + Plural(tally.findings, "finding", "findings");
+  if (tally.notes > 0) out += ", " + Plural(tally.notes, "note", "notes");
+  out += '\n';
 }
 
 void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view lead, std::string_view shownFile,

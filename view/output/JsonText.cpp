@@ -210,7 +210,8 @@ void AppendFileVerdicts(Members& members, const ReducedFile& file) {
       .Integer("notCheckedCount", file.tally.notChecked)
       .Integer("openCount", file.tally.open)
       .Integer("waitingCount", file.waiting)
-      .Integer("findingCount", file.tally.findings);
+      .Integer("findingCount", file.tally.findings)
+      .Integer("noteCount", file.tally.notes);
 }
 
 }  // namespace TopconView

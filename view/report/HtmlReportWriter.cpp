@@ -59,16 +59,6 @@ void AppendVerdictSpan(std::string& out, const Verdict& verdict, std::optional<E
   out += "</span>";
 }
 
-void Add(CheckTally& sum, const CheckTally& part) {
-  sum.within += part.within;
-  sum.closed += part.closed;
-  sum.failed += part.failed;
-  sum.notChecked += part.notChecked;
-  sum.open += part.open;
-  sum.waiting += part.waiting;
-  sum.findings += part.findings;
-}
-
 void AppendAmount(std::string& out, const std::optional<double>& value, const char* what, const char* unit,
                   std::string& separator) {
   if (!value) return;
@@ -289,7 +279,7 @@ void HtmlReportWriter::OnFileEnd(const ReducedFile& file) {
   state.interrupted = file.interrupted;
   state.runs = file.runs;
   state.lines = file.lines;
-  Add(tally_, file.tally);
+  tally_.Add(file.tally);
   waiting_ = file.waiting;
   for (const Closure& closure : file.closures) {
     std::string verdict;

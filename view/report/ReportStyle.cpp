@@ -17,7 +17,7 @@ p { margin: 4px 0; }
 a { color: #0550ae; }
 table { border-collapse: collapse; margin: 6px 0 10px; max-width: 100%; }
 th, td { border: 1px solid var(--rule); padding: 2px 6px; text-align: left; vertical-align: top;
-  overflow-wrap: anywhere; }
+  overflow-wrap: break-word; }
 th { background: #f6f8fa; overflow-wrap: normal; }
 td { font-variant-numeric: tabular-nums; }
 table.facts th { width: 11em; }
