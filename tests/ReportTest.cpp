@@ -315,3 +315,42 @@ TEST(HtmlReportWriter, ManyRunsAreBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A known point drawn at its known height with the misclosure of its own section, each
+// section's strip by its own verdict, the station limits apart, and the misclosures drawn
+// against the allowed values: A -> B +4.0 mm, B -> C -6.0 mm, 5 mm allowed each; every
+// sight 30 m against a limit of 20 m.
+TEST(HtmlReportWriter, EachSectionDrawnByItsOwnVerdictAndLimitsApart) {
+  TopconView::CheckSettings checks;
+  checks.tolerance = 5;
+  checks.per = TopconView::CheckSettings::Per::kStation;
+  checks.maxSight = 20;
+  const std::string page = Report({"b,0,L,A,10,\n"
+                                   "g,00,15000,3000,,,,A,1\ni,00,14960,3000,,,,B,1\n"
+                                   "g,00,15000,3000,,,,B,1\ni,00,15060,3000,,,,C,1\n"},
+                                  checks, "A 10\nB 10\nC 10\n");
+  EXPECT_NE(page.find(">B 10.0000, +4.0 mm<"), std::string::npos);
+  EXPECT_NE(page.find(">C 10.0000, -6.0 mm<"), std::string::npos);
+  EXPECT_NE(page.find("<path class=\"gap\""), std::string::npos) << "B is drawn at 10.0000, the run puts it at 10.004";
+  EXPECT_NE(page.find("<rect class=\"strip within\""), std::string::npos) << "A -> B is within on its own";
+  EXPECT_NE(page.find("<rect class=\"strip failed\""), std::string::npos) << "B -> C is not";
+  EXPECT_NE(page.find("station limits exceeded: 4 findings"), std::string::npos);
+  EXPECT_NE(page.find("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"misclosures\""), std::string::npos);
+  EXPECT_NE(page.find("-6.0 of 5.0 mm"), std::string::npos);
+}
+
+// A spur with a limit breached has no closure: its strip waits or is not checked, never
+// "OUTSIDE".
+TEST(HtmlReportWriter, ASpurWithABreachedLimitIsNoFailedSection) {
+  TopconView::CheckSettings checks;
+  checks.tolerance = 12;
+  checks.maxSight = 20;
+  const std::string page = Report({"b,0,L,A,10,\ng,00,15000,3000,,,,A,1\ni,00,14000,3000,,,,NP,1\n"}, checks);
+  EXPECT_EQ(page.find("<rect class=\"strip failed\""), std::string::npos);
+  EXPECT_NE(page.find("<rect class=\"strip waiting\""), std::string::npos);
+  EXPECT_NE(page.find("station limits exceeded: 2 findings"), std::string::npos);
+}
+
+}  // namespace

@@ -28,6 +28,7 @@ check() {
 # and the overall verdict's word is VERDICT.
 page() {
   if python3 - "$@" <<'PY'; then echo "ok     $1: the page as XML"; else echo "FAILED $1: the page as XML"; failed=$((failed + 1)); fi
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -45,7 +46,11 @@ lines = [len(p.get("points").split()) for p in root.iter(S + "polyline")]
 if points != "-" and lines != [int(n) for n in points.split()]:
     problems.append(f"polylines of {lines} points, expected {points}")
 for section in sections:  # each run's picture in its own part, its one line in it
-    svgs = list(section.iter(S + "svg"))
+    svgs = [svg for svg in section.iter(S + "svg") if svg.get("class") == "profile"]
+    charts = [svg for svg in section.iter(S + "svg") if svg.get("class") == "misclosures"]
+    judged = re.search(r"misclosure [+-][0-9]", "".join(section.itertext())) is not None
+    if judged and len(charts) != 1:  # a run that closes draws its sections' misclosures
+        problems.append(f"{section.get('id')}: {len(charts)} charts of misclosures")
     if len(svgs) > 1 or sum(1 for svg in svgs for _ in svg.iter(S + "polyline")) != len(svgs):
         problems.append(f"{section.get('id')}: {len(svgs)} pictures")
 ids = {e.get("id") for e in root.iter() if e.get("id")}

@@ -6,6 +6,7 @@
 #include "view/output/ChecksText.h"
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
+#include "view/report/MisclosureChart.h"
 #include "view/report/NetworkHtml.h"
 #include "view/report/ProfileSvg.h"
 #include "view/report/ReportStyle.h"
@@ -205,17 +206,28 @@ void HtmlReportWriter::AppendRunPart(std::string& out, const ReducedRun& run, co
         AppendInteger(out, static_cast<std::int64_t>(marks.Points().size()));
       }
     }
-    out += "; \xE2\x96\xB2 known points with their known heights";
+    out +=
+        "; \xE2\x96\xB2 known points at their known heights, with the misclosure of the section that closes "
+        "there (dashed: up or down to where the run\xE2\x80\x99s carried heights put them)";
     if (!checks.closure && checks.endHeight && !checks.endPoint.empty()) {
       out += " (\xE2\x96\xB3 the end point, of no known height at the run\xE2\x80\x99s end)";
     }
-    out += "; the strip below the axis: the sections of the checks by verdict.</figcaption>";
+    out +=
+        "; the strip below the axis: the sections of the checks, each by its own verdict; station limits apart, "
+        "above the picture.</figcaption>";
   } else {
     out += "<p class=\"note\">No profile: the run has no reduced heights";
     if (!checks.startHeight) out += " (no start height)";
     out += ".</p>";
   }
   out += "</figure>";
+  std::string chart;
+  if (AppendMisclosureChart(chart, checks, encoding_)) {
+    out += "<figure>" + chart;
+    out +=
+        "<figcaption>Each section\xE2\x80\x99s own misclosure (bar, by its verdict) against the allowed value "
+        "(dashed), in millimetres.</figcaption></figure>";
+  }
 
   // The checks, in the listing's words.
   std::string text;

@@ -23,11 +23,14 @@ struct Span {
   Verdict::Kind kind = Verdict::kNotChecked;
 };
 
-// A known point to label: where it is drawn, its name and known height.
+// A known point to label: where the run puts it (`y`, its height carried from the start),
+// its name, its known height (where its triangle is drawn) and the misclosure of the
+// section that closes there.
 struct Label {
   double x = 0, y = 0;
   const std::string* name = nullptr;
   std::optional<double> known;
+  std::optional<double> misclosure;  // mm
 };
 
 Verdict::Kind SectionKind(const Closure& section) {
@@ -130,26 +133,37 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
   std::vector<Span> spans;
   std::vector<Label> labels;
   if (checks.startHeight && std::isfinite(*checks.startHeight)) {
-    labels.push_back({0, *checks.startHeight, &checks.startPoint.str(), checks.startHeight});
+    labels.push_back({0, *checks.startHeight, &checks.startPoint.str(), checks.startHeight, std::nullopt});
   }
   double at = 0;
+  if (checks.head) {  // from a height keyed in the field: judged with its chain, later
+    at = checks.head->lengthKm * 1000;
+    spans.push_back({0, at, Verdict::kWaiting});
+    labels.push_back({at, checks.head->computed, &checks.head->point.str(), checks.head->known, std::nullopt});
+  }
   for (const Closure& section : checks.sections) {
     const double end = at + section.lengthKm * 1000;
     spans.push_back({at, end, SectionKind(section)});
-    labels.push_back({end, section.computed, &section.point.str(), section.known});
+    labels.push_back({end, section.computed, &section.point.str(), section.known, section.misclosure});
     at = end;
   }
   if (checks.closure) {
     const double from = checks.sectionsUnlisted > 0 ? length - checks.closure->lengthKm * 1000 : at;
     spans.push_back({from, length, SectionKind(*checks.closure)});
-    labels.push_back({length, checks.closure->computed, &checks.closure->point.str(), checks.closure->known});
+    labels.push_back({length, checks.closure->computed, &checks.closure->point.str(), checks.closure->known,
+                      checks.closure->misclosure});
   } else {
-    if (checks.sectionsUnlisted == 0 && length > at) {
-      spans.push_back({at, length, checks.verdict.kind});  // the rest: waiting, open, not checked
-    }
-    // The run's end point, of no known height (yet): named, its triangle hollow.
-    if (checks.endHeight && !checks.endPoint.empty() && checks.stations > 0) {
-      labels.push_back({length, *checks.endHeight, &checks.endPoint.str(), std::nullopt});
+    // The rest has no closure of its own: it waits, is an open line, or is not checked,
+    // whatever a station limit made of the run.
+    const Verdict::Kind rest = checks.verdict.kind == Verdict::kOpen ? Verdict::kOpen
+                               : checks.open                         ? Verdict::kWaiting
+                                                                     : Verdict::kNotChecked;
+    if (checks.sectionsUnlisted == 0 && length > at) spans.push_back({at, length, rest});
+    // The run's end point, of no known height (yet): named, its triangle hollow; unless a
+    // head waiting for its chain ends there, labelled already.
+    const bool labelled = checks.head && checks.sections.empty() && checks.head->point == checks.endPoint;
+    if (checks.endHeight && !checks.endPoint.empty() && checks.stations > 0 && !labelled) {
+      labels.push_back({length, *checks.endHeight, &checks.endPoint.str(), std::nullopt, std::nullopt});
     }
   }
 
@@ -162,9 +176,11 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
     y1 = std::max(y1, marks.MaxY());
   }
   for (const Label& known : labels) {
-    if (std::isfinite(known.y)) {
-      y0 = std::min(y0, known.y);
-      y1 = std::max(y1, known.y);
+    for (const double y : {known.y, known.known.value_or(known.y)}) {
+      if (std::isfinite(y)) {
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
     }
   }
   if (!(x1 - x0 > 1e-9) || !std::isfinite(x1 - x0)) x1 = x0 + 1;
@@ -268,12 +284,23 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
     out += "\"/>";
   }
 
-  // Known points: a triangle each; a label where there is room, on two rows.
+  // Known points: a triangle each at its known height, joined to where the run puts it
+  // when the two part; a label where there is room, on two rows.
   double lastLabel[2] = {-1e9, -1e9};
   int row = 0;
   for (const Label& known : labels) {
-    if (!std::isfinite(known.x) || !std::isfinite(known.y)) continue;
-    const double x = frame.X(known.x), y = frame.Y(known.y);
+    const double height = known.known.value_or(known.y);
+    if (!std::isfinite(known.x) || !std::isfinite(height)) continue;
+    const double x = frame.X(known.x), y = frame.Y(height);
+    if (known.known && std::isfinite(known.y) && std::abs(frame.Y(known.y) - y) >= 1) {
+      out += "<path class=\"gap\" d=\"M";
+      Coordinate(out, x);
+      out += ' ';
+      Coordinate(out, frame.Y(known.y));
+      out += "V";
+      Coordinate(out, y);
+      out += "\"/>";
+    }
     out += known.known ? "<path class=\"known\" d=\"M" : "<path class=\"known unknown\" d=\"M";
     Coordinate(out, x);
     out += ' ';
@@ -295,6 +322,11 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
       text += ' ';
       AppendFixed(text, *known.known, 4);
     }
+    if (known.misclosure && std::isfinite(*known.misclosure)) {
+      text += *known.misclosure >= 0 ? ", +" : ", ";
+      AppendFixed(text, *known.misclosure, 1);
+      text += " mm";
+    }
     const double labelY = std::max(kTop + 12.0, y - 8 - 12.0 * free);
     const char* anchor = x > kRight - 60 ? "label end" : x < kLeft + 60 ? "label start" : "label";
     AppendText(out, anchor, x, labelY, text);
@@ -306,6 +338,11 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
     if (!(to > from) || !std::isfinite(to - from)) continue;
     AppendSpanRect(out, "strip ", span.kind, from, to, kStripTop, kStripHeight);
     if (to - from >= 56) AppendText(out, "word", (from + to) / 2, kStripTop + 11, SpanWord(span.kind));
+  }
+  // Station limits apart from the closures: a breach fails the run, not a section.
+  if (checks.failures > 0) {
+    AppendText(out, "limits", kRight, kTop - 8,
+               "station limits exceeded: " + Plural(checks.failures, "finding", "findings"));
   }
   out += "</svg>";
   return true;

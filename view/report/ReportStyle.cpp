@@ -70,6 +70,17 @@ svg.profile .line { fill: none; stroke: var(--line); stroke-width: 2; stroke-lin
 svg.profile .stations { stroke: #1f2328; stroke-width: 1.2; }
 svg.profile .marks { fill: #fff; stroke: #8250df; stroke-width: 1.3; }
 svg.profile .known { fill: #1f2328; }
+svg.profile .gap { stroke: #57606a; stroke-width: 1.5; stroke-dasharray: 2 2; }
+svg.profile text.limits { text-anchor: end; font-weight: 700; fill: var(--failed); }
+svg.misclosures { width: 100%; max-width: 800px; height: auto; font-size: 11px; }
+svg.misclosures text { fill: #1f2328; }
+svg.misclosures text.value { text-anchor: end; font-variant-numeric: tabular-nums; }
+svg.misclosures .axis { stroke: #8c959f; stroke-width: 1; }
+svg.misclosures .allowed { stroke: #1f2328; stroke-width: 1; stroke-dasharray: 3 2; }
+svg.misclosures rect.within { fill: var(--within); }
+svg.misclosures rect.closed { fill: var(--closed); }
+svg.misclosures rect.failed { fill: var(--failed); stroke: #000; stroke-width: 1.5; }
+svg.misclosures rect.notChecked { fill: #6e7781; }
 svg.profile .known.unknown { fill: #fff; stroke: #1f2328; stroke-width: 1.3; }
 svg.profile rect.tint { opacity: .12; }
 svg.profile rect.within { fill: var(--within); }
