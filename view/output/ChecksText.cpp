@@ -57,10 +57,42 @@ void AppendMisclosure(std::string& out, const Closure& closure) {
 
 }  // namespace
 
+namespace {
+
+// A section or closure judged outside its tolerance.
+bool Outside(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
+
+// The listing's and the summary's lines: indented by three blanks, each as it is made.
+class IndentedLines final : public CheckLines {
+ public:
+  explicit IndentedLines(TextOutput& out) : out_(out) {}
+  void Line(CheckLine, std::string_view text) override {
+    std::string& out = out_.Buffer();
+    out += "   ";
+    out += text;
+    out += '\n';
+    out_.Written();
+  }
+
+ private:
+  TextOutput& out_;
+};
+
+}  // namespace
+
 void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Encoding> encoding) {
-  std::string& out = output.Buffer();  // each line goes on once it is made
+  IndentedLines lines(output);
+  WriteChecks(lines, checks, encoding);
+}
+
+void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encoding> encoding) {
+  std::string out;  // the line being made, handed on whole
   const auto put = [&](std::string_view bytes) { AppendForDisplay(out, bytes, encoding); };
-  out += "   checks: " + Plural(checks.stations, "station", "stations");
+  const auto said = [&](CheckLine kind) {
+    lines.Line(kind, out);
+    out.clear();
+  };
+  out += "checks: " + Plural(checks.stations, "station", "stations");
   if (checks.stations > 0) {
     out += ", length ";
     Metres(out, checks.Length(), 2);
@@ -70,7 +102,9 @@ void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Enco
     Metres(out, checks.foresightDistance, 2);
     out += ", difference ";
     Metres(out, checks.backsightDistance - checks.foresightDistance, 2);
-    out += ")\n   backsights ";
+    out += ")";
+    said(CheckLine::kFact);
+    out += "backsights ";
     Metres(out, checks.backsightSum, 4);
     out += " - foresights ";
     Metres(out, checks.foresightSum, 4);
@@ -86,66 +120,68 @@ void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Enco
       out += ' ';
       Metres(out, *checks.startHeight, 4);
       out += checks.ArithmeticHolds() ? ": arithmetic check holds" : ": ARITHMETIC CHECK FAILS";
+      said(checks.ArithmeticHolds() ? CheckLine::kFact : CheckLine::kOutside);
     } else {
       out += " from ";
       put(checks.startPoint);
       out += " to ";
       put(checks.endPoint);
       out += " (no start height)";
+      said(CheckLine::kFact);
     }
+  } else {
+    said(CheckLine::kFact);
   }
-  out += '\n';
-  output.Written();
   if (checks.startHeight && !checks.startFrom.empty() && checks.startFrom != "the run start record") {
-    out += "   start height of ";
+    out += "start height of ";
     put(checks.startPoint);
-    out += " from " + checks.startFrom + '\n';
-    output.Written();
+    out += " from " + checks.startFrom;
+    said(CheckLine::kFact);
   }
-  if (!checks.problem.empty()) out += "   " + checks.problem + ": heights unknown from there on\n";
+  if (!checks.problem.empty()) {
+    out += checks.problem + ": heights unknown from there on";
+    said(CheckLine::kFact);
+  }
   for (const Closure& section : checks.sections) {
-    out += "   passes ";
+    out += "passes ";
     put(section.point);
     out += " at line " + std::to_string(section.line);
     AppendSection(out, section, encoding);
     AppendMisclosure(out, section);
-    out += '\n';
-    output.Written();
+    said(Outside(section) ? CheckLine::kOutside : CheckLine::kFact);
   }
   if (checks.head) {
-    out += "   starts on ";
+    out += "starts on ";
     put(checks.head->from);
     out += ", keyed in the field, not in the control list: its section to ";
     put(checks.head->point);
     out += " (" + Plural(checks.head->stations, "station", "stations") + ", ";
     AppendFixed(out, checks.head->lengthKm, 3);
-    out += " km) is checked in its chain after the last file\n";
-    output.Written();
+    out += " km) is checked in its chain after the last file";
+    said(CheckLine::kFact);
   }
   if (checks.sectionsUnlisted > 0) {
-    out += "   and " + Plural(checks.sectionsUnlisted, "more section", "more sections") + " not listed\n";
+    out += "and " + Plural(checks.sectionsUnlisted, "more section", "more sections") + " not listed";
+    said(CheckLine::kFact);
   }
   if (checks.closure) {
-    out += "   ";
     AppendClosure(out, *checks.closure, encoding);
-    out += '\n';
-    output.Written();
+    said(Outside(*checks.closure) ? CheckLine::kOutside : CheckLine::kFact);
   }
   for (const Finding& finding : checks.findings) {
-    out += finding.fails ? "   finding, line " : "   note, line ";
+    out += finding.fails ? "finding, line " : "note, line ";
     AppendInteger(out, finding.line);
     out += ": ";
     put(finding.text);
-    out += '\n';
-    output.Written();
+    said(finding.fails ? CheckLine::kFinding : CheckLine::kNote);
   }
   if (checks.findingsUnlisted > 0) {
-    out += "   and " + Plural(checks.findingsUnlisted, "more finding", "more findings") + " not listed\n";
+    out += "and " + Plural(checks.findingsUnlisted, "more finding", "more findings") + " not listed";
+    said(CheckLine::kFact);
   }
-  out += "   verdict: ";
+  out += "verdict: ";
   put(VerdictText(checks.verdict));
-  out += '\n';
-  output.Written();
+  said(CheckLine::kVerdict);
 }
 
 void AppendClosure(std::string& out, const Closure& closure, std::optional<Encoding> encoding) {

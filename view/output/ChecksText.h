@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "view/leveling/Checks.h"
 #include "view/leveling/LevelingSink.h"
@@ -20,9 +21,30 @@
 
 namespace TopconView {
 
-// Writes the run's check lines, its sections, findings and verdict, each indented by three
-// blanks and ending in "\n", each line as it is made. Texts from the file are shown with
-// ForDisplay in `encoding`.
+// What a line of a run's checks says, for a form that marks its lines (the report): told
+// by the line's maker, never read back from its words.
+enum class CheckLine {
+  kFact,     // a count, a sum, a closure within, where a height comes from
+  kOutside,  // a closure outside the tolerance, an arithmetic check that fails
+  kFinding,  // a station limit exceeded
+  kNote,     // said, failing nothing
+  kVerdict,  // the run's verdict, last
+};
+
+// Where the lines of a run's checks go, one whole line at a time, without indent or end.
+class CheckLines {
+ public:
+  virtual void Line(CheckLine kind, std::string_view text) = 0;
+
+ protected:
+  ~CheckLines() = default;
+};
+
+// Tells `lines` the run's check lines: its sums, sections, findings and verdict. Texts
+// from the file are shown with ForDisplay in `encoding`.
+void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encoding> encoding);
+// The same as the listing and the summary write them: each indented by three blanks and
+// ending in "\n", each line as it is made.
 void WriteChecks(TextOutput& out, const RunChecks& checks, std::optional<Encoding> encoding);
 
 // Appends "closes on POINT, given by run N as H m: misclosure M mm[, allowed A mm: within]",

@@ -41,16 +41,38 @@ void AppendLine(std::string& out, std::string_view line) {
   if (line.size() > kLineBytes) out += "\xE2\x80\xA6";  // …
 }
 
-// The class of a line of a run's checks.
-const char* CheckClass(std::string_view line) {
-  if (line.starts_with("finding,")) return "finding";
-  if (line.starts_with("note,")) return "note";
-  if (line.find("OUTSIDE THE TOLERANCE") != std::string_view::npos ||
-      line.find("ARITHMETIC CHECK FAILS") != std::string_view::npos) {
-    return "outside";
+// A run's check lines as the items of a list, each marked by what it says.
+class CheckItems final : public CheckLines {
+ public:
+  CheckItems(std::string& out, Verdict::Kind verdict) : out_(out), verdict_(verdict) {}
+  void Line(CheckLine kind, std::string_view text) override {
+    switch (kind) {
+      case CheckLine::kFact:
+        out_ += "<li>";
+        break;
+      case CheckLine::kOutside:
+        out_ += "<li class=\"outside\">";
+        break;
+      case CheckLine::kFinding:
+        out_ += "<li class=\"finding\">";
+        break;
+      case CheckLine::kNote:
+        out_ += "<li class=\"note\">";
+        break;
+      case CheckLine::kVerdict:
+        out_ += "<li class=\"verdict ";
+        out_ += VerdictName(verdict_);
+        out_ += "\">";
+        break;
+    }
+    AppendLine(out_, text);
+    out_ += "</li>";
   }
-  return nullptr;
-}
+
+ private:
+  std::string& out_;
+  Verdict::Kind verdict_;
+};
 
 void AppendVerdictSpan(std::string& out, const Verdict& verdict, std::optional<Encoding> encoding) {
   out += "<span class=\"verdict ";
@@ -229,31 +251,10 @@ void HtmlReportWriter::AppendRunPart(std::string& out, const ReducedRun& run, co
         "(dashed), in millimetres.</figcaption></figure>";
   }
 
-  // The checks, in the listing's words.
-  std::string text;
-  {
-    StringSink lines(text);
-    TextOutput linesOut(lines);
-    WriteChecks(linesOut, checks, encoding_);
-  }
+  // The checks, in the listing's words, each line marked by what it says.
   out += "<h3>Checks</h3><ul class=\"checks\">";
-  ForEachLine(text, [&](std::string_view line) {
-    if (line.empty()) return;
-    const char* cls = CheckClass(line);
-    if (line.starts_with("verdict: ")) {
-      out += "<li class=\"verdict ";
-      out += VerdictName(checks.verdict.kind);
-      out += "\">";
-    } else if (cls != nullptr) {
-      out += "<li class=\"";
-      out += cls;
-      out += "\">";
-    } else {
-      out += "<li>";
-    }
-    AppendLine(out, line);
-    out += "</li>";
-  });
+  CheckItems items(out, checks.verdict.kind);
+  WriteChecks(items, checks, encoding_);
   out += "</ul>";
 
   // The points.
