@@ -18,6 +18,7 @@
 #include "view/report/HtmlReportWriter.h"
 #include "view/report/ProfileThinning.h"
 #include "view/report/ReportSpool.h"
+#include "view/report/ReportStyle.h"
 #include "view/report/RunProfile.h"
 #include "view/text/Escape.h"
 
@@ -351,6 +352,29 @@ TEST(HtmlReportWriter, ASpurWithABreachedLimitIsNoFailedSection) {
   EXPECT_EQ(page.find("<rect class=\"strip failed\""), std::string::npos);
   EXPECT_NE(page.find("<rect class=\"strip waiting\""), std::string::npos);
   EXPECT_NE(page.find("station limits exceeded: 2 findings"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every verdict has its words, a name of its own, and a colour in the profile's strip and
+// in the table of runs: a verdict added without them fails here.
+TEST(Verdicts, EveryKindHasItsWordsAndItsStyle) {
+  const std::string_view style = TopconView::ReportStyle();
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < TopconView::Verdict::kKinds; ++i) {
+    const auto kind = static_cast<TopconView::Verdict::Kind>(i);
+    const TopconView::VerdictWords& words = TopconView::WordsOf(kind);
+    SCOPED_TRACE(words.name);
+    EXPECT_NE(std::string_view(words.text), "");
+    EXPECT_NE(std::string_view(words.counted), "");
+    EXPECT_NE(std::string_view(words.strip), "");
+    EXPECT_EQ(std::count(names.begin(), names.end(), words.name), 0) << "a name for one kind only";
+    names.emplace_back(words.name);
+    EXPECT_NE(style.find(std::string("svg.profile rect.") + words.name), std::string_view::npos);
+    EXPECT_NE(style.find(std::string("\n.") + words.name + " { color:"), std::string_view::npos);
+  }
 }
 
 }  // namespace

@@ -43,66 +43,23 @@ void RunChecks::AddSection(Closure section) {
   sections.push_back(std::move(section));
 }
 
+const VerdictWords& WordsOf(Verdict::Kind kind) {
+  static constexpr VerdictWords kWords[] = {
+#define VERDICT(kind, name, text, counted, strip, severity) {name, text, counted, strip, severity},
+#include "view/leveling/Verdicts.def"
+  };
+  return kWords[static_cast<std::size_t>(kind)];
+}
+
 std::string VerdictText(const Verdict& verdict) {
-  std::string text;
-  switch (verdict.kind) {
-    case Verdict::kWithin:
-      text = "within the tolerance";
-      break;
-    case Verdict::kClosed:
-      text = "closed (no tolerance given)";
-      break;
-    case Verdict::kOutside:
-      text = "FAILED";
-      break;
-    case Verdict::kNotChecked:
-      text = "NOT CHECKED";
-      break;
-    case Verdict::kOpen:
-      text = "open line, accepted";
-      break;
-    case Verdict::kWaiting:
-      text = "waits for a known height";
-      break;
-  }
+  std::string text = WordsOf(verdict.kind).text;
   if (!verdict.reason.empty()) text += ": " + verdict.reason;
   return text;
 }
 
-const char* VerdictName(Verdict::Kind kind) {
-  switch (kind) {
-    case Verdict::kWithin:
-      return "within";
-    case Verdict::kClosed:
-      return "closed";
-    case Verdict::kOutside:
-      return "failed";
-    case Verdict::kNotChecked:
-      return "notChecked";
-    case Verdict::kOpen:
-      return "open";
-    case Verdict::kWaiting:
-      return "waiting";
-  }
-  return "?";
-}
+const char* VerdictName(Verdict::Kind kind) { return WordsOf(kind).name; }
 
-int Severity(Verdict::Kind kind) {
-  switch (kind) {
-    case Verdict::kWithin:
-    case Verdict::kClosed:
-      return 0;
-    case Verdict::kOpen:
-      return 1;
-    case Verdict::kWaiting:
-      return 2;
-    case Verdict::kNotChecked:
-      return 3;
-    case Verdict::kOutside:
-      return 4;
-  }
-  return 4;
-}
+int Severity(Verdict::Kind kind) { return WordsOf(kind).severity; }
 
 const Verdict& Worse(const Verdict& a, const Verdict& b) { return Severity(b.kind) > Severity(a.kind) ? b : a; }
 
@@ -118,26 +75,14 @@ void CheckTally::Add(const CheckTally& other) {
 }
 
 void CheckTally::Count(Verdict::Kind kind) {
-  switch (kind) {
-    case Verdict::kWithin:
-      ++within;
-      break;
-    case Verdict::kClosed:
-      ++closed;
-      break;
-    case Verdict::kOutside:
-      ++failed;
-      break;
-    case Verdict::kNotChecked:
-      ++notChecked;
-      break;
-    case Verdict::kOpen:
-      ++open;
-      break;
-    case Verdict::kWaiting:
-      ++waiting;
-      break;
-  }
+  std::int64_t* const counts[] = {&within, &closed, &failed, &notChecked, &open, &waiting};
+  static_assert(sizeof counts / sizeof counts[0] == Verdict::kKinds, "a count for every verdict, in their order");
+  ++*counts[kind];
+}
+
+std::int64_t CheckTally::Of(Verdict::Kind kind) const {
+  const std::int64_t counts[] = {within, closed, failed, notChecked, open, waiting};
+  return counts[kind];
 }
 
 }  // namespace TopconView

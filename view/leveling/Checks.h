@@ -16,19 +16,29 @@ namespace TopconView {
 // verdict compares, so that what is shown and what is decided never disagree.
 double Shown(double value, int decimals);
 
-// What a run's checks come to.
+// What a run's checks come to; the kinds and their words are declared in Verdicts.def.
 struct Verdict {
   enum Kind {
-    kWithin,      // every section closed within the tolerance, no limit breached
-    kClosed,      // closed, no tolerance asked for
-    kOutside,     // a closure outside the tolerance, or a limit breached
-    kNotChecked,  // with `reason`
-    kOpen,        // ends on no known height, accepted as an open line
-    kWaiting,     // ends on a point whose height may become known later
+#define VERDICT(kind, name, text, counted, strip, severity) kind,
+#include "view/leveling/Verdicts.def"
   };
+  static constexpr std::size_t kKinds = 0
+#define VERDICT(kind, name, text, counted, strip, severity) +1
+#include "view/leveling/Verdicts.def"
+      ;
   Kind kind = kNotChecked;
   std::string reason;
 };
+
+// The words of a verdict's kind, from Verdicts.def.
+struct VerdictWords {
+  const char* name;     // "failed": JSON, the report's style class
+  const char* text;     // "FAILED": the listing's verdict
+  const char* counted;  // "FAILED": the count of a file's verdicts
+  const char* strip;    // "OUTSIDE": under a section of the report's profile
+  int severity;         // for the worst of several
+};
+const VerdictWords& WordsOf(Verdict::Kind kind);
 
 // How a section of a run closes on a point of known height: from the run's start point
 // or the last known point the run passed, to the next known point it lands on. The
@@ -127,6 +137,8 @@ struct CheckTally {
   std::int64_t findings = 0;  // that fail a check
   std::int64_t notes = 0;     // said, failing nothing
   void Count(Verdict::Kind kind);
+  // The runs counted with `kind`.
+  std::int64_t Of(Verdict::Kind kind) const;
   // Adds `other`'s counts to these.
   void Add(const CheckTally& other);
 };

@@ -209,12 +209,10 @@ void AppendVerdicts(std::string& out, const ReducedFile& file) {
     out += what;
     separator = ", ";
   };
-  count(tally.within, "within the tolerance");
-  count(tally.closed, "closed (no tolerance given)");
-  count(tally.failed, "FAILED");
-  count(tally.notChecked, "NOT CHECKED");
-  count(tally.open, "open lines accepted");
-  count(file.waiting, "waiting for a known height");
+  for (std::size_t i = 0; i < Verdict::kKinds; ++i) {  // in the order they are declared
+    const auto kind = static_cast<Verdict::Kind>(i);
+    count(kind == Verdict::kWaiting ? file.waiting : tally.Of(kind), WordsOf(kind).counted);
+  }
   if (separator == " ") out += " none";
   out += "; " + Plural(tally.findings, "finding", "findings");
   if (tally.notes > 0) out += ", " + Plural(tally.notes, "note", "notes");

@@ -39,24 +39,6 @@ Verdict::Kind SectionKind(const Closure& section) {
   return section.Within() ? Verdict::kWithin : Verdict::kOutside;
 }
 
-const char* SpanWord(Verdict::Kind kind) {
-  switch (kind) {
-    case Verdict::kWithin:
-      return "within";
-    case Verdict::kClosed:
-      return "closed";
-    case Verdict::kOutside:
-      return "OUTSIDE";
-    case Verdict::kOpen:
-      return "open line";
-    case Verdict::kWaiting:
-      return "waits";
-    case Verdict::kNotChecked:
-      break;
-  }
-  return "not checked";
-}
-
 // A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts`.
 double NiceStep(double range, double parts) {
   const double rough = range / parts;
@@ -337,7 +319,7 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
     const double from = frame.X(std::max(span.from, x0)), to = frame.X(std::min(span.to, x1));
     if (!(to > from) || !std::isfinite(to - from)) continue;
     AppendSpanRect(out, "strip ", span.kind, from, to, kStripTop, kStripHeight);
-    if (to - from >= 56) AppendText(out, "word", (from + to) / 2, kStripTop + 11, SpanWord(span.kind));
+    if (to - from >= 56) AppendText(out, "word", (from + to) / 2, kStripTop + 11, WordsOf(span.kind).strip);
   }
   // Station limits apart from the closures: a breach fails the run, not a section.
   if (checks.failures > 0) {
