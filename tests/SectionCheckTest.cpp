@@ -11,6 +11,8 @@
 
 #include "tests/support/RecordingSink.h"
 #include "view/leveling/ControlList.h"
+#include "view/output/ChecksText.h"
+#include "view/text/TextSink.h"
 
 namespace {
 
@@ -248,6 +250,41 @@ TEST(SectionChecks, WithoutRegardToCaseTheSameNamesMatch) {
   EXPECT_EQ(run.end.checks.closure->knownBy, "control list line 1");
   EXPECT_NEAR(run.end.checks.closure->misclosure, 0.0, 1e-6);
   EXPECT_EQ(run.points.back().name, "BM103");
+}
+
+}  // namespace
+
+namespace {
+
+// A limit breached on a spur: the finding as a record, and the spur's end told at the
+// file's end as ending on no known height, never as a closure on nothing.
+TEST(SectionChecks, ALimitBreachedOnASpurIsARecordAndTheSpurEndsOnNoHeight) {
+  Survey survey;
+  survey.settings.maxSight = 50;
+  survey.settings.acceptOpen = true;
+  const auto files =
+      TopconView::RecordFiles({"b,0,A,BM1,100,\ng,00,15000,6000,,,,BM1,1\ni,00,10000,3000,,,,TP1,1\n"}, survey);
+  const auto& checks = files[0].runs[0].end.checks;
+  ASSERT_EQ(checks.findings.size(), 1u);
+  EXPECT_EQ(checks.findings[0].kind, TopconView::FindingKind::kLongSight);
+  EXPECT_EQ(checks.findings[0].line, 2);
+  EXPECT_EQ(checks.findings[0].value, 60.0);
+  EXPECT_EQ(checks.findings[0].limit, 50.0);
+  EXPECT_STREQ(TopconView::FindingName(checks.findings[0].kind), "longSight");
+  ASSERT_EQ(files[0].totals.closures.size(), 1u);
+  const Closure& late = files[0].totals.closures[0];
+  EXPECT_TRUE(late.knownBy.empty());
+  EXPECT_EQ(late.verdict.kind, Verdict::kOutside) << "it failed its limit: no better at the end";
+
+  std::string text;
+  {
+    TopconView::StringSink sink(text);
+    TopconView::TextOutput out(sink);
+    TopconView::ReducedFile file;
+    file.closures = TopconView::LateClosures(1, [&](std::size_t) { return late; });
+    TopconView::WriteFileEnd(out, file, "Run", "file1.txt", std::nullopt, false);
+  }
+  EXPECT_EQ(text, "Run 1 \" A\" ends on TP1: FAILED: line 2: sight 60.00 m, longer than 50.00 m\n");
 }
 
 }  // namespace

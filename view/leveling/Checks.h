@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "view/leveling/Findings.h"
 #include "view/leveling/SharedName.h"
 
 namespace TopconView {
@@ -75,13 +76,6 @@ struct Closure {
     if (!unchecked.empty()) return false;
     return !tolerance || Shown(std::abs(misclosure), 1) <= Shown(*tolerance, 1);
   }
-};
-
-// A station limit breached, a doubtful distance, or a point given two heights.
-struct Finding {
-  std::int64_t line = 0;
-  std::string text;   // "sight 62.30 m, longer than 50.00 m"
-  bool fails = true;  // false: said, but the check does not fail for it
 };
 
 // "within the tolerance", "OUTSIDE THE TOLERANCE OR LIMITS", "NOT CHECKED: REASON", ...

@@ -10,12 +10,6 @@ namespace {
 
 bool Differ(double a, double b) { return !(Shown(std::abs(a - b), 4) <= KnownHeights::kConflict); }
 
-std::string Metres(double value) {
-  std::string text;
-  AppendFixed(text, value, 4);
-  return text + " m";
-}
-
 }  // namespace
 
 std::string FoldedName(std::string_view name) {
@@ -83,8 +77,8 @@ bool KnownHeights::AddControl(const std::string& name, double height, std::int64
   return added || !Differ(it->second.height, height);
 }
 
-std::optional<std::string> KnownHeights::AddStart(const std::string& point, double height, std::int64_t run,
-                                                  std::int64_t line) {
+const KnownHeight* KnownHeights::AddStart(const std::string& point, double height, std::int64_t run,
+                                          std::int64_t line) {
   KnownHeight known;
   known.height = height;
   known.run = run;
@@ -92,9 +86,8 @@ std::optional<std::string> KnownHeights::AddStart(const std::string& point, doub
   known.file = file_;
   const auto [it, added] = points_.emplace(point, known);
   if (added) Folded(it->first);
-  if (added || !Differ(it->second.height, height)) return std::nullopt;
-  return point + " given " + Metres(height) + " by run " + std::to_string(run) + " and " + Metres(it->second.height) +
-         " by " + Source(it->second) + "; the run is reduced from " + Metres(it->second.height);
+  if (added || !Differ(it->second.height, height)) return nullptr;
+  return &it->second;
 }
 
 const KnownHeight* KnownHeights::Find(const std::string& point) const {

@@ -50,9 +50,9 @@ class KnownHeights {
   // A height from the control list. A point already in it keeps its first height; answers
   // false then if the two differ.
   bool AddControl(const std::string& point, double height, std::int64_t line);
-  // A run start record's height of `point`. Answers the conflict, said in words, when the
-  // point is known with a height that differs by more than kConflict.
-  std::optional<std::string> AddStart(const std::string& point, double height, std::int64_t run, std::int64_t line);
+  // A run start record's height of `point`. Answers the height known already when it
+  // differs by more than kConflict (the one the run is reduced from), else null.
+  const KnownHeight* AddStart(const std::string& point, double height, std::int64_t run, std::int64_t line);
   const KnownHeight* Find(const std::string& point) const;
   // The point's height checks a run that closes on it (see above).
   bool Checks(const KnownHeight& known) const { return known.control || controls_ == 0; }

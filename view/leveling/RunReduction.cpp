@@ -8,12 +8,6 @@
 namespace TopconView {
 namespace {
 
-std::string Fixed(double value, int decimals, const char* unit) {
-  std::string text;
-  AppendFixed(text, value, decimals);
-  return text + unit;
-}
-
 // `value` beyond `limit`, both as printed with `decimals`.
 bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
 
@@ -113,8 +107,9 @@ SharedName RunReduction::Named(std::string_view name) const {
 void RunReduction::StartAt(const SharedName& point, std::optional<double> recordHeight, std::int64_t line) {
   sectionFrom_ = point;
   if (recordHeight) {
-    if (auto conflict = knownHeights_.AddStart(point, *recordHeight, run_->number, line)) {
-      Find(line, std::move(*conflict), false);
+    if (const KnownHeight* used = knownHeights_.AddStart(point, *recordHeight, run_->number, line)) {
+      checks_.Add(TwoHeights(line, point, *recordHeight, "run " + std::to_string(run_->number), used->height,
+                             knownHeights_.Source(*used)));
     }
   }
   // One height per point: the control list's, else the first a file keyed (the record's
@@ -136,23 +131,18 @@ void RunReduction::StartAt(const SharedName& point, std::optional<double> record
   }
 }
 
-void RunReduction::Find(std::int64_t line, std::string text, bool fails) {
-  checks_.Add(Finding{line, std::move(text), fails});
-}
-
 void RunReduction::CheckSight(const Point& point) {
   const bool measured = point.kind == kBacksight || point.kind == kForesight;
   if (measured && (!point.distance || !std::isfinite(*point.distance))) {
-    Find(point.line, "distance missing", false);
+    checks_.Add(DistanceMissing(point.line));
   } else if (measured && *point.distance < 0) {
-    Find(point.line, "negative distance " + Fixed(*point.distance, 2, " m"), false);
+    checks_.Add(NegativeDistance(point.line, *point.distance));
   }
   if (settings_.maxSight && point.distance && Beyond(*point.distance, *settings_.maxSight, 2)) {
-    Find(point.line,
-         "sight " + Fixed(*point.distance, 2, " m") + ", longer than " + Fixed(*settings_.maxSight, 2, " m"));
+    checks_.Add(LongSight(point.line, *point.distance, *settings_.maxSight));
   }
   if (settings_.minReading && Beyond(-*point.reading, -*settings_.minReading, 4)) {
-    Find(point.line, "reading " + Fixed(*point.reading, 4, " m") + ", below " + Fixed(*settings_.minReading, 4, " m"));
+    checks_.Add(LowReading(point.line, *point.reading, *settings_.minReading));
   }
 }
 
@@ -200,17 +190,14 @@ void RunReduction::Close() {
   for (const auto& [readings, name] : {std::pair{&backsights_, &backsight_}, std::pair{&foresights_, &foresight_}}) {
     const double spread = (readings->highest - readings->lowest) * 1000;
     if (settings_.maxSpreadMm && readings->count > 1 && Beyond(spread, *settings_.maxSpreadMm, 1)) {
-      Find(readings->line, "readings of " + name->str() + " spread " + Fixed(spread, 1, " mm") + ", more than " +
-                               Fixed(*settings_.maxSpreadMm, 1, " mm"));
+      checks_.Add(Spread(readings->line, *name, spread, *settings_.maxSpreadMm));
     }
   }
   const double backsightDistance = backsights_.MeanDistance();
   const double foresightDistance = foresights_.MeanDistance();
   const double imbalance = backsightDistance - foresightDistance;
   if (settings_.maxImbalance && Beyond(std::abs(imbalance), *settings_.maxImbalance, 2)) {
-    Find(foresights_.line, "station imbalance " + Fixed(imbalance, 2, " m") + " (backsight " +
-                               Fixed(backsightDistance, 2, " m") + ", foresight " + Fixed(foresightDistance, 2, " m") +
-                               "), more than " + Fixed(*settings_.maxImbalance, 2, " m"));
+    checks_.Add(Imbalance(foresights_.line, imbalance, backsightDistance, foresightDistance, *settings_.maxImbalance));
   }
   ++checks_.stations;
   checks_.backsightSum += backsight;
@@ -220,8 +207,7 @@ void RunReduction::Close() {
   const double total = checks_.backsightDistance - checks_.foresightDistance;
   if (settings_.maxTotalImbalance && !totalImbalanceSaid_ && Beyond(std::abs(total), *settings_.maxTotalImbalance, 2)) {
     totalImbalanceSaid_ = true;  // once a run: each station after would say it again
-    Find(foresights_.line, "accumulated imbalance " + Fixed(total, 2, " m") + ", more than " +
-                               Fixed(*settings_.maxTotalImbalance, 2, " m"));
+    checks_.Add(TotalImbalance(foresights_.line, total, *settings_.maxTotalImbalance));
   }
   ++sectionStations_;
   sectionLength_ += backsightDistance + foresightDistance;
@@ -261,10 +247,7 @@ void RunReduction::Close() {
 void RunReduction::NoteNearMiss(std::int64_t line) {
   if (knownHeights_.Size() == 0) return;
   if (const std::string* near = knownHeights_.NearMiss(foresight_)) {
-    const KnownHeight& known = *knownHeights_.Find(*near);
-    Find(line,
-         foresight_.str() + " is no known point: " + (known.control ? "the control list has " : "a run keyed ") + *near,
-         false);
+    checks_.Add(NearMiss(line, foresight_, *near, knownHeights_.Find(*near)->control));
   }
 }
 

@@ -71,7 +71,6 @@ class RunReduction {
   void NoteNearMiss(std::int64_t line);
   // The limits of one sight: its length, its reading, its distance.
   void CheckSight(const Point& point);
-  void Find(std::int64_t line, std::string text, bool fails = true);
 
   const CheckSettings& settings_;
   KnownHeights& knownHeights_;

@@ -241,7 +241,7 @@ void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view le
     out += " \"" + ForDisplay(closure.runName, encoding) + "\" ";
     if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
       out += ForDisplay(VerdictText(closure.verdict), encoding);
-    } else if (closure.verdict.kind == Verdict::kNotChecked && closure.knownBy.empty()) {
+    } else if (closure.knownBy.empty() && closure.verdict.kind != Verdict::kOpen) {  // of no known height
       out +=
           "ends on " + ForDisplay(closure.point, encoding) + ": " + ForDisplay(VerdictText(closure.verdict), encoding);
     } else if (closure.verdict.kind == Verdict::kOpen) {

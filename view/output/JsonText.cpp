@@ -171,10 +171,18 @@ void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encodi
   for (std::size_t i = 0; i < checks.findings.size(); ++i) {
     if (i > 0) out += ", ";
     out += '{';
-    Members(out)
-        .Integer("line", checks.findings[i].line)
-        .Plain("text", ToUtf8(checks.findings[i].text, encoding))
-        .Bool("fails", checks.findings[i].fails);
+    const Finding& finding = checks.findings[i];
+    Members item(out);
+    item.Plain("kind", FindingName(finding.kind))
+        .Integer("line", finding.line)
+        .Optional("value", finding.value)
+        .Optional("limit", finding.limit);
+    if (finding.point.empty()) {
+      item.Raw("point", "null");
+    } else {
+      item.Text("point", finding.point, encoding);
+    }
+    item.Plain("text", ToUtf8(finding.text, encoding)).Bool("fails", finding.fails);
     out += '}';
   }
   out += ']';

@@ -1,0 +1,51 @@
+// The findings of a run's checks as records: what kind, at which line, the value found and
+// the limit it is held to, the point concerned; their words made once, from the kind, by
+// the one function per kind below. A printer shows the words; JSON gives the data too.
+//
+//   LongSight(9, 62.3, 50).text == "sight 62.30 m, longer than 50.00 m"
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace TopconView {
+
+enum class FindingKind {
+#define FINDING(kind, name, fails) kind,
+#include "view/leveling/Findings.def"
+};
+
+// "longSight": the kind's name in JSON.
+const char* FindingName(FindingKind kind);
+
+// A station limit breached, a doubtful distance, a point given two heights, a name that
+// misses a known point's by case or blanks.
+struct Finding {
+  FindingKind kind = FindingKind::kDistanceMissing;
+  std::int64_t line = 0;
+  std::optional<double> value;  // what was found: metres, or millimetres for a spread
+  std::optional<double> limit;  // what it is held to, in the same unit
+  std::string point;            // the point it concerns, where it concerns one
+  std::string text;             // its words: "sight 62.30 m, longer than 50.00 m"
+  bool fails = true;            // false: said, but the check does not fail for it (a note)
+};
+
+Finding DistanceMissing(std::int64_t line);
+Finding NegativeDistance(std::int64_t line, double distance);
+Finding LongSight(std::int64_t line, double distance, double limit);
+Finding LowReading(std::int64_t line, double reading, double limit);
+// The spread of a point's repeated readings within a station, in millimetres.
+Finding Spread(std::int64_t line, std::string_view point, double spreadMm, double limitMm);
+Finding Imbalance(std::int64_t line, double imbalance, double backsight, double foresight, double limit);
+Finding TotalImbalance(std::int64_t line, double total, double limit);
+// A run start record's height `given` (by `givenBy`) of a point known at `used` (from
+// `usedBy`), which the run is reduced from.
+Finding TwoHeights(std::int64_t line, std::string_view point, double given, std::string_view givenBy, double used,
+                   std::string_view usedBy);
+// `point` is no known point; `known` is, named but for case or blanks, by the control list
+// or by a run.
+Finding NearMiss(std::int64_t line, std::string_view point, std::string_view known, bool control);
+
+}  // namespace TopconView
