@@ -184,9 +184,8 @@ Result<OutputFile> OutputFile::Open(const std::string& name, const volatile std:
 #endif
   if (descriptor == -1) {
     std::string temporary = TemporaryName(file.target_, 0);
-    temporary.resize(temporary.size() - 5);  // the counter's place: mkstemp's
-    temporary += "XXXXXX";
-    descriptor = mkstemp(temporary.data());
+    temporary.replace(temporary.size() - 6, 1, "XXXXXX");  // the counter's place: mkstemps's
+    descriptor = mkstemps(temporary.data(), 5);
     if (descriptor == -1) return Error{std::strerror(errno)};
     fcntl(descriptor, F_SETFD, FD_CLOEXEC);
     file.temporary_ = temporary;
