@@ -429,4 +429,43 @@ TEST(Tolerance, ANegativeOrMissingDistanceIsAFindingAndNeverANumberInAVerdict) {
   }
 }
 
+// A sight no level makes (beyond 1 km) must not widen the tolerance with the length it
+// gives: it is a note, as a negative one is, and the section is not checked. At 1 km
+// exactly it is a length like any other. Distances are in hundredths of a metre.
+TEST(Tolerance, ASightBeyondOneKilometreIsANoteAndItsSectionIsNotChecked) {
+  const struct {
+    const char* distance;
+    const char* note;  // none: the distance is used
+  } cases[] = {
+      {"100000", nullptr},
+      {"100001", "distance 1000.01 m, longer than any sight (1 km)"},
+      {"30000000000000", "distance 300000000000.00 m, longer than any sight (1 km)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    Survey survey;
+    survey.settings.tolerance = 12;
+    const std::string text =
+        std::string("b,0,L,BM1,100,\ng,00,15000,3000,,,,BM1,1\ni,00,15100,") + c.distance + ",,,,BM1,1\n";
+    const auto files = TopconView::RecordFiles({text}, survey);
+    const auto& checks = files[0].runs[0].end.checks;
+    ASSERT_TRUE(checks.closure);
+    if (c.note == nullptr) {
+      EXPECT_TRUE(checks.findings.empty());
+      EXPECT_EQ(checks.closure->unchecked, "");
+      // -10.0 mm against 12 mm * sqrt(1.030 km) = 12.2 mm
+      EXPECT_EQ(checks.verdict.kind, Verdict::kWithin);
+      EXPECT_NEAR(checks.closure->lengthKm, 1.03, 1e-9);
+      continue;
+    }
+    ASSERT_EQ(checks.findings.size(), 1u);
+    EXPECT_EQ(checks.findings[0].line, 3);
+    EXPECT_EQ(checks.findings[0].text, c.note);
+    EXPECT_FALSE(checks.findings[0].fails);
+    EXPECT_EQ(checks.closure->unchecked, "distance beyond 1 km at line 3");
+    EXPECT_EQ(checks.verdict.kind, Verdict::kNotChecked);
+    EXPECT_EQ(survey.tally.notChecked, 1);
+  }
+}
+
 }  // namespace

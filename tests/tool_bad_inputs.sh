@@ -153,6 +153,12 @@ check "file emptied by its own output" 8 "topcon-view: nothing checked" \
 printf 'b,2,L,BM1,0,\ng,00,14235,3012,0,0,0,BM1,1\ni,00,12108,2987,0,0,0,TP1,1\n' >"$work/no-height.txt"
 check "adjustment that determined nothing" 8 "topcon-view: nothing adjusted: no section reaches a point of known height" \
   "$run --adjust \"$work/no-height.txt\""
+# A sight of 300 000 km, which no level makes, must not widen the tolerance: the section is
+# not checked.
+printf 'b,2,L,BM1,100000,\ng,00,14235,3012,0,0,0,BM1,1\ni,00,14335,30000000000,0,0,0,BM1,1\n' >"$work/far-sight.txt"
+check "impossible sight distance" 8 "" "$run --summary --tolerance 12 \"$work/far-sight.txt\" >\"$work/far-sight.out\""
+output_has "impossible sight distance: a note" "$work/far-sight.out" "note, line 3: distance 300000000.00 m, longer than any sight (1 km)"
+output_has "impossible sight distance: not checked" "$work/far-sight.out" "NOT CHECKED: BM1: distance beyond 1 km at line 3"
 check "report to standard output" 2 "topcon-view: --report needs a file" "$run --report - $sample"
 
 # Byte order marks: the import is the plug-in's, the note is the program's.

@@ -144,6 +144,8 @@ void RunReduction::CheckSight(const Point& point) {
     Find(point.line, "distance missing", false);
   } else if (measured && *point.distance < 0) {
     Find(point.line, "negative distance " + Fixed(*point.distance, 2, " m"), false);
+  } else if (measured && *point.distance > kLongestSight) {
+    Find(point.line, "distance " + Fixed(*point.distance, 2, " m") + ", longer than any sight (1 km)", false);
   }
   if (settings_.maxSight && point.distance && Beyond(*point.distance, *settings_.maxSight, 2)) {
     Find(point.line,
@@ -172,11 +174,12 @@ void RunReduction::Readings::Add(const Point& point) {
   readings += reading;
   ++count;
   line = point.line;
-  if (point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
+  if (point.distance && std::isfinite(*point.distance) && *point.distance >= 0 && *point.distance <= kLongestSight) {
     distances += *point.distance;
     ++distanceCount;
   } else {
     badDistance = point.line;
+    badDistanceFar = point.distance && *point.distance > kLongestSight;
   }
 }
 
@@ -223,8 +226,11 @@ void RunReduction::Close() {
   }
   ++sectionStations_;
   sectionLength_ += backsightDistance + foresightDistance;
-  if (badDistance_ == 0)
-    badDistance_ = backsights_.badDistance != 0 ? backsights_.badDistance : foresights_.badDistance;
+  if (badDistance_ == 0) {
+    const Readings& bad = backsights_.badDistance != 0 ? backsights_ : foresights_;
+    badDistance_ = bad.badDistance;
+    badDistanceFar_ = bad.badDistanceFar;
+  }
   const std::int64_t line = foresights_.line;
   Release(instrument, height);
   known_ = foresight_;
@@ -257,7 +263,8 @@ Closure RunReduction::Section(double height) const {
   closure.lengthKm = sectionLength_ / 1000;
   closure.stations = sectionStations_;
   if (settings_.tolerance && settings_.per == CheckSettings::Per::kKilometre && badDistance_ != 0) {
-    closure.unchecked = "distance missing or negative at line " + std::to_string(badDistance_);
+    closure.unchecked = (badDistanceFar_ ? "distance beyond 1 km at line " : "distance missing or negative at line ") +
+                        std::to_string(badDistance_);
   }
   return closure;
 }
