@@ -90,9 +90,9 @@ void PointListWriter::OnEnd() {
     AppendCsvField(row, ToUtf8(entry.name, encoding_), guard_);
     row += ',';
     if ((entry.adjusted || entry.distributed) && entry.height) {
-      AppendFixed(row, *entry.height, decimals_);
+      AppendRounded(row, *entry.height, decimals_);
     } else if (entry.count > 0) {
-      AppendFixed(row, entry.mean, decimals_);
+      AppendRounded(row, entry.mean, decimals_);
     }
     row += ',';
     if (entry.adjusted && entry.sigma) AppendFixed(row, *entry.sigma, 2);
