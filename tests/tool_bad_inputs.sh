@@ -361,6 +361,11 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
     check "bounded memory, runs waiting for a later height ${form:-listing}" 0 "" \
       "ulimit -v $((20000 + 3 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
   done
+  # Memory enough for the import of the grid of 40 000 points (50 MB), too little for its
+  # adjustment (150 MB): the message says how far the program came, and nothing is written
+  # as a report.
+  check "no memory for the adjustment" 6 "topcon-view: out of memory during the adjustment, after line 238801 of $work/grid.txt" \
+    "ulimit -v 75000 && exec $run --summary --adjust --report \"$work/grid.html\" \"$work/grid.txt\" >/dev/null; s=\$?; [ ! -e \"$work/grid.html\" ] && exit \$s"
   check "no memory for a long record" 6 "topcon-view: $work/long-record.txt: out of memory after line 1" \
     "ulimit -v $((16000 + 2 * longest)) && exec $run --summary \"$work/long-record.txt\""
 fi

@@ -104,6 +104,14 @@ class Session {
         out_(out) {}
 
   ExitStatus Run();
+  // How far the program came, for a message: "after line 120 of day1.txt".
+  const std::string& Where() const { return where_; }
+  // Says what went wrong, on a line of its own.
+  void Say(const std::string& message) {
+    out_.Flush();
+    errorSink_.Write("topcon-view: " + message + "\n");
+    errorSink_.Flush();
+  }
 
  private:
   // Reads the control list into the known heights; false when it cannot be read or has a
@@ -130,13 +138,6 @@ class Session {
     Say("interrupted " + during);
     return ExitStatus::kInterrupted;
   }
-  // Says what went wrong, on a line of its own.
-  void Say(const std::string& message) {
-    out_.Flush();
-    errorSink_.Write("topcon-view: " + message + "\n");
-    errorSink_.Flush();
-  }
-
   const Options& options_;
   std::FILE* stream_;
   TextSink& errorSink_;
@@ -149,6 +150,7 @@ class Session {
   std::unique_ptr<SectionCollector> sections_;
   // With --report: the page, written to its file only when it is complete.
   std::unique_ptr<ReportFile> report_;
+  std::string where_ = "before the first file";  // how far the program came
 };
 
 bool Session::OpenReport() {
@@ -188,12 +190,14 @@ ExitStatus Session::Run() {
   }
   // Ctrl-C from here on ends every phase in order, with its status.
   const InterruptScope scope(interrupted_, false);
+  where_ = "while reading the control list";
   if (!ReadControl()) return Interrupted(ExitStatus::kBadControlList, "while reading the control list");
   Result<PluginLibrary> library = PluginLibrary::Load(path);
   if (!library) {
     Say(ShownName(library.Reason()));
     return ExitStatus::kNoPlugin;
   }
+  where_ = "before the first file";
   Plugin::IQuorBasedMIP* plugin = library->Create();
   if (plugin == nullptr) {
     Say("the plug-in could not be created");
@@ -240,6 +244,7 @@ ExitStatus Session::Run() {
   bool adjustedNothing = false;
   if (options_.adjust &&
       (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
+    where_ = "during the adjustment, " + where_;
     const AdjustOutcome outcome = AdjustNetwork(*writer);
     if (outcome.failed) ++survey_.tally.failed;
     adjustedNothing = outcome.nothing;
@@ -353,6 +358,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   out_.Flush();
 
   const FileTotals& result = journal.Totals();
+  where_ = "after line " + std::to_string(result.lines) + " of " + shown;
   if (boundary.Failed()) {
     Say(shown + ": out of memory after line " + std::to_string(result.lines));
     return ExitStatus::kOutOfMemory;
@@ -384,7 +390,15 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
 
 ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors,
                       volatile std::sig_atomic_t& interrupted) {
-  return Session(options, out, errors, interrupted).Run();
+  Session session(options, out, errors, interrupted);
+  try {
+    return session.Run();
+  } catch (const std::bad_alloc&) {
+    // Outside an import (whose target ends it through the plug-in): said with how far the
+    // program came; the report's file is left as it was.
+    session.Say("out of memory " + session.Where());
+    return ExitStatus::kOutOfMemory;
+  }
 }
 
 }  // namespace TopconView
