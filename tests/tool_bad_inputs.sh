@@ -283,6 +283,11 @@ check "report FIFO without a reader, Ctrl-C" 130 "topcon-view: interrupted while
   "timeout --preserve-status -s INT 1 $run --report \"$work/report.fifo\" $sample"
 check "report FIFO with a reader" 0 "" \
   "cat \"$work/report.fifo\" >\"$work/from-fifo.html\" & $run --summary --report \"$work/report.fifo\" $sample >/dev/null && wait && grep -q '</html>' \"$work/from-fifo.html\""
+mkfifo "$work/control.fifo"
+check "control list FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted while reading the control list" \
+  "timeout --preserve-status -s INT 1 $run --control \"$work/control.fifo\" $sample"
+check "control list FIFO with a writer" 0 "" \
+  "cat examples/riverside-control.txt >\"$work/control.fifo\" & $run --tolerance 12 --control \"$work/control.fifo\" examples/riverside-day1.txt examples/riverside-day2.txt >/dev/null"
 check "control list that is a device" 9 "topcon-view: cannot read the control list /dev/zero: not a regular file" \
   "$run --control /dev/zero $sample"
 
