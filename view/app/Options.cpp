@@ -161,7 +161,8 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "FILE",
      "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, a "
      "table of the runs, each run's profile as a picture with its checks and points, and the adjustment; the "
-     "output form still goes to standard output",
+     "output form still goes to standard output. FILE is replaced only once the page is complete, and never when "
+     "it is a file the command reads or standard output's file",
      [](Options& options, const std::string& value) -> std::optional<std::string> {
        if (value.empty()) return std::string("--report needs a file");
        if (value == "-") return std::string("--report needs a file: the output form goes to standard output");
