@@ -288,6 +288,8 @@ check "control list FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted
   "timeout --preserve-status -s INT 1 $run --control \"$work/control.fifo\" $sample"
 check "control list FIFO with a writer" 0 "" \
   "cat examples/riverside-control.txt >\"$work/control.fifo\" & $run --tolerance 12 --control \"$work/control.fifo\" examples/riverside-day1.txt examples/riverside-day2.txt >/dev/null"
+check "control list from a closed standard input" 9 "topcon-view: cannot read the control list -: standard input is closed" \
+  "$run --control - $sample <&-"
 check "control list that is a device" 9 "topcon-view: cannot read the control list /dev/zero: not a regular file" \
   "$run --control /dev/zero $sample"
 

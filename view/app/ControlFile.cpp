@@ -1,6 +1,7 @@
 #include "view/app/ControlFile.h"
 
 #include "view/leveling/ControlList.h"
+#include "view/system/Input.h"
 #include "view/system/ReadFile.h"
 #include "view/text/Escape.h"
 
@@ -9,6 +10,7 @@ namespace TopconView {
 std::optional<std::string> ReadControlFile(const std::string& name, Encoding encoding, KnownHeights& known,
                                            const volatile std::sig_atomic_t* stop) {
   const std::string shown = ShownName(name);
+  if (name == "-" && Input::StandardInputClosed()) return "cannot read the control list -: standard input is closed";
   Result<ReadFile> file = ReadFile::Open(name, stop);
   if (!file) return "cannot read the control list " + shown + ": " + file.Reason();
   ControlListReader reader(encoding, known);
