@@ -251,6 +251,47 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
   }
 }
 
+TEST(ControlList, LineEndsOfEveryKindInPiecesOfEverySize) {
+  // One list with LF, CR LF and CR alone, fed whole and in pieces of 1 to 7 bytes, so that a
+  // CR LF falls across two pieces too: the same four points with their lines.
+  const std::string list = "# office\r\npoint;height\rBM1;100.0\nBM2;100.5\r\n\rBM3;99.25\rBM4;98.0";
+  for (std::size_t piece = 1; piece <= 8; ++piece) {
+    SCOPED_TRACE(piece);
+    TopconView::KnownHeights known;
+    TopconView::ControlListReader reader(TopconView::Encoding::kLatin1, known);
+    for (std::size_t at = 0; at < list.size(); at += piece) ASSERT_FALSE(reader.Feed(list.substr(at, piece)));
+    EXPECT_EQ(known.Size(), 0u) << "nothing known before the end";
+    ASSERT_FALSE(reader.End());
+    ASSERT_EQ(known.Size(), 4u);
+    EXPECT_EQ(known.Find("BM1")->line, 3);
+    EXPECT_EQ(known.Find("BM2")->line, 4);
+    EXPECT_EQ(known.Find("BM3")->line, 6);
+    EXPECT_EQ(known.Find("BM4")->line, 7);
+    EXPECT_EQ(known.Find("BM3")->height, 99.25);
+  }
+}
+
+TEST(ControlList, ALineLongerThanTheBoundIsBadWhateverItHolds) {
+  const std::size_t longest = TopconView::ControlListReader::kLongestLine;
+  // A remark that makes the line exactly as long as the bound is kept; one byte more is not.
+  const std::string fits = "BM1;100;" + std::string(longest - 8, 'r') + "\n";
+  TopconView::KnownHeights known;
+  ASSERT_FALSE(TopconView::ReadControlList(fits, TopconView::Encoding::kLatin1, known));
+  EXPECT_EQ(known.Size(), 1u);
+  const std::string over = "BM2;100\nBM1;100;" + std::string(longest - 7, 'r') + "\r\nBM3;1\n";
+  for (const std::size_t piece : {std::size_t{1000}, over.size()}) {
+    SCOPED_TRACE(piece);
+    TopconView::KnownHeights none;
+    TopconView::ControlListReader reader(TopconView::Encoding::kLatin1, none);
+    std::optional<std::string> problem;
+    for (std::size_t at = 0; at < over.size() && !problem; at += piece) problem = reader.Feed(over.substr(at, piece));
+    if (!problem) problem = reader.End();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(*problem, "line 2: longer than 65536 bytes");
+    EXPECT_EQ(none.Size(), 0u);
+  }
+}
+
 TEST(ControlList, NamesInUtf8MatchTheFilesCodePage) {
   TopconView::KnownHeights known;
   ASSERT_FALSE(TopconView::ReadControlList("\xD0\xA0\xD0\xA0\x31;12.5\n", TopconView::Encoding::kWindows1251, known));
@@ -258,6 +299,9 @@ TEST(ControlList, NamesInUtf8MatchTheFilesCodePage) {
 }
 
 TEST(ControlList, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
+  const std::string huge = "1" + std::string(309, '0');  // 1e309, beyond a double
+  const std::string hugeList = "BM1;" + huge + "\n";
+  const std::string hugeProblem = "line 1: height \"" + huge + "\" is not a number in metres";
   struct Case {
     const char* list;
     const char* problem;
@@ -269,6 +313,21 @@ TEST(ControlList, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
       {"BM1;100\n;100\n", "line 2: no point name"},
       {"BM1;100\n# a comment\nBM1;101\n", "line 3: BM1 is given another height on line 1"},
       {"BM1;100\nBM2;nan\n", "line 2: height \"nan\" is not a number in metres"},
+      // A first line is a header only when its height field holds no digit and no number
+      // word: otherwise a bad one is named, never dropped.
+      {"BM1;100,0500\nBM2;100\n", "line 1: height \"100,0500\" is not a number in metres"},
+      {"BM1;100.05x\n", "line 1: height \"100.05x\" is not a number in metres"},
+      {"BM1;1e2\n", "line 1: height \"1e2\" is not a number in metres"},
+      {"# list\n\nBM1;NaN\n", "line 3: height \"NaN\" is not a number in metres"},
+      {"BM1;-inf\n", "line 1: height \"-inf\" is not a number in metres"},
+      {"point;height\nname;height\n", "line 2: height \"height\" is not a number in metres"},
+      // CR alone ends a line as LF and CR LF do.
+      {"point;height\rBM1;100\rBM2;x\r", "line 3: height \"x\" is not a number in metres"},
+      {"BM1;100\r\nBM2;100\rBM3;x\n", "line 3: height \"x\" is not a number in metres"},
+      // Heights no point on the earth has, and a number beyond a double.
+      {"BM1;10000000.5\n", "line 1: height 10000000.5 m is beyond any point on the earth"},
+      {"BM1;-20000000\n", "line 1: height -20000000 m is beyond any point on the earth"},
+      {hugeList.c_str(), hugeProblem.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
@@ -377,6 +436,45 @@ TEST(Tolerance, ANegativeOrMissingDistanceIsAFindingAndNeverANumberInAVerdict) {
     EXPECT_EQ(checks.findings[0].text, *distance == '-' ? "negative distance -30.00 m" : "distance missing");
     ASSERT_TRUE(checks.closure);
     EXPECT_EQ(checks.closure->unchecked, "distance missing or negative at line 2");
+    EXPECT_EQ(checks.verdict.kind, Verdict::kNotChecked);
+    EXPECT_EQ(survey.tally.notChecked, 1);
+  }
+}
+
+// A sight no level makes (beyond 1 km) must not widen the tolerance with the length it
+// gives: it is a note, as a negative one is, and the section is not checked. At 1 km
+// exactly it is a length like any other. Distances are in hundredths of a metre.
+TEST(Tolerance, ASightBeyondOneKilometreIsANoteAndItsSectionIsNotChecked) {
+  const struct {
+    const char* distance;
+    const char* note;  // none: the distance is used
+  } cases[] = {
+      {"100000", nullptr},
+      {"100001", "distance 1000.01 m, longer than any sight (1 km)"},
+      {"30000000000000", "distance 300000000000.00 m, longer than any sight (1 km)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    Survey survey;
+    survey.settings.tolerance = 12;
+    const std::string text =
+        std::string("b,0,L,BM1,100,\ng,00,15000,3000,,,,BM1,1\ni,00,15100,") + c.distance + ",,,,BM1,1\n";
+    const auto files = TopconView::RecordFiles({text}, survey);
+    const auto& checks = files[0].runs[0].end.checks;
+    ASSERT_TRUE(checks.closure);
+    if (c.note == nullptr) {
+      EXPECT_TRUE(checks.findings.empty());
+      EXPECT_EQ(checks.closure->unchecked, "");
+      // -10.0 mm against 12 mm * sqrt(1.030 km) = 12.2 mm
+      EXPECT_EQ(checks.verdict.kind, Verdict::kWithin);
+      EXPECT_NEAR(checks.closure->lengthKm, 1.03, 1e-9);
+      continue;
+    }
+    ASSERT_EQ(checks.findings.size(), 1u);
+    EXPECT_EQ(checks.findings[0].line, 3);
+    EXPECT_EQ(checks.findings[0].text, c.note);
+    EXPECT_FALSE(checks.findings[0].fails);
+    EXPECT_EQ(checks.closure->unchecked, "distance beyond 1 km at line 3");
     EXPECT_EQ(checks.verdict.kind, Verdict::kNotChecked);
     EXPECT_EQ(survey.tally.notChecked, 1);
   }

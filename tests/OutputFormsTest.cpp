@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/RecordingSink.h"
@@ -16,6 +17,7 @@
 #include "view/output/JsonText.h"
 #include "view/output/JsonWriter.h"
 #include "view/output/ListingWriter.h"
+#include "view/output/NetworkText.h"
 #include "view/output/SummaryWriter.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -307,6 +309,64 @@ namespace {
 // The quick paths of the number texts give the very text of the general conversion: the
 // shortest text for values a data file holds and for arbitrary doubles, and the fixed text
 // near the halves where rounding is decided.
+// A value a reader sees never shows as "-0": what rounds to zero is zero, signed or not.
+TEST(TextOutput, RoundedNumbersNeverShowMinusZero) {
+  const struct {
+    double value;
+    int decimals;
+    bool sign;
+    const char* text;
+  } cases[] = {
+      {-0.04, 1, false, "0.0"},
+      {-0.04, 1, true, "+0.0"},
+      {-0.06, 1, true, "-0.1"},
+      {-0.4, 0, false, "0"},
+      {-0.5, 0, false, "0"},
+      {-0.6, 0, false, "-1"},
+      {-0.0, 4, true, "+0.0000"},
+      {0.8, 1, true, "+0.8"},
+      {2.25, 1, true, "+2.2"},
+      {-100.00004, 4, false, "-100.0000"},
+      {std::numeric_limits<double>::quiet_NaN(), 1, true, "nan"},
+      {-std::numeric_limits<double>::infinity(), 1, true, "-inf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text;
+    TopconView::AppendRounded(text, c.value, c.decimals, c.sign);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+// However wide a number, the network table's cells keep a blank between them.
+TEST(NetworkText, CellsNeverRunTogether) {
+  TopconView::Adjustment adjustment;
+  adjustment.points.resize(2);
+  adjustment.points[0].name = "BM1";
+  adjustment.points[0].how = TopconView::Determination::kFixed;
+  adjustment.points[0].height = 100;
+  adjustment.points[1].name = "BM2";
+  adjustment.points[1].how = TopconView::Determination::kAdjusted;
+  adjustment.points[1].height = -123456789.5;
+  adjustment.points[1].sigma = 123456789.25;
+  TopconView::AdjustedSection section;
+  section.observed = {"BM1", "BM2", -123456789.5, 123456.5, 2, {"a.txt", 1, 1, 9}};
+  section.from = 0;
+  section.to = 1;
+  section.adjusted = true;
+  section.residual = 100000.7;
+  section.redundancy = 0.5;
+  section.standardised = -1154.99;
+  adjustment.sections.push_back(section);
+  std::string out;
+  TopconView::AppendNetworkBlock(out, adjustment, std::nullopt);
+  // Each cell, then at least one blank.
+  for (const char* cells : {R"(BM2 +-123456789\.5000 +123456789\.25 +adjusted)",
+                            R"(-123456789\.5000 +123456\.500 +2 +\+100000\.70 +0\.50 +-1154\.99 +a\.txt)"}) {
+    EXPECT_TRUE(std::regex_search(out, std::regex(cells))) << cells << " in\n" << out;
+  }
+}
+
 TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
   std::vector<double> values = {1.4235,
                                 30.12,

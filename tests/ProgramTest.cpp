@@ -3,7 +3,9 @@
 // README.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -47,6 +49,31 @@ TEST(CommandLine, OptionsFromTheTable) {
        "topcon-view: --tolerance needs millimetres, not -3 (try --help)\n"},
       {{"--frob\x1B", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: unknown option --frob\\x1B (try --help)\n"},
       {{}, ExitStatus::kWrongUsage, "topcon-view: no file given (try --help)\n"},
+      // Given twice, one would be dropped in silence.
+      {{"--control", "a.csv", "--control=b.csv", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --control is given twice (a.csv and b.csv); one list holds every height (try --help)\n"},
+      {{"--report", "a.html", "--report", "b.html", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --report is given twice (a.html and b.html) (try --help)\n"},
+      // Standard input is read once, and is no place for the page.
+      {{"--control", "-", "a.txt", "-"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --control - and the data file - cannot both read standard input (try --help)\n"},
+      {{"--control", "-", "a.txt"}, ExitStatus::kImported, ""},
+      {{"--report", "-", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --report needs a file: the output form goes to standard output (try --help)\n"},
+      // Options that act only with another.
+      {{"--sigma", "2", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: --sigma needs --adjust (try --help)\n"},
+      {{"--weight=stations", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: --weight needs --adjust (try --help)\n"},
+      {{"--decimals", "2", "--csv", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --decimals needs --points (try --help)\n"},
+      {{"--points", "--decimals", "2", "--adjust", "--sigma", "2", "--weight", "stations", "a.txt"},
+       ExitStatus::kImported,
+       "",
+       Form::kPoints},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
@@ -62,6 +89,51 @@ TEST(CommandLine, OptionsFromTheTable) {
   EXPECT_EQ(command.options->encoding, TopconView::Encoding::kCp866);
   EXPECT_EQ(command.options->checks.tolerance, 2.5);
   EXPECT_EQ(command.options->files, (std::vector<std::string>{"-", "--json"})) << "-- ends the options";
+}
+
+// Every number option reads its value by one rule: decimal notation, not below zero (-0 is
+// zero), below a billion; no exponent, no sign, no word.
+TEST(CommandLine, NumberOptionsFollowOneRule) {
+  const struct {
+    const char* value;
+    std::optional<double> read;  // none: refused
+  } cases[] = {
+      {"12", 12.0},
+      {"2.5", 2.5},
+      {".5", 0.5},
+      {"0", 0.0},
+      {"-0", 0.0},
+      {"-0.00", 0.0},
+      {"999999999", 999999999.0},
+      {"1000000000", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"1e3", std::nullopt},
+      {"-1", std::nullopt},
+      {"+1", std::nullopt},
+      {"inf", std::nullopt},
+      {".", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (const char* option : {"--tolerance", "--max-sight", "--max-spread"}) {
+      SCOPED_TRACE(option);
+      const TopconView::Command command = TopconView::ParseCommandLine({option, c.value, "a.txt"});
+      ASSERT_EQ(command.options.has_value(), c.read.has_value()) << command.error;
+      if (!c.read) continue;
+      const TopconView::CheckSettings& checks = command.options->checks;
+      const std::optional<double> read = std::string(option) == "--tolerance"   ? checks.tolerance
+                                         : std::string(option) == "--max-sight" ? checks.maxSight
+                                                                                : checks.maxSpreadMm;
+      ASSERT_TRUE(read);
+      EXPECT_EQ(*read, *c.read);
+      EXPECT_FALSE(std::signbit(*read)) << "-0 is read as 0";
+    }
+    // The a-priori sigma by the same rule, above zero.
+    const TopconView::Command sigma = TopconView::ParseCommandLine({"--adjust", "--sigma", c.value, "a.txt"});
+    EXPECT_EQ(sigma.options.has_value(), c.read.has_value() && *c.read > 0) << sigma.error;
+  }
 }
 
 TEST(CommandLine, HelpNamesEveryFormAndEveryExitStatus) {

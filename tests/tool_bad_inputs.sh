@@ -98,6 +98,69 @@ check "name with a backslash" 1 'topcon-view: cannot open a\\x1B.txt: ' "$run 'a
 check "library path with ESC and BEL" 3 'topcon-view: cannot load lib\x1B]0;x\x07\\.so: ' \
   "$run --library \"\$(printf 'lib\\033]0;x\\007\\\\.so')\" $sample"
 
+# The report never overwrites what the command reads or writes: its target is compared with
+# each input and the output by the file itself, a clash is wrong usage naming both, and the
+# file is left as it was.
+cp "$sample" "$work/data.txt"
+cp examples/riverside-control.txt "$work/control.txt"
+check "report over its data file" 2 "topcon-view: --report $work/data.txt would overwrite the data file $work/data.txt" \
+  "$run --summary --report \"$work/data.txt\" \"$work/data.txt\"; s=\$?; cmp -s \"$work/data.txt\" $sample && exit \$s"
+check "report over its second data file" 2 "topcon-view: --report $work/data.txt would overwrite the data file $work/data.txt" \
+  "$run --summary --report \"$work/data.txt\" $sample \"$work/data.txt\"; s=\$?; cmp -s \"$work/data.txt\" $sample && exit \$s"
+check "report over its control list" 2 \
+  "topcon-view: --report $work/control.txt would overwrite the control list $work/control.txt" \
+  "$run --control \"$work/control.txt\" --report \"$work/control.txt\" examples/riverside-day1.txt; s=\$?; cmp -s \"$work/control.txt\" examples/riverside-control.txt && exit \$s"
+check "report over standard output's file" 2 \
+  "topcon-view: --report $work/out.csv would overwrite the output, which standard output writes to it" \
+  "echo kept >\"$work/out.csv\"; $run --csv --report \"$work/out.csv\" $sample >>\"$work/out.csv\"; s=\$?; [ \"\$(cat \"$work/out.csv\")\" = kept ] && exit \$s"
+
+# The control list: a first line is a header only when its height field holds no digit and
+# no number word; anything else there is a line like every other, and a bad one is named.
+for first in 'BM1;100,0500' 'BM1;100.05x' 'BM1;1e2' 'BM1;nan'; do
+  printf '%s\nBM4;98.7650\n' "$first" >"$work/first-line.txt"
+  check "control list, bad first line $first" 9 "topcon-view: $work/first-line.txt, line 1: height \"${first#BM1;}\" is not a number in metres" \
+    "$run --tolerance 12 --control \"$work/first-line.txt\" examples/riverside-day1.txt examples/riverside-day2.txt"
+done
+# Lines that end in CR alone are lines: the list's BM1 and BM4 are known, the check passes.
+printf '# office list\rpoint;height m\rBM1;100.0000\rBM4;98.7650\r' >"$work/cr-only.txt"
+check "control list with CR line ends" 0 "" \
+  "$run --summary --tolerance 12 --control \"$work/cr-only.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/cr-only.out\""
+output_has "control list with CR line ends: BM4 known" "$work/cr-only.out" "given by control list line 4 as 98.7650 m"
+check "control list that is a folder" 9 "topcon-view: cannot read the control list examples: " \
+  "$run --control examples $sample"
+head -c 70000 /dev/zero | tr '\0' 1 >"$work/long-line.txt"
+check "control list with a line too long" 9 "topcon-view: $work/long-line.txt, line 1: longer than 65536 bytes" \
+  "$run --control \"$work/long-line.txt\" $sample"
+printf 'BM1;%s\n' "$(printf '9%.0s' $(seq 308))" >"$work/far-height.txt"
+check "control list with a height beyond the earth" 9 "topcon-view: $work/far-height.txt, line 1: height 999" \
+  "$run --control \"$work/far-height.txt\" $sample"
+check "control list twice" 2 "topcon-view: --control is given twice" \
+  "$run --control \"$work/cr-only.txt\" --control examples/riverside-control.txt $sample"
+check "control list from standard input" 0 "" \
+  "$run --tolerance 12 --control - examples/riverside-day1.txt examples/riverside-day2.txt <\"$work/cr-only.txt\""
+check "control list and data file both standard input" 2 "topcon-view: --control - and the data file - " \
+  "$run --control - - <$sample"
+
+# A check asked for that checked nothing fails as one that could not check a run: an empty
+# file, and a file emptied by its own output.
+: >"$work/empty.txt"
+check "empty file, a tolerance asked for" 8 "topcon-view: nothing checked: no run of the files could be checked" \
+  "$run --tolerance 12 \"$work/empty.txt\""
+check "empty file, no check asked for" 0 "" "$run \"$work/empty.txt\""
+cp "$sample" "$work/emptied.txt"
+check "file emptied by its own output" 8 "topcon-view: nothing checked" \
+  "$run --csv \"$work/emptied.txt\" >\"$work/emptied.txt\"; $run --tolerance 12 \"$work/emptied.txt\""
+printf 'b,2,L,BM1,0,\ng,00,14235,3012,0,0,0,BM1,1\ni,00,12108,2987,0,0,0,TP1,1\n' >"$work/no-height.txt"
+check "adjustment that determined nothing" 8 "topcon-view: nothing adjusted: no section reaches a point of known height" \
+  "$run --adjust \"$work/no-height.txt\""
+# A sight of 300 000 km, which no level makes, must not widen the tolerance: the section is
+# not checked.
+printf 'b,2,L,BM1,100000,\ng,00,14235,3012,0,0,0,BM1,1\ni,00,14335,30000000000,0,0,0,BM1,1\n' >"$work/far-sight.txt"
+check "impossible sight distance" 8 "" "$run --summary --tolerance 12 \"$work/far-sight.txt\" >\"$work/far-sight.out\""
+output_has "impossible sight distance: a note" "$work/far-sight.out" "note, line 3: distance 300000000.00 m, longer than any sight (1 km)"
+output_has "impossible sight distance: not checked" "$work/far-sight.out" "NOT CHECKED: BM1: distance beyond 1 km at line 3"
+check "report to standard output" 2 "topcon-view: --report needs a file" "$run --report - $sample"
+
 # Byte order marks: the import is the plug-in's, the note is the program's.
 printf '\357\273\277' | cat - "$sample" >"$work/bom8.txt"
 check "UTF-8 byte order mark" 0 "topcon-view: note: $work/bom8.txt begins with a UTF-8 byte order mark" \
@@ -177,6 +240,68 @@ check "report's spool, the report written" 0 "" \
 check "report's spool, SIGTERM" 143 "" \
   "bash -c '{ cat $sample; sleep 2; } | $spool --report \"$work/killed.html\" - >/dev/null & p=\$!; sleep 0.5; kill -TERM \$p; wait \$p; s=\$?; $left; exit \$s'"
 
+# Through a symbolic or a hard link, the same file; the plug-in library and a clash through
+# standard input too.
+ln -s data.txt "$work/data-link.txt"
+ln "$work/data.txt" "$work/data-hard.txt"
+check "report over its data file, through a symbolic link" 2 \
+  "topcon-view: --report $work/data-link.txt would overwrite the data file $work/data.txt" \
+  "$run --summary --report \"$work/data-link.txt\" \"$work/data.txt\"; s=\$?; cmp -s \"$work/data.txt\" $sample && exit \$s"
+check "report over its data file, through a hard link" 2 \
+  "topcon-view: --report $work/data-hard.txt would overwrite the data file $work/data.txt" \
+  "$run --summary --report \"$work/data-hard.txt\" \"$work/data.txt\"; s=\$?; cmp -s \"$work/data.txt\" $sample && exit \$s"
+check "report over standard input" 2 "topcon-view: --report $work/data.txt would overwrite the data file -" \
+  "$run --summary --report \"$work/data.txt\" - <\"$work/data.txt\"; s=\$?; cmp -s \"$work/data.txt\" $sample && exit \$s"
+cp "$(dirname "$tool")"/TopconImport.so "$work/library.so" 2>/dev/null && \
+  check "report over the plug-in library" 2 \
+    "topcon-view: --report $work/library.so would overwrite the plug-in library $work/library.so" \
+    "$run --library \"$work/library.so\" --report \"$work/library.so\" $sample; s=\$?; cmp -s \"$work/library.so\" \"$(dirname "$tool")/TopconImport.so\" && exit \$s"
+
+# A report that fails, or a program that ends early, leaves the old page as it was and no
+# temporary file beside it.
+kept="[ \"\$(cat '$work/pages/old.html')\" = old ] || { echo the old page is gone >&2; exit 98; }; [ \"\$(ls -A '$work/pages')\" = old.html ] || { echo left beside it: \$(ls -A '$work/pages') >&2; exit 97; }"
+mkdir "$work/pages"
+echo old >"$work/pages/old.html"
+check "old report kept, standard output fails" 5 "topcon-view: cannot write output: No space left on device" \
+  "$run --summary --report \"$work/pages/old.html\" $sample >/dev/full; s=\$?; $kept; exit \$s"
+check "old report kept, no temporary folder" 5 "topcon-view: cannot write the report $work/pages/old.html: " \
+  "TMPDIR=\"$work/none\" $run --summary --report \"$work/pages/old.html\" $sample >/dev/null; s=\$?; $kept; exit \$s"
+check "old report kept, file size limit" 5 "topcon-view: cannot write the report $work/pages/old.html: " \
+  "ulimit -f 64 && $run --summary --report \"$work/pages/old.html\" \"$work/long.txt\" >/dev/null; s=\$?; $kept; exit \$s"
+for signal in INT TERM; do
+  status=$((128 + $(kill -l $signal)))
+  start=
+  [ $signal = INT ] && start="topcon-view: interrupted"
+  check "old report kept, SIG$signal" $status "$start" \
+    "bash -c '{ cat $sample; sleep 2; } | $run --report \"$work/pages/old.html\" - >/dev/null & p=\$!; sleep 0.5; kill -$signal \$p; wait \$p; s=\$?; $kept; exit \$s'"
+done
+check "report replaced when complete" 0 "" \
+  "$run --summary --report \"$work/pages/new.html\" $sample >/dev/null && grep -q '</html>' \"$work/pages/new.html\" && rm \"$work/pages/new.html\""
+# A report that is a FIFO waits for its reader; Ctrl-C ends the wait.
+mkfifo "$work/report.fifo"
+check "report FIFO without a reader, Ctrl-C" 130 "topcon-view: interrupted while opening the report $work/report.fifo" \
+  "timeout --preserve-status -s INT 1 $run --report \"$work/report.fifo\" $sample"
+check "report FIFO with a reader" 0 "" \
+  "cat \"$work/report.fifo\" >\"$work/from-fifo.html\" & $run --summary --report \"$work/report.fifo\" $sample >/dev/null && wait && grep -q '</html>' \"$work/from-fifo.html\""
+mkfifo "$work/control.fifo"
+check "control list FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted while reading the control list" \
+  "timeout --preserve-status -s INT 1 $run --control \"$work/control.fifo\" $sample"
+check "control list FIFO with a writer" 0 "" \
+  "cat examples/riverside-control.txt >\"$work/control.fifo\" & $run --tolerance 12 --control \"$work/control.fifo\" examples/riverside-day1.txt examples/riverside-day2.txt >/dev/null"
+check "control list from a closed standard input" 9 "topcon-view: cannot read the control list -: standard input is closed" \
+  "$run --control - $sample <&-"
+check "control list that is a device" 9 "topcon-view: cannot read the control list /dev/zero: not a regular file" \
+  "$run --control /dev/zero $sample"
+
+# Ctrl-C during the adjustment of a network of 40 000 points (a grid of one-station runs),
+# sent once the last file's totals are written: the program ends at once, in order.
+awk 'BEGIN { k = 200; print "b,2,L,G0_0,100000,"; for (x = 0; x < k; x++) for (y = 0; y < k; y++) {
+    if (x + 1 < k) printf "b,2,L,G%d_%d,0,\ng,00,14235,3012,0,0,0,G%d_%d,1\ni,00,14%03d,3012,0,0,0,G%d_%d,1\n", x, y, x, y, (x * 7 + y) % 1000, x + 1, y
+    if (y + 1 < k) printf "b,2,L,G%d_%d,0,\ng,00,14235,3012,0,0,0,G%d_%d,1\ni,00,14%03d,3012,0,0,0,G%d_%d,1\n", x, y, x, y, (x * 3 + y * 5) % 1000, x, y + 1 } }' \
+  >"$work/grid.txt"
+check "Ctrl-C during the adjustment" 130 "topcon-view: interrupted during the adjustment" \
+  "bash -c '$run --summary --adjust \"$work/grid.txt\" >\"$work/grid.out\" & p=\$!; until grep -q ^Totals \"$work/grid.out\"; do sleep 0.05; done; kill -INT \$p; wait \$p'"
+
 # The progress bar is cleared before a message of an import that stopped early.
 check "progress bar cleared" 5 "" \
   "script -qec '$run \"$work/long.txt\" >/dev/full' \"$work/typescript\" >/dev/null"
@@ -243,6 +368,11 @@ if [ -z "${TOPCON_SANITIZED:-}" ] && [[ $libraries != *libasan* && $libraries !=
     check "bounded memory, runs waiting for a later height ${form:-listing}" 0 "" \
       "ulimit -v $((20000 + 3 * size)) && exec $run $form \"$work/waiting.txt\" >/dev/null"
   done
+  # Memory enough for the import of the grid of 40 000 points (50 MB), too little for its
+  # adjustment (150 MB): the message says how far the program came, and nothing is written
+  # as a report.
+  check "no memory for the adjustment" 6 "topcon-view: out of memory during the adjustment, after line 238801 of $work/grid.txt" \
+    "ulimit -v 75000 && exec $run --summary --adjust --report \"$work/grid.html\" \"$work/grid.txt\" >/dev/null; s=\$?; [ ! -e \"$work/grid.html\" ] && exit \$s"
   check "no memory for a long record" 6 "topcon-view: $work/long-record.txt: out of memory after line 1" \
     "ulimit -v $((16000 + 2 * longest)) && exec $run --summary \"$work/long-record.txt\""
 fi

@@ -25,7 +25,8 @@ constexpr double kNoRedundancy = 1e-9;
 // rows of a column of the factor form a clique of the filled graph.
 class SelectedInverse {
  public:
-  SelectedInverse(const Eigen::SparseMatrix<double>& lower, const Eigen::VectorXd& d)
+  SelectedInverse(const Eigen::SparseMatrix<double>& lower, const Eigen::VectorXd& d,
+                  const volatile std::sig_atomic_t* stop)
       : size_(static_cast<std::size_t>(lower.cols())) {
     starts_.assign(size_ + 1, 0);
     for (std::size_t j = 0; j < size_; ++j) {
@@ -47,6 +48,7 @@ class SelectedInverse {
     diagonal_.assign(size_, 0);
     inverse_.assign(rows_.size(), 0);
     for (std::size_t j = size_; j-- > 0;) {
+      if (stop != nullptr && *stop != 0) return;
       const std::size_t begin = starts_[j], end = starts_[j + 1];
       for (std::size_t p = begin; p < end; ++p) {
         const std::size_t i = rows_[p];
@@ -316,7 +318,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       const Eigen::VectorXd dx = solver.solve(rhs);
       for (std::size_t i = 0; i < correction.size(); ++i) correction[i] = dx[static_cast<Eigen::Index>(i)];
       // The factor is of P N P'; the original unknown i is row P(i) there.
-      const SelectedInverse inverse(solver.matrixL().nestedExpression(), solver.vectorD());
+      const SelectedInverse inverse(solver.matrixL().nestedExpression(), solver.vectorD(), settings.stop);
       const auto& order = solver.permutationP().indices();
       const auto permuted = [&](std::size_t i) {
         return static_cast<std::size_t>(order[static_cast<Eigen::Index>(i)]);

@@ -3,6 +3,7 @@
 // or runs beyond the text that says where a section comes from.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ struct AdjustmentSettings {
   // A-priori standard deviation of unit weight: millimetres per square root of a
   // kilometre (or of a station).
   double sigma = 1.0;
+  // Once set (by Ctrl-C), the adjustment ends early and its result means nothing.
+  const volatile std::sig_atomic_t* stop = nullptr;
 };
 
 // The section length below which a section counts as this long for its weight (10 m): a

@@ -13,7 +13,7 @@ constexpr ExitStatusInfo kStatuses[] = {
     {ExitStatus::kOutOfMemory, "this program ran out of memory"},
     {ExitStatus::kOutsideTolerance,
      "a misclosure is outside the tolerance, a station limit is exceeded, or the adjustment's global test fails"},
-    {ExitStatus::kNotChecked, "a check was asked for and a run could not be checked"},
+    {ExitStatus::kNotChecked, "a check was asked for and a run could not be checked, or it checked nothing"},
     {ExitStatus::kBadControlList, "the control list cannot be read or has a bad line"},
     {ExitStatus::kInterrupted, "interrupted with Ctrl-C"},
 };

@@ -16,7 +16,7 @@ enum class ExitStatus : int {
   kCannotWrite = 5,
   kOutOfMemory = 6,
   kOutsideTolerance = 7,  // also: a station limit breached
-  kNotChecked = 8,        // a check was asked for and a run could not be checked
+  kNotChecked = 8,        // a check was asked for and a run could not be checked, or it checked nothing
   kBadControlList = 9,
   kInterrupted = 130,
 };

@@ -1,34 +1,28 @@
 #include "view/app/ImportSession.h"
 
-#if !defined(_WIN32)
-#include <signal.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plugin/interface/IQuorBasedMIP.h"
 #include "view/adjustment/Adjustment.h"
-#include "view/leveling/ControlList.h"
+#include "view/app/ControlFile.h"
+#include "view/app/FileClash.h"
+#include "view/app/Interrupts.h"
+#include "view/app/ReportFile.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
 #include "view/network/SectionCollector.h"
 #include "view/output/FanOutSink.h"
 #include "view/output/Forms.h"
-#include "view/report/HtmlReportWriter.h"
-#include "view/report/ReportSpool.h"
 #include "view/system/Input.h"
-#include "view/system/OutputFile.h"
 #include "view/system/PluginLibrary.h"
 #include "view/system/Terminal.h"
 #include "view/targets/BoundaryTarget.h"
@@ -39,47 +33,6 @@
 
 namespace TopconView {
 namespace {
-
-volatile std::sig_atomic_t* stopFlag = nullptr;
-extern "C" void OnInterrupt(int) {
-  if (stopFlag != nullptr) *stopFlag = 1;
-}
-
-// Ctrl-C sets the stop flag while this object lives. With `interrupting`, it also ends a
-// wait in a system call (for a FIFO's writer, or on a pipe), which then fails with EINTR
-// instead of going on.
-class InterruptScope {
- public:
-  InterruptScope(volatile std::sig_atomic_t& flag, bool interrupting) {
-    stopFlag = &flag;
-#if defined(_WIN32)
-    (void)interrupting;
-    previous_ = std::signal(SIGINT, OnInterrupt);
-#else
-    struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = interrupting ? 0 : SA_RESTART;
-    sigaction(SIGINT, &action, &previous_);
-#endif
-  }
-  ~InterruptScope() {
-#if defined(_WIN32)
-    std::signal(SIGINT, previous_);
-#else
-    sigaction(SIGINT, &previous_, nullptr);
-#endif
-  }
-  InterruptScope(const InterruptScope&) = delete;
-  InterruptScope& operator=(const InterruptScope&) = delete;
-
- private:
-#if defined(_WIN32)
-  void (*previous_)(int);
-#else
-  struct sigaction previous_;
-#endif
-};
 
 // True when this program could have `bytes` more memory now.
 bool Allocatable(std::size_t bytes) {
@@ -151,6 +104,14 @@ class Session {
         out_(out) {}
 
   ExitStatus Run();
+  // How far the program came, for a message: "after line 120 of day1.txt".
+  const std::string& Where() const { return where_; }
+  // Says what went wrong, on a line of its own.
+  void Say(const std::string& message) {
+    out_.Flush();
+    errorSink_.Write("topcon-view: " + message + "\n");
+    errorSink_.Flush();
+  }
 
  private:
   // Reads the control list into the known heights; false when it cannot be read or has a
@@ -159,23 +120,24 @@ class Session {
   // Imports file `index`; answers what came of it.
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
   // With --adjust: adjusts the sections of every file and tells the writer; answers whether
-  // a check of the adjustment failed.
-  bool AdjustNetwork(OutputSink& writer);
+  // a check of the adjustment failed, and whether it adjusted nothing (no section reaches a
+  // point of known height). Ctrl-C ends it, and nothing is told then.
+  struct AdjustOutcome {
+    bool failed = false, nothing = false;
+  };
+  AdjustOutcome AdjustNetwork(OutputSink& writer);
   // With --report: opens the report's file and spool and makes its writer; false when
-  // either cannot be made, said on standard error.
+  // either cannot be made, said on standard error (or Ctrl-C ended the wait for a FIFO's
+  // reader).
   bool OpenReport();
-  // Ends the report's file: what is buffered written, the file closed.
-  void CloseReport();
-  // The report could not be written; ReportProblem() says why.
-  bool ReportFailed() const { return (report_ && report_->Failed()) || !reportProblem_.empty(); }
-  std::string ReportProblem() const { return report_ && report_->Failed() ? report_->Problem() : reportProblem_; }
-  // Says what went wrong, on a line of its own.
-  void Say(const std::string& message) {
-    out_.Flush();
-    errorSink_.Write("topcon-view: " + message + "\n");
-    errorSink_.Flush();
+  // The report could not be written.
+  bool ReportFailed() const { return report_ && report_->Failed(); }
+  // The status of the end of the program, when Ctrl-C came after `status`.
+  ExitStatus Interrupted(ExitStatus status, const std::string& during) {
+    if (interrupted_ == 0 || status == ExitStatus::kInterrupted) return status;
+    Say("interrupted " + during);
+    return ExitStatus::kInterrupted;
   }
-
   const Options& options_;
   std::FILE* stream_;
   TextSink& errorSink_;
@@ -186,77 +148,57 @@ class Session {
   Survey survey_;
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
-  // With --report: its file, the buffer over it, its writer, and why it could not be written.
-  std::FILE* reportFile_ = nullptr;
-  std::unique_ptr<TextOutput> reportOut_;
-  std::unique_ptr<HtmlReportWriter> report_;
-  std::string reportProblem_;
+  // With --report: the page, written to its file only when it is complete.
+  std::unique_ptr<ReportFile> report_;
+  std::string where_ = "before the first file";  // how far the program came
 };
 
 bool Session::OpenReport() {
-  const std::string shown = ShownName(options_.report);
-  Result<std::FILE*> file = OpenOutputFile(options_.report);
-  if (!file) {
-    Say("cannot write the report " + shown + ": " + file.Reason());
+  report_ = std::make_unique<ReportFile>();
+  std::optional<std::string> problem;
+  {
+    const InterruptScope scope(interrupted_, true);
+    problem = report_->Open(options_, CheckDate(), &interrupted_);
+  }
+  if (interrupted_ != 0) {
+    Say("interrupted while opening the report " + ShownName(options_.report));
     return false;
   }
-  reportFile_ = *file;
-  Result<ReportSpool> spool = ReportSpool::Make();
-  if (!spool) {
-    Say("cannot write the report " + shown + ": " + spool.Reason());
-    return false;
-  }
-  reportOut_ = std::make_unique<TextOutput>(reportFile_);
-  ReportSettings settings;
-  settings.files = options_.files;
-  settings.control = options_.control;
-  settings.checks = options_.checks;
-  settings.adjust = options_.adjust;
-  settings.adjustment = options_.adjustment;
-  settings.date = CheckDate();
-  report_ = std::make_unique<HtmlReportWriter>(*reportOut_, std::move(*spool), options_.encoding, std::move(settings));
-  return true;
-}
-
-void Session::CloseReport() {
-  if (reportFile_ == nullptr) return;
-  if (reportOut_) reportOut_->Flush();
-  if (report_ && report_->Failed() && reportProblem_.empty()) reportProblem_ = report_->Problem();
-  report_.reset();  // before the buffer it writes to, and that before its file
-  reportOut_.reset();
-  if (std::fclose(reportFile_) != 0 && reportProblem_.empty()) reportProblem_ = std::strerror(errno);
-  reportFile_ = nullptr;
+  if (problem) Say("cannot write the report " + ShownName(options_.report) + ": " + *problem);
+  return !problem;
 }
 
 bool Session::ReadControl() {
   if (options_.control.empty()) return true;
   if (options_.checks.ignoreCase) survey_.known.IgnoreCase();
-  const std::string shown = ShownName(options_.control);
-  std::ifstream file(options_.control, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    Say("cannot read the control list " + shown + ": " + std::strerror(errno));
-    return false;
+  std::optional<std::string> problem;
+  {
+    const InterruptScope scope(interrupted_, true);
+    problem =
+        ReadControlFile(options_.control, options_.encoding.value_or(Encoding::kLatin1), survey_.known, &interrupted_);
   }
-  const std::string list = text.str();
-  if (const auto problem = ReadControlList(list, options_.encoding.value_or(Encoding::kLatin1), survey_.known)) {
-    Say(shown + ", " + *problem);
-    return false;
-  }
-  return true;
+  if (problem && interrupted_ == 0) Say(*problem);
+  return !problem;
 }
 
 ExitStatus Session::Run() {
   Input::ReserveStandardStreams();
   survey_.settings = options_.checks;
-  if (!ReadControl()) return ExitStatus::kBadControlList;
   const std::string path = options_.library.empty() ? PluginLibrary::DefaultPath() : options_.library;
+  if (const std::optional<std::string> clash = ReportClash(options_, path)) {
+    Say(*clash);
+    return ExitStatus::kWrongUsage;
+  }
+  // Ctrl-C from here on ends every phase in order, with its status.
+  const InterruptScope scope(interrupted_, false);
+  where_ = "while reading the control list";
+  if (!ReadControl()) return Interrupted(ExitStatus::kBadControlList, "while reading the control list");
   Result<PluginLibrary> library = PluginLibrary::Load(path);
   if (!library) {
     Say(ShownName(library.Reason()));
     return ExitStatus::kNoPlugin;
   }
+  where_ = "before the first file";
   Plugin::IQuorBasedMIP* plugin = library->Create();
   if (plugin == nullptr) {
     Say("the plug-in could not be created");
@@ -273,11 +215,11 @@ ExitStatus Session::Run() {
   std::unique_ptr<FanOutSink> both;
   if (!options_.report.empty()) {
     if (!OpenReport()) {
-      CloseReport();
+      report_.reset();
       plugin->Release();
-      return ExitStatus::kCannotWrite;
+      return interrupted_ != 0 ? ExitStatus::kInterrupted : ExitStatus::kCannotWrite;
     }
-    both = std::make_unique<FanOutSink>(*form, *report_);
+    both = std::make_unique<FanOutSink>(*form, report_->Writer());
   }
   OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
   if (options_.adjust) {
@@ -300,22 +242,36 @@ ExitStatus Session::Run() {
       status = result;
     }
   }
+  bool adjustedNothing = false;
   if (options_.adjust &&
       (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
-    if (AdjustNetwork(*writer)) ++survey_.tally.failed;
+    where_ = "during the adjustment, " + where_;
+    const AdjustOutcome outcome = AdjustNetwork(*writer);
+    if (outcome.failed) ++survey_.tally.failed;
+    adjustedNothing = outcome.nothing;
+    status = Interrupted(status, "during the adjustment");
   }
   if (status != ExitStatus::kCannotWrite) {
     writer->OnEnd();
     out_.Flush();
   }
   plugin->Release();
-  CloseReport();
-  if (status != ExitStatus::kCannotWrite && (out_.Failed() || ReportFailed())) status = ExitStatus::kCannotWrite;
+  status = Interrupted(status, "while writing the output");
+  // The report takes its file's place only when it and the output are complete.
+  const bool complete = status != ExitStatus::kCannotWrite && status != ExitStatus::kInterrupted &&
+                        status != ExitStatus::kOutOfMemory && !out_.Failed();
+  std::string reportProblem;
+  if (report_ && complete && !report_->Commit()) reportProblem = report_->Problem();
+  if (report_ && ReportFailed()) reportProblem = report_->Problem();
+  report_.reset();
+  if (status != ExitStatus::kCannotWrite && (out_.Failed() || !reportProblem.empty())) {
+    status = ExitStatus::kCannotWrite;
+  }
   if (status == ExitStatus::kCannotWrite) {
     // A reader that went away (a pipe into "head") ends the program quietly, as other
     // command-line tools do, with the same status.
     if (out_.Failed() && out_.Error() != EPIPE) Say(std::string("cannot write output: ") + std::strerror(out_.Error()));
-    if (ReportFailed()) Say("cannot write the report " + ShownName(options_.report) + ": " + ReportProblem());
+    if (!reportProblem.empty()) Say("cannot write the report " + ShownName(options_.report) + ": " + reportProblem);
     return status;
   }
   // Runs that waited for a height the last file was to give, when that file could not be
@@ -328,18 +284,35 @@ ExitStatus Session::Run() {
   if (status != ExitStatus::kImported) return status;
   if (survey_.tally.failed > 0) return ExitStatus::kOutsideTolerance;
   if (survey_.tally.notChecked > 0 && survey_.settings.Asked()) return ExitStatus::kNotChecked;
+  // A check asked for that checked nothing is no check passed.
+  const CheckTally& tally = survey_.tally;
+  if (survey_.settings.Asked() && tally.within + tally.closed + tally.failed + tally.open == 0) {
+    Say("nothing checked: no run of the files could be checked");
+    return ExitStatus::kNotChecked;
+  }
+  if (adjustedNothing) {
+    Say("nothing adjusted: no section reaches a point of known height");
+    return ExitStatus::kNotChecked;
+  }
   return status;
 }
 
-bool Session::AdjustNetwork(OutputSink& writer) {
+Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   // The control list's heights are held fixed; without one, the first height given.
   std::vector<FixedHeight> fixed;
   survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
     fixed.push_back({point, known.height, "control list line " + std::to_string(known.line)});
   });
-  const Adjustment adjustment = Adjust(sections_->MakeNetwork(std::move(fixed)), options_.adjustment);
+  AdjustmentSettings settings = options_.adjustment;
+  settings.stop = &interrupted_;
+  const Adjustment adjustment = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+  if (interrupted_ != 0) return {};  // not finished: nothing to tell
   writer.OnAdjustment(adjustment);
-  return adjustment.Failed();
+  AdjustOutcome outcome;
+  outcome.failed = adjustment.Failed();
+  outcome.nothing = std::none_of(adjustment.sections.begin(), adjustment.sections.end(),
+                                 [](const AdjustedSection& section) { return section.adjusted; });
+  return outcome;
 }
 
 ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index) {
@@ -386,6 +359,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   out_.Flush();
 
   const FileTotals& result = journal.Totals();
+  where_ = "after line " + std::to_string(result.lines) + " of " + shown;
   if (boundary.Failed()) {
     Say(shown + ": out of memory after line " + std::to_string(result.lines));
     return ExitStatus::kOutOfMemory;
@@ -417,7 +391,15 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
 
 ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors,
                       volatile std::sig_atomic_t& interrupted) {
-  return Session(options, out, errors, interrupted).Run();
+  Session session(options, out, errors, interrupted);
+  try {
+    return session.Run();
+  } catch (const std::bad_alloc&) {
+    // Outside an import (whose target ends it through the plug-in): said with how far the
+    // program came; the report's file is left as it was.
+    session.Say("out of memory " + session.Where());
+    return ExitStatus::kOutOfMemory;
+  }
 }
 
 }  // namespace TopconView

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "topcon/Version.h"
 #include "view/text/Escape.h"
@@ -19,13 +20,20 @@ struct OptionInfo {
   std::optional<std::string> (*apply)(Options& options, const std::string& value);
 };
 
-// A tolerance or a limit: a number not below zero, and nothing else.
-std::optional<double> ParseAmount(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+// Every number option's one rule: a number in decimal notation (digits, at most one
+// decimal point), not below zero and below kLargestAmount; "-0" is zero. Nothing else: no
+// exponent, no sign but that of "-0", no "inf".
+constexpr double kLargestAmount = 1e9;
+std::optional<double> ParseAmount(std::string text) {
+  if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);  // -0
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+      text.find_first_of("0123456789") == std::string::npos) {
+    return std::nullopt;
+  }
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (end != text.c_str() + text.size() || !std::isfinite(value) || value >= kLargestAmount) return std::nullopt;
+  return value + 0.0;  // never -0
 }
 
 std::optional<std::string> Tolerance(Options& options, const std::string& value, CheckSettings::Per per) {
@@ -81,10 +89,13 @@ constexpr OptionInfo kOptions[] = {
      }},
     {"--control", "FILE",
      "a control list: a point name and its height in metres per line (separated by a semicolon, a tab, a comma or "
-     "blanks); its heights are known to every file and win over the files' own",
+     "blanks); its heights are known to every file and win over the files' own. Given once; - reads standard input",
      [](Options& options, const std::string& value) -> std::optional<std::string> {
-       options.control = value;
        if (value.empty()) return std::string("--control needs a file");
+       if (!options.control.empty()) {
+         return "--control is given twice (" + options.control + " and " + value + "); one list holds every height";
+       }
+       options.control = value;
        return std::nullopt;
      }},
     {"--accept-open", "",
@@ -157,9 +168,12 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "FILE",
      "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, a "
      "table of the runs, each run's profile as a picture with its checks and points, and the adjustment; the "
-     "output form still goes to standard output",
+     "output form still goes to standard output. FILE is replaced only once the page is complete, and never when "
+     "it is a file the command reads or standard output's file",
      [](Options& options, const std::string& value) -> std::optional<std::string> {
        if (value.empty()) return std::string("--report needs a file");
+       if (value == "-") return std::string("--report needs a file: the output form goes to standard output");
+       if (!options.report.empty()) return "--report is given twice (" + options.report + " and " + value + ")";
        options.report = value;
        return std::nullopt;
      }},
@@ -263,6 +277,7 @@ std::string UsageText() {
 Command ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
   std::optional<Form> form;
+  std::set<std::string_view> given;  // the options given
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -303,6 +318,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
         value = arguments[++i];
       }
       if (const std::optional<std::string> problem = option->apply(options, value)) return WrongUsage(*problem);
+      given.insert(option->name);
       continue;
     }
     const std::optional<Form> asked = FormOfOption(name);
@@ -314,6 +330,15 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.files.empty()) return WrongUsage("no file given");
   options.form = form.value_or(Form::kListing);
+  // Options that act only with another say so rather than doing nothing.
+  for (const char* name : {"--sigma", "--weight"}) {
+    if (given.contains(name) && !options.adjust) return WrongUsage(std::string(name) + " needs --adjust");
+  }
+  if (given.contains("--decimals") && options.form != Form::kPoints) return WrongUsage("--decimals needs --points");
+  // Standard input is read once: by a data file or by the control list.
+  if (options.control == "-" && std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
+    return WrongUsage("--control - and the data file - cannot both read standard input");
+  }
   Command command;
   command.options = std::move(options);
   return command;

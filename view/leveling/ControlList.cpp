@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "view/text/Escape.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
 }
 
@@ -50,6 +51,16 @@ std::optional<double> Height(std::string_view text) {
   return value;
 }
 
+// A height field meant as a number: it holds a digit, or is a number word ("nan", "-inf").
+// A header's height field is none of these ("height m").
+bool NumberLike(std::string_view text) {
+  if (text.find_first_of("0123456789") != std::string_view::npos) return true;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  std::string word;
+  for (const char c : text) word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return word == "nan" || word == "inf" || word == "infinity";
+}
+
 // `name` in the files' code page: UTF-8 turned into it; other bytes as they are. None when
 // a character has no byte in the code page.
 std::optional<std::string> InCodePage(std::string_view name, Encoding encoding) {
@@ -73,35 +84,82 @@ std::optional<std::string> InCodePage(std::string_view name, Encoding encoding) 
 
 }  // namespace
 
-std::optional<std::string> ReadControlList(std::string_view text, Encoding encoding, KnownHeights& known) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
-  KnownHeights read = known;
-  bool first = true;
-  std::int64_t number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string_view> fields = Fields(line);
-    const std::optional<double> height = fields.size() >= 2 ? Height(fields[1]) : std::nullopt;
-    const bool header = first;
-    first = false;
-    if (!height && header) continue;
-    const std::string at = "line " + std::to_string(number) + ": ";
-    if (fields.empty() || fields[0].empty()) return at + "no point name";
-    if (fields.size() < 2 || fields[1].empty()) return at + "no height for " + ShownName(std::string(fields[0]));
-    if (!height) return at + "height \"" + ShownName(std::string(fields[1])) + "\" is not a number in metres";
-    const std::optional<std::string> name = InCodePage(fields[0], encoding);
-    if (!name) return at + ShownName(std::string(fields[0])) + " has a character the code page lacks";
-    if (!read.AddControl(*name, *height, number)) {
-      return at + ShownName(std::string(fields[0])) + " is given another height on line " +
-             std::to_string(read.Find(*name)->line);
+ControlListReader::ControlListReader(Encoding encoding, KnownHeights& known)
+    : encoding_(encoding), known_(known), read_(known) {}
+
+std::optional<std::string> ControlListReader::Feed(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size() && !problem_;) {
+    if (afterCr_ && bytes[at] == '\n') ++at;  // the LF of a CR LF
+    afterCr_ = false;
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    const std::string_view part = bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (!tooLong_ && line_.size() + part.size() > kLongestLine) {
+      tooLong_ = true;
+      line_.clear();
+      line_.shrink_to_fit();
     }
+    if (!tooLong_) line_ += part;
+    if (end == std::string_view::npos) break;
+    afterCr_ = bytes[end] == '\r';
+    at = end + 1;
+    Line(line_);
+    line_.clear();
+    tooLong_ = false;
+    ++number_;
   }
-  known = std::move(read);
-  return std::nullopt;
+  return problem_;
+}
+
+std::optional<std::string> ControlListReader::End() {
+  if (!problem_ && (!line_.empty() || tooLong_)) Line(line_);
+  line_.clear();
+  if (!problem_) known_ = std::move(read_);
+  return problem_;
+}
+
+void ControlListReader::Line(std::string_view whole) {
+  const std::string at = "line " + std::to_string(number_) + ": ";
+  if (tooLong_) {
+    problem_ = at + "longer than " + std::to_string(kLongestLine) + " bytes";
+    return;
+  }
+  if (number_ == 1 && whole.substr(0, 3) == "\xEF\xBB\xBF") whole.remove_prefix(3);  // a byte order mark
+  const std::string_view line = Trim(whole);
+  if (line.empty() || line.front() == '#') return;
+  const std::vector<std::string_view> fields = Fields(line);
+  const bool header = !started_;
+  started_ = true;
+  if (header && (fields.size() < 2 || !NumberLike(fields[1]))) return;
+  if (fields.empty() || fields[0].empty()) {
+    problem_ = at + "no point name";
+    return;
+  }
+  if (fields.size() < 2 || fields[1].empty()) {
+    problem_ = at + "no height for " + ShownName(std::string(fields[0]));
+    return;
+  }
+  const std::optional<double> height = Height(fields[1]);
+  if (!height) {
+    problem_ = at + "height \"" + ShownName(std::string(fields[1])) + "\" is not a number in metres";
+    return;
+  }
+  if (std::fabs(*height) > kHighest) {
+    problem_ = at + "height " + ShownName(std::string(fields[1])) + " m is beyond any point on the earth";
+    return;
+  }
+  const std::optional<std::string> name = InCodePage(fields[0], encoding_);
+  if (!name) {
+    problem_ = at + ShownName(std::string(fields[0])) + " has a character the code page lacks";
+  } else if (!read_.AddControl(*name, *height, number_)) {
+    problem_ = at + ShownName(std::string(fields[0])) + " is given another height on line " +
+               std::to_string(read_.Find(*name)->line);
+  }
+}
+
+std::optional<std::string> ReadControlList(std::string_view text, Encoding encoding, KnownHeights& known) {
+  ControlListReader reader(encoding, known);
+  if (auto problem = reader.Feed(text)) return problem;
+  return reader.End();
 }
 
 }  // namespace TopconView

@@ -8,12 +8,15 @@
 //
 // Fields are separated by a semicolon, a tab, a comma, or blanks, whichever the line
 // holds first in that order; the name is the first field, the height in metres (with a
-// decimal point) the second, further fields are remarks. A line beginning with '#' is a
-// comment; an empty line is skipped; a first line whose height is no number is a header.
+// decimal point) the second, further fields are remarks. Lines end in LF, CR LF or CR
+// alone. A line beginning with '#' is a comment; an empty line is skipped. The first line
+// that is neither is a header when its height field holds no digit and is no number word
+// ("nan", "inf"): "point;height m" is a header, "BM1;100,05" and "BM1;1e2" are bad lines.
 // Names are UTF-8 (turned into the data files' code page, so that they match the files'
 // names) or, when they are not UTF-8, that code page's bytes already.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +26,43 @@
 
 namespace TopconView {
 
-// Adds every point of the list `text` to `known`. Answers the first bad line, said in
-// words with its line number ("line 4: height \"12,5\" is not a number"); nothing is
-// added to `known` then.
+// Reads a control list as its bytes come, a line at a time, so that its memory is one line
+// however long the list: Feed() the bytes in pieces of any size, then End(). The first bad
+// line ends the reading; nothing is added to `known` unless End() finds none.
+class ControlListReader {
+ public:
+  // A line longer than this (bytes, without its end) is a bad line: no office writes one,
+  // and its memory is so bounded.
+  static constexpr std::size_t kLongestLine = 64 * 1024;
+  // A height further from zero than this (metres) is a bad line: no point on the earth is,
+  // and the differences of heights stay finite.
+  static constexpr double kHighest = 1e7;
+
+  ControlListReader(Encoding encoding, KnownHeights& known);
+
+  // Reads `bytes`; answers the first bad line, said in words with its line number ("line
+  // 4: height \"12,5\" is not a number in metres"). Once one is found, nothing more is read.
+  std::optional<std::string> Feed(std::string_view bytes);
+  // The list ends: its last line is read, and its heights are added to `known` when no line
+  // was bad. Answers the first bad line.
+  std::optional<std::string> End();
+
+ private:
+  void Line(std::string_view line);
+
+  Encoding encoding_;
+  KnownHeights& known_;
+  KnownHeights read_;
+  std::string line_;      // the line read so far
+  bool afterCr_ = false;  // the last byte was a CR: a LF next ends no line of its own
+  bool started_ = false;  // a line that is no comment has been read: no header any more
+  bool tooLong_ = false;  // the current line is longer than kLongestLine
+  std::int64_t number_ = 1;
+  std::optional<std::string> problem_;
+};
+
+// Adds every point of the whole list `text` to `known`, as ControlListReader reads it.
+// Answers the first bad line; nothing is added to `known` then.
 std::optional<std::string> ReadControlList(std::string_view text, Encoding encoding, KnownHeights& known);
 
 }  // namespace TopconView

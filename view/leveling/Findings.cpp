@@ -56,6 +56,12 @@ Finding NegativeDistance(std::int64_t line, double distance) {
   return finding;
 }
 
+Finding ImpossibleDistance(std::int64_t line, double distance, double longest) {
+  Finding finding = Make(FindingKind::kImpossibleDistance, line, distance, longest);
+  finding.text = "distance " + Fixed(distance, 2, " m") + ", longer than any sight (1 km)";
+  return finding;
+}
+
 Finding LongSight(std::int64_t line, double distance, double limit) {
   Finding finding = Make(FindingKind::kLongSight, line, distance, limit);
   finding.text = "sight " + Fixed(distance, 2, " m") + ", longer than " + Fixed(limit, 2, " m");

@@ -34,6 +34,8 @@ struct Finding {
 
 Finding DistanceMissing(std::int64_t line);
 Finding NegativeDistance(std::int64_t line, double distance);
+// A distance longer than any sight of a level can be (`longest`, metres).
+Finding ImpossibleDistance(std::int64_t line, double distance, double longest);
 Finding LongSight(std::int64_t line, double distance, double limit);
 Finding LowReading(std::int64_t line, double reading, double limit);
 // The spread of a point's repeated readings within a station, in millimetres.

@@ -137,6 +137,8 @@ void RunReduction::CheckSight(const Point& point) {
     checks_.Add(DistanceMissing(point.line));
   } else if (measured && *point.distance < 0) {
     checks_.Add(NegativeDistance(point.line, *point.distance));
+  } else if (measured && *point.distance > kLongestSight) {
+    checks_.Add(ImpossibleDistance(point.line, *point.distance, kLongestSight));
   }
   if (settings_.maxSight && point.distance && Beyond(*point.distance, *settings_.maxSight, 2)) {
     checks_.Add(LongSight(point.line, *point.distance, *settings_.maxSight));
@@ -164,11 +166,12 @@ void RunReduction::Readings::Add(const Point& point) {
   readings += reading;
   ++count;
   line = point.line;
-  if (point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
+  if (point.distance && std::isfinite(*point.distance) && *point.distance >= 0 && *point.distance <= kLongestSight) {
     distances += *point.distance;
     ++distanceCount;
   } else {
     badDistance = point.line;
+    badDistanceFar = point.distance && *point.distance > kLongestSight;
   }
 }
 
@@ -211,8 +214,11 @@ void RunReduction::Close() {
   }
   ++sectionStations_;
   sectionLength_ += backsightDistance + foresightDistance;
-  if (badDistance_ == 0)
-    badDistance_ = backsights_.badDistance != 0 ? backsights_.badDistance : foresights_.badDistance;
+  if (badDistance_ == 0) {
+    const Readings& bad = backsights_.badDistance != 0 ? backsights_ : foresights_;
+    badDistance_ = bad.badDistance;
+    badDistanceFar_ = bad.badDistanceFar;
+  }
   const std::int64_t line = foresights_.line;
   Release(instrument, height);
   known_ = foresight_;
@@ -266,7 +272,8 @@ Closure RunReduction::Section(double height) const {
   closure.lengthKm = sectionLength_ / 1000;
   closure.stations = sectionStations_;
   if (settings_.tolerance && settings_.per == CheckSettings::Per::kKilometre && badDistance_ != 0) {
-    closure.unchecked = "distance missing or negative at line " + std::to_string(badDistance_);
+    closure.unchecked = (badDistanceFar_ ? "distance beyond 1 km at line " : "distance missing or negative at line ") +
+                        std::to_string(badDistance_);
   }
   return closure;
 }

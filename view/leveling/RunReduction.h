@@ -40,6 +40,9 @@ class RunReduction {
   // Points wait while their station is open, since its foresight decides their heights;
   // a station of more sights than this ends the reduction, so that memory stays bounded.
   static constexpr std::size_t kMaxStationPoints = 10000;
+  // No sight of a level is longer (metres): a distance beyond is a note, as a negative one
+  // is, and the section's length is not known.
+  static constexpr double kLongestSight = 1000;
 
   // Points go on to `out`, in the order they come, each with its reduced height.
   RunReduction(LevelingSink& out, const CheckSettings& settings, KnownHeights& known)
@@ -84,6 +87,7 @@ class RunReduction {
   double sectionLength_ = 0;
   std::int64_t sectionStations_ = 0;
   std::int64_t badDistance_ = 0;  // line of a missing or negative distance in the section; 0 none
+  bool badDistanceFar_ = false;   // that distance is beyond kLongestSight
   bool totalImbalanceSaid_ = false;
   std::optional<Closure> pending_;  // the last section closed; the run's closure if no station follows
   mutable std::int64_t sectionCount_ = 0;
@@ -104,6 +108,7 @@ class RunReduction {
     std::int64_t count = 0, distanceCount = 0;  // no readings: the station has no such sight yet
     std::int64_t line = 0;                      // of the last reading
     std::int64_t badDistance = 0;               // line of a missing or negative distance
+    bool badDistanceFar = false;                // that distance is beyond kLongestSight
 
     void Add(const Point& point);
     double Mean() const { return readings / static_cast<double>(count); }

@@ -43,8 +43,7 @@ void AppendMisclosure(std::string& out, const Closure& closure) {
   out += closure.knownBy + " as ";
   Metres(out, closure.known, 4);
   out += ": misclosure ";
-  if (closure.misclosure >= 0) out += '+';
-  AppendFixed(out, closure.misclosure, 1);
+  AppendRounded(out, closure.misclosure, 1, true);
   out += " mm";
   if (!closure.unchecked.empty()) {
     out += ": NOT CHECKED, " + closure.unchecked;

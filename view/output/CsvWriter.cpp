@@ -123,8 +123,7 @@ void CsvWriter::OnFileEnd(const ReducedFile& file) {
 
 void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind) {
   std::string check = "misclosure ";
-  if (closure.misclosure >= 0) check += '+';
-  AppendFixed(check, closure.misclosure, 1);
+  AppendRounded(check, closure.misclosure, 1, true);
   check += " mm";
   if (!closure.unchecked.empty()) {
     check += ", not checked: " + closure.unchecked;

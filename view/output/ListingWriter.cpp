@@ -151,7 +151,7 @@ void ListingWriter::OnPoint(const Point& point) {
   number(5, point.distance);
   number(6, point.height);
   cell_.clear();
-  if (point.reduced) AppendFixed(cell_, *point.reduced, 4);
+  if (point.reduced) AppendRounded(cell_, *point.reduced, 4);
   row.Cell(7, cell_, cell_.size());
   cell_.clear();
   AppendCommit(cell_, point);

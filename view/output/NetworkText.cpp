@@ -16,12 +16,12 @@ void Cell(std::string& out, std::string_view text, std::size_t width) {
   out.append(text.size() < width ? width - text.size() : 1, ' ');
 }
 
-// `value` with `decimals`, right-aligned in `width`.
+// `value` with `decimals`, right-aligned in `width`; wider, it stands one blank after what
+// comes before, so that cells never run together.
 void Right(std::string& out, double value, int decimals, std::size_t width, bool sign = false) {
   std::string text;
-  if (sign && value >= 0) text += '+';
-  AppendFixed(text, value, decimals);
-  if (text.size() < width) out.append(width - text.size(), ' ');
+  AppendRounded(text, value, decimals, sign);
+  out.append(text.size() < width ? width - text.size() : 1, ' ');
   out += text;
 }
 

@@ -92,11 +92,11 @@ void PointListWriter::OnEnd() {
     const KnownHeight* control = known_ != nullptr ? known_->Find(entry.name) : nullptr;
     if (control != nullptr && !control->control) control = nullptr;
     if (control != nullptr) {
-      AppendFixed(row, control->height, decimals_);
+      AppendRounded(row, control->height, decimals_);
     } else if ((entry.adjusted || entry.distributed) && entry.height) {
-      AppendFixed(row, *entry.height, decimals_);
+      AppendRounded(row, *entry.height, decimals_);
     } else if (entry.count > 0) {
-      AppendFixed(row, entry.mean, decimals_);
+      AppendRounded(row, entry.mean, decimals_);
     }
     row += ',';
     if (entry.adjusted && entry.sigma) AppendFixed(row, *entry.sigma, 2);

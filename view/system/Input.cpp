@@ -75,6 +75,8 @@ std::string Copy(int from, int to, const volatile std::sig_atomic_t* stop, Start
 
 }  // namespace
 
+bool Input::StandardInputClosed() { return standardInputClosed; }
+
 std::string_view ByteOrderMarkOf(std::string_view start) {
   if (start.starts_with("\xEF\xBB\xBF")) return "UTF-8";
   if (start.starts_with("\xFF\xFE")) return "UTF-16LE";

@@ -24,6 +24,8 @@ class Input {
   // input, or written as the output). A closed standard input is then an error to read,
   // a closed standard output a failed write. Called once, before anything is opened.
   static void ReserveStandardStreams();
+  // Standard input was closed when ReserveStandardStreams() looked.
+  static bool StandardInputClosed();
 
   // The input `name` names, or why it cannot be imported, as the C library words it ("No
   // such file or directory"), or "not a regular file" for a device or a socket. Waiting

@@ -134,4 +134,12 @@ void AppendFixed(std::string& out, double value, int decimals) {
   out.append(digits, end);
 }
 
+void AppendRounded(std::string& out, double value, int decimals, bool sign) {
+  std::string text;
+  AppendFixed(text, value, decimals);
+  if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+  if (sign && std::isfinite(value) && !text.starts_with('-')) out += '+';
+  out += text;
+}
+
 }  // namespace TopconView

@@ -30,4 +30,8 @@ std::string_view FormatNumber(char (&buffer)[32], double value);
 // AppendNumber.
 void AppendFixed(std::string& out, double value, int decimals);
 
+// AppendFixed for a reader: a value that rounds to zero is written as zero ("0.0", never
+// "-0.0"); with `sign`, a value not below zero as written gets a '+' ("+0.0", "-0.4").
+void AppendRounded(std::string& out, double value, int decimals, bool sign = false);
+
 }  // namespace TopconView

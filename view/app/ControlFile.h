@@ -1,0 +1,22 @@
+// The control list named on the command line (--control), read into the known heights as
+// its bytes come, so that its memory is one line however big the file.
+#pragma once
+
+#include <csignal>
+#include <optional>
+#include <string>
+
+#include "view/leveling/KnownHeights.h"
+#include "view/text/CodePages.h"
+
+namespace TopconView {
+
+// Reads the control list `name` (a regular file or a FIFO; "-" for standard input) into
+// `known`. Answers what went wrong, said in words with the list's name as shown: "cannot
+// read the control list NAME: REASON" ("Is a directory", "not a regular file"), or "NAME,
+// line 4: ..." for a bad line; nothing is added to `known` then. Reading stops, with the
+// reason "interrupted", once `stop` is set.
+std::optional<std::string> ReadControlFile(const std::string& name, Encoding encoding, KnownHeights& known,
+                                           const volatile std::sig_atomic_t* stop);
+
+}  // namespace TopconView

@@ -1,0 +1,19 @@
+// The report's target against everything else the command reads or writes: a report
+// written over its own data file, the control list, the plug-in library or the output form
+// would destroy it. Compared by the file itself (after symbolic and hard links), before
+// anything is opened.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "view/app/Options.h"
+
+namespace TopconView {
+
+// What the report of `options` would overwrite, said in words with both names as shown
+// ("--report day1.txt would overwrite the data file day1.txt"); none when it overwrites nothing.
+// `library` is the plug-in library's path. A device (/dev/null) clashes with nothing.
+std::optional<std::string> ReportClash(const Options& options, const std::string& library);
+
+}  // namespace TopconView
