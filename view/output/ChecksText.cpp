@@ -95,6 +95,7 @@ void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Enco
     }
   }
   out += '\n';
+  if (!checks.corrections.empty()) out += "   readings corrected for " + checks.corrections + '\n';
   output.Written();
   if (checks.startHeight && !checks.startFrom.empty() && checks.startFrom != "the run start record") {
     out += "   start height of ";

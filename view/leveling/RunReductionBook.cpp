@@ -1,0 +1,108 @@
+// The level book's part of the reduction: each sight's station, height of collimation and
+// rise as the station's points are passed on, the two height differences of a station
+// read twice, and the full arithmetic check that covers intermediate sights.
+#include <cmath>
+
+#include "view/leveling/RunReduction.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+std::string Fixed(double value, int decimals, const char* unit) {
+  std::string text;
+  AppendFixed(text, value, decimals);
+  return text + unit;
+}
+
+// "+0.1234 m", "-0.1234 m"
+std::string Signed(double value, int decimals, const char* unit) {
+  return (value >= 0 ? "+" : "") + Fixed(value, decimals, unit);
+}
+
+// `value` beyond `limit`, both as printed with `decimals`.
+bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
+
+std::optional<double> Plus(std::optional<double> a, double b) {
+  return a ? std::optional<double>(*a + b) : std::nullopt;
+}
+
+}  // namespace
+
+// Passes the open station's points on: backsights at the known height, foresights at
+// `foresight`, intermediates at the instrument's height minus their reading. Each sight's
+// rise is from the station's previous sight: the backsight's mean, then each intermediate
+// sight in turn; a repeated foresight has the rise of its mean.
+std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> instrument,
+                                   std::optional<double> foresight) {
+  double previous = backsights_.count > 0 ? backsights_.Mean() : 0;
+  std::optional<double> foresightRise;
+  std::int64_t intermediates = 0;
+  const auto count = [&](double rise, std::optional<double> reduced) {
+    if (station == 0) return;  // no station closes: its sights are in no sum
+    (rise >= 0 ? checks_.riseSum : checks_.fallSum) += std::abs(rise);
+    if (instrument && reduced) {
+      checks_.collimationSum += *instrument;
+      checks_.reducedSum += *reduced;
+    }
+  };
+  for (Point& point : held_) {
+    const bool counted = !point.code.empty() && point.committed && point.reading;
+    if (counted && point.kind == kBacksight && point.name == backsight_) {
+      point.reduced = knownHeight_;
+    } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
+      point.reduced = foresight;
+      if (!foresightRise) {
+        foresightRise = previous - foresights_.Mean();
+        count(*foresightRise, foresight);
+      }
+      point.rise = foresightRise;
+    } else if (counted && point.kind == kIntermediate) {
+      const double reading = Readings::Used(point);
+      point.reduced = Plus(instrument, -reading);
+      point.rise = previous - reading;
+      previous = reading;
+      ++intermediates;
+      if (station != 0) checks_.intermediateSum += reading;
+      count(*point.rise, point.reduced);
+    }
+    if (counted) {
+      point.station = station;
+      point.collimation = instrument;
+    }
+    out_.OnPoint(point);
+  }
+  held_.clear();
+  open_ = false;
+  return intermediates;
+}
+
+void RunReduction::CompareDifferences(Station& station) {
+  if (backsights_.count < 2 || foresights_.count < 2) return;
+  station.firstDifference = backsights_.first - foresights_.first;
+  station.secondDifference = backsights_.second - foresights_.second;
+  const double apart = std::abs(*station.firstDifference - *station.secondDifference) * 1000;
+  if (settings_.maxStationDifferenceMm && Beyond(apart, *settings_.maxStationDifferenceMm, 1)) {
+    Find(station.line, "station differences " + Signed(*station.firstDifference, 4, " m") + " and " +
+                           Signed(*station.secondDifference, 4, " m") + " part by " + Fixed(apart, 1, " mm") +
+                           ", more than " + Fixed(*settings_.maxStationDifferenceMm, 1, " mm"));
+  }
+}
+
+void RunReduction::CheckArithmetic() {
+  if (checks_.stations == 0) return;
+  if (!checks_.RiseFallHolds()) {
+    std::string text = "arithmetic check fails: rises " + Fixed(checks_.riseSum, 4, " m") + " - falls " +
+                       Fixed(checks_.fallSum, 4, " m") + " is not backsights - foresights " +
+                       Signed(checks_.backsightSum - checks_.foresightSum, 4, " m");
+    Find(bookLine_, std::move(text));
+  }
+  if (!checks_.CollimationHolds()) {
+    Find(bookLine_, "arithmetic check fails: heights of collimation " + Fixed(checks_.collimationSum, 4, " m") +
+                        " - intermediate sights " + Fixed(checks_.intermediateSum, 4, " m") + " - foresights " +
+                        Fixed(checks_.foresightSum, 4, " m") + " is not the reduced levels " +
+                        Fixed(checks_.reducedSum, 4, " m"));
+  }
+}
+
+}  // namespace TopconView
