@@ -102,6 +102,27 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
   EXPECT_TRUE(checks.findings.empty());
 }
 
+// An intermediate sight read after the foresight (B F I) is written before the change point,
+// as a level book has it: B 1.4 -> S1 0.9 is a rise of 0.5, S1 -> TP1 1.1 a fall of 0.2,
+// and the station's rises and falls add up to B - F = +0.3.
+TEST(LevelBook, AnIntermediateSightReadAfterTheForesightComesBeforeItInTheBook) {
+  const RecordingSink journal = TopconView::Record(
+      "b,0,L,BM1,100,\n"
+      "g,00,14000,2000,,,,BM1,1\n"
+      "i,00,11000,5000,,,,TP1,1\n"
+      "k,00,9000,3500,,,,S1,1\n");
+  const auto& run = journal.runs[0];
+  EXPECT_NEAR(*AtLine(run, 3).rise, -0.2, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 4).rise, 0.5, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 4).reduced, 100.5, 1e-9);
+  const auto& checks = run.end.checks;
+  EXPECT_NEAR(checks.riseSum, 0.5, 1e-9);
+  EXPECT_NEAR(checks.fallSum, 0.2, 1e-9);
+  EXPECT_TRUE(checks.RiseFallHolds());
+  EXPECT_TRUE(checks.CollimationHolds());
+  EXPECT_TRUE(checks.findings.empty());
+}
+
 // The two forms of the full check fail on sums that disagree by more than rounding.
 TEST(LevelBook, TheFullArithmeticCheckFailsOnSumsThatDisagree) {
   TopconView::RunChecks checks;

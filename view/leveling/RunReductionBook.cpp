@@ -31,11 +31,20 @@ std::optional<double> Plus(std::optional<double> a, double b) {
 
 // Passes the open station's points on: backsights at the known height, foresights at
 // `foresight`, intermediates at the instrument's height minus their reading. Each sight's
-// rise is from the station's previous sight: the backsight's mean, then each intermediate
-// sight in turn; a repeated foresight has the rise of its mean.
+// rise is from the station's previous sight in the book's order: the backsight's mean, each
+// intermediate sight in turn, the foresight's mean last (as a level book writes an
+// intermediate sight read after the foresight before the change point), so that the rises
+// and falls of a station add up to its backsight minus its foresight. A repeated foresight
+// has the rise of its mean.
 std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> instrument,
                                    std::optional<double> foresight) {
   double previous = backsights_.count > 0 ? backsights_.Mean() : 0;
+  double lastIntermediate = previous;  // the sight before the foresight in the book's order
+  for (const Point& point : held_) {
+    if (!point.code.empty() && point.committed && point.reading && point.kind == kIntermediate) {
+      lastIntermediate = Readings::Used(point);
+    }
+  }
   std::optional<double> foresightRise;
   std::int64_t intermediates = 0;
   const auto count = [&](double rise, std::optional<double> reduced) {
@@ -53,7 +62,7 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
     } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
       point.reduced = foresight;
       if (!foresightRise) {
-        foresightRise = previous - foresights_.Mean();
+        foresightRise = lastIntermediate - foresights_.Mean();
         count(*foresightRise, foresight);
       }
       point.rise = foresightRise;
