@@ -64,7 +64,7 @@ void RunReduction::Add(const Point& point) {
     Take(point);  // no part in the reduction
     return;
   }
-  if (Corrects(settings_) && point.distance && std::isfinite(*point.distance)) {
+  if (Corrects(settings_) && point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
     Point corrected = point;
     corrected.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
     return Sight(corrected);
