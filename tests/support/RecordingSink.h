@@ -23,12 +23,14 @@ struct RecordedRun {
   RunHeader header;
   std::vector<Point> points;
   ReducedRun end;
+  std::vector<Station> stations;  // as the reduction closed them
 };
 
 class RecordingSink final : public LevelingSink {
  public:
-  void OnRun(const RunHeader& run) override { runs.push_back({run, {}, {}}); }
+  void OnRun(const RunHeader& run) override { runs.push_back({run, {}, {}, {}}); }
   void OnPoint(const Point& point) override { runs.back().points.push_back(point); }
+  void OnStation(const Station& station) override { runs.back().stations.push_back(station); }
   void OnRunEnd(const ReducedRun& run) override { runs.back().end = run; }
   void OnFileEnd(const ReducedFile& end) override {
     static_cast<FileTotals&>(totals) = end;

@@ -56,6 +56,15 @@ std::optional<std::string> Limit(std::optional<double>& limit, const char* name,
   return std::nullopt;
 }
 
+// A number that may be negative (an angle), and nothing else.
+std::optional<double> ParseSigned(const std::string& text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    const std::optional<double> value = ParseAmount(text.substr(1));
+    return value && text[0] == '-' ? std::optional(-*value) : value;
+  }
+  return ParseAmount(text);
+}
+
 // A whole number from `low` to `high`, and nothing else.
 std::optional<int> ParseCount(const std::string& text, int low, int high) {
   if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -128,6 +137,33 @@ constexpr OptionInfo kOptions[] = {
     {"--min-reading", "M", "the lowest staff reading in metres",
      [](Options& options, const std::string& value) {
        return Limit(options.checks.minReading, "--min-reading", value);
+     }},
+    {"--max-station-difference", "MM",
+     "the largest difference between the two height differences of a station read twice (B F F B or B B F F), in "
+     "millimetres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxStationDifferenceMm, "--max-station-difference", value);
+     }},
+    {"--collimation", "ARCSEC",
+     "correct each reading for the collimation error of the level, the line of sight's inclination in seconds of "
+     "arc from a two-peg test (positive: it rises): by -d tan(c), d the sight's distance",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.checks.collimationArcsec = ParseSigned(value);
+       if (!options.checks.collimationArcsec) return "--collimation needs seconds of arc, not " + value;
+       return std::nullopt;
+     }},
+    {"--curvature", "",
+     "correct each reading for the earth's curvature and refraction: by -(1 - k) d^2 / 2R, R = 6 371 000 m",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.checks.curvature = true;
+       return std::nullopt;
+     }},
+    {"--refraction", "K", "the coefficient of refraction k for --curvature, 0 to 1; default 0.13",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<double> k = ParseAmount(value);
+       if (!k || *k > 1) return "--refraction needs a number from 0 to 1, not " + value;
+       options.checks.refraction = *k;
+       return std::nullopt;
      }},
     {"--adjust", "",
      "after the last file, adjust the runs of every file as one network by least squares: sections between the "

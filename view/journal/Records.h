@@ -28,6 +28,11 @@ struct Point {
   std::optional<double> reduced;            // metres: the height the leveling reduction gives it, once it has
   bool start = false;                       // the run's starting point, from its run start record
   bool repeated = false;  // the reduction: a sight the double-reading order repeats (B B, F F, B F F B then B)
+  // The level book, as the reduction gives it to a sight of a station:
+  std::optional<double> corrected;    // metres: the reading as corrected for the instrument and the earth, if asked
+  std::int64_t station = 0;           // the station's number within the run; 0 outside any station
+  std::optional<double> collimation;  // metres: the station's height of collimation
+  std::optional<double> rise;  // metres: from the station's previous sight (negative: a fall); none for a backsight
 };
 
 // A run as its start record makes it.

@@ -17,9 +17,19 @@ struct CheckSettings {
   std::optional<double> maxTotalImbalance;  // metres: the same, accumulated over the run
   std::optional<double> maxSpreadMm;        // millimetres: between repeated readings of one point in a station
   std::optional<double> minReading;         // metres: the lowest staff reading
+  // millimetres: between the two height differences of a station read twice (B F F B, B B F F)
+  std::optional<double> maxStationDifferenceMm;
+
+  // The corrections of the readings, each off unless given (ReadingCorrection).
+  std::optional<double> collimationArcsec;  // the line of sight's inclination, positive when it rises
+  bool curvature = false;                   // the earth's curvature and refraction
+  double refraction = 0.13;                 // the coefficient of refraction k
 
   // A check was asked for: a run that cannot be checked then fails the invocation.
-  bool Asked() const { return tolerance || maxSight || maxImbalance || maxTotalImbalance || maxSpreadMm || minReading; }
+  bool Asked() const {
+    return tolerance || maxSight || maxImbalance || maxTotalImbalance || maxSpreadMm || minReading ||
+           maxStationDifferenceMm;
+  }
 };
 
 }  // namespace TopconView

@@ -1,5 +1,6 @@
 #include "view/leveling/Checks.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace TopconView {
@@ -18,6 +19,21 @@ bool RunChecks::ArithmeticHolds() const {
   // Each station rounds once or twice; a thousandth of a millimetre is far beyond that.
   constexpr double kRounding = 1e-6;
   return std::abs((backsightSum - foresightSum) - (*endHeight - *startHeight)) <= kRounding;
+}
+
+bool RunChecks::RiseFallHolds() const {
+  constexpr double kRounding = 1e-6;
+  const double risen = riseSum - fallSum;
+  if (std::abs(risen - (backsightSum - foresightSum)) > kRounding) return false;
+  return !startHeight || !endHeight || std::abs(risen - (*endHeight - *startHeight)) <= kRounding;
+}
+
+bool RunChecks::CollimationHolds() const {
+  if (!startHeight) return true;
+  // The sums grow with the heights and the number of sights, and their rounding with them:
+  // a thousandth of a millimetre, or a part in 10^14 of the sum when that is more.
+  const double rounding = std::max(1e-6, std::abs(collimationSum) * 1e-14);
+  return std::abs((collimationSum - intermediateSum - foresightSum) - reducedSum) <= rounding;
 }
 
 void RunChecks::Add(Finding finding) {

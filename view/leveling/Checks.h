@@ -99,6 +99,14 @@ struct RunChecks {
   double foresightDistance = 0;
   double backsightSum = 0;  // metres, sum over stations of each mean reading
   double foresightSum = 0;
+  // The full arithmetic check, which covers intermediate sights too: the sums of the level
+  // book's columns over the stations that closed.
+  double intermediateSum = 0;       // metres: every intermediate reading
+  double riseSum = 0;               // metres: the rises from sight to sight within stations
+  double fallSum = 0;               // metres: the falls, positive
+  double collimationSum = 0;        // metres: each height of collimation times the sights reduced from it
+  double reducedSum = 0;            // metres: the reduced levels of those sights
+  std::string corrections;          // the reading corrections applied, in words; empty: none
   SharedName startPoint, endPoint;  // the first and last point of known relative height
   std::optional<double> startHeight, endHeight;
   std::string startFrom;           // where the start height comes from: "the run start record", "control list line 3"
@@ -121,6 +129,13 @@ struct RunChecks {
   // The arithmetic check: the sum of backsight means minus foresight means equals the
   // end height minus the start height, up to rounding.
   bool ArithmeticHolds() const;
+  // The full arithmetic check in the rise and fall form: the rises minus the falls equal
+  // the backsights minus the foresights, and the end height minus the start height.
+  bool RiseFallHolds() const;
+  // The same in the height-of-collimation form: each height of collimation times the
+  // sights reduced from it, minus the intermediate and foresight readings, equals the sum
+  // of those sights' reduced levels. Holds trivially without heights.
+  bool CollimationHolds() const;
   void Add(Finding finding);
   void AddSection(Closure section);
 };

@@ -11,6 +11,12 @@ std::string Fixed(double value, int decimals, const char* unit) {
   return text + unit;
 }
 
+std::string Signed(double value, int decimals, const char* unit) {
+  std::string text = value >= 0 ? "+" : "";
+  AppendFixed(text, value, decimals);
+  return text + unit;
+}
+
 constexpr bool Fails(FindingKind kind) {
   switch (kind) {
 #define FINDING(kind, name, fails) \
@@ -92,6 +98,29 @@ Finding Imbalance(std::int64_t line, double imbalance, double backsight, double 
 Finding TotalImbalance(std::int64_t line, double total, double limit) {
   Finding finding = Make(FindingKind::kTotalImbalance, line, total, limit);
   finding.text = "accumulated imbalance " + Fixed(total, 2, " m") + ", more than " + Fixed(limit, 2, " m");
+  return finding;
+}
+
+Finding StationDifference(std::int64_t line, double first, double second, double apartMm, double limitMm) {
+  Finding finding = Make(FindingKind::kStationDifference, line, apartMm, limitMm);
+  finding.text = "station differences " + Signed(first, 4, " m") + " and " + Signed(second, 4, " m") + " part by " +
+                 Fixed(apartMm, 1, " mm") + ", more than " + Fixed(limitMm, 1, " mm");
+  return finding;
+}
+
+Finding RiseFallCheck(std::int64_t line, double rises, double falls, double difference) {
+  Finding finding = Make(FindingKind::kRiseFallCheck, line, rises - falls, difference);
+  finding.text = "arithmetic check fails: rises " + Fixed(rises, 4, " m") + " - falls " + Fixed(falls, 4, " m") +
+                 " is not backsights - foresights " + Signed(difference, 4, " m");
+  return finding;
+}
+
+Finding CollimationCheck(std::int64_t line, double collimations, double intermediates, double foresights,
+                         double reduced) {
+  Finding finding = Make(FindingKind::kCollimationCheck, line, collimations - intermediates - foresights, reduced);
+  finding.text = "arithmetic check fails: heights of collimation " + Fixed(collimations, 4, " m") +
+                 " - intermediate sights " + Fixed(intermediates, 4, " m") + " - foresights " +
+                 Fixed(foresights, 4, " m") + " is not the reduced levels " + Fixed(reduced, 4, " m");
   return finding;
 }
 

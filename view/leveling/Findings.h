@@ -42,6 +42,13 @@ Finding LowReading(std::int64_t line, double reading, double limit);
 Finding Spread(std::int64_t line, std::string_view point, double spreadMm, double limitMm);
 Finding Imbalance(std::int64_t line, double imbalance, double backsight, double foresight, double limit);
 Finding TotalImbalance(std::int64_t line, double total, double limit);
+// A double-reading station whose two height differences part by `apartMm`.
+Finding StationDifference(std::int64_t line, double first, double second, double apartMm, double limitMm);
+// The level book's arithmetic check in its two forms, where it fails: rises - falls
+// against backsights - foresights; heights of collimation against reduced levels.
+Finding RiseFallCheck(std::int64_t line, double rises, double falls, double difference);
+Finding CollimationCheck(std::int64_t line, double collimations, double intermediates, double foresights,
+                         double reduced);
 // A run start record's height `given` (by `givenBy`) of a point known at `used` (from
 // `usedBy`), which the run is reduced from.
 Finding TwoHeights(std::int64_t line, std::string_view point, double given, std::string_view givenBy, double used,

@@ -6,6 +6,7 @@
 #include "view/journal/Records.h"
 #include "view/leveling/Checks.h"
 #include "view/leveling/LateClosures.h"
+#include "view/leveling/Station.h"
 
 namespace TopconView {
 
@@ -44,6 +45,8 @@ class LevelingSink {
   // Told just before OnPoint for a sight inside a section of the network, when the network
   // is collected; a sink that keeps no heights ignores it.
   virtual void OnPlace(const SectionPlace&) {}
+  // A station closed, told after its points; a sink that keeps no level book ignores it.
+  virtual void OnStation(const Station&) {}
   virtual void OnRunEnd(const ReducedRun& run) = 0;
   virtual void OnFileEnd(const ReducedFile& file) = 0;
   // True once the sink cannot take more (its output failed): the import then stops.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "view/leveling/ReadingCorrection.h"
 #include "view/leveling/Sections.h"
 #include "view/text/NumberText.h"
 
@@ -33,7 +34,9 @@ void RunReduction::Begin(const RunHeader& run) {
   knownHeight_.reset();
   open_ = false;
   lastCounted_ = 0;
+  bookLine_ = 0;
   held_.clear();
+  checks_.corrections = CorrectionsText(settings_);
   // Sights before any run start record, or a run whose start point has no name: the
   // first backsight begins the run, its height unknown.
   if (run.line != 0 && !run.startPoint.empty()) known_ = SharedName(run.startPoint);
@@ -55,6 +58,15 @@ void RunReduction::Add(const Point& point) {
     Take(point);  // no part in the reduction
     return;
   }
+  if (Corrects(settings_) && point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
+    Point corrected = point;
+    corrected.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
+    return Sight(corrected);
+  }
+  Sight(point);
+}
+
+void RunReduction::Sight(const Point& point) {
   CheckSight(point);
   bool repeated = false;
   switch (point.kind) {
@@ -160,7 +172,8 @@ void RunReduction::Open(const SharedName& point) {
 }
 
 void RunReduction::Readings::Add(const Point& point) {
-  const double reading = *point.reading;
+  const double reading = Used(point);
+  if (count < 2) (count == 0 ? first : second) = reading;
   lowest = count == 0 ? reading : std::min(lowest, reading);
   highest = count == 0 ? reading : std::max(highest, reading);
   readings += reading;
@@ -220,7 +233,24 @@ void RunReduction::Close() {
     badDistanceFar_ = bad.badDistanceFar;
   }
   const std::int64_t line = foresights_.line;
-  Release(instrument, height);
+  Station station;
+  station.number = checks_.stations;
+  station.line = bookLine_ = std::max(backsights_.line, foresights_.line);
+  station.backsight = backsight_;
+  station.foresight = foresight_;
+  station.backsightReading = backsight;
+  station.foresightReading = foresight;
+  station.backsightCount = backsights_.count;
+  station.foresightCount = foresights_.count;
+  station.backsightDistance = backsightDistance;
+  station.foresightDistance = foresightDistance;
+  station.collimation = instrument;
+  station.difference = backsight - foresight;
+  station.imbalance = imbalance;
+  station.accumulated = total;
+  CompareDifferences(station);
+  station.intermediates = Release(station.number, instrument, height);
+  out_.OnStation(station);
   known_ = foresight_;
   knownHeight_ = height;
   checks_.endPoint = foresight_;
@@ -278,24 +308,6 @@ Closure RunReduction::Section(double height) const {
   return closure;
 }
 
-// Passes the open station's points on: backsights at the known height, foresights at
-// `foresight`, intermediates at the instrument's height minus their reading.
-void RunReduction::Release(std::optional<double> instrument, std::optional<double> foresight) {
-  for (Point& point : held_) {
-    const bool counted = !point.code.empty() && point.committed && point.reading;
-    if (counted && point.kind == kBacksight && point.name == backsight_) {
-      point.reduced = knownHeight_;
-    } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
-      point.reduced = foresight;
-    } else if (counted && point.kind == kIntermediate) {
-      point.reduced = Plus(instrument, -*point.reading);
-    }
-    out_.OnPoint(point);
-  }
-  held_.clear();
-  open_ = false;
-}
-
 void RunReduction::Reject(const Point& point, const std::string& problem) {
   // A name keyed another way than the point it must be ("bm103" for BM103) is the usual
   // cause: say so.
@@ -320,13 +332,14 @@ void RunReduction::Flush() {
     Close();
   } else {
     // Backsights alone: the instrument's height is known, no station is complete.
-    Release(Plus(knownHeight_, backsights_.Mean()), std::nullopt);
+    Release(0, Plus(knownHeight_, backsights_.Mean()), std::nullopt);
   }
 }
 
 RunChecks RunReduction::End() {
   if (open_ && foresights_.count == 0) checks_.unfinished = backsights_.line;
   Flush();
+  CheckArithmetic();
   if (pending_) {
     if (sectionStations_ == 0) {
       checks_.closure = std::move(*pending_);  // the run ends on the known point

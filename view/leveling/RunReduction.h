@@ -20,6 +20,11 @@
 // only (with a control list) is not judged here: it is the head of a chain, judged after
 // the last file. The station limits asked for are checked sight by sight and station by
 // station, each breach a finding with its line.
+//
+// Each closed station is told (LevelingSink::OnStation) after its points, and each sight
+// gets its station's number, height of collimation and rise, as a level book shows them.
+// With corrections asked for, each reading with a distance is corrected
+// (ReadingCorrection) before anything else uses it.
 #pragma once
 
 #include <cstdint>
@@ -57,13 +62,21 @@ class RunReduction {
 
  private:
   void Open(const SharedName& point);
-  void Take(const Point& point);  // holds a point, or passes it on when no station is open
+  void Sight(const Point& point);  // a sight the reduction takes, its reading corrected if asked
+  void Take(const Point& point);   // holds a point, or passes it on when no station is open
   void Close();
   // Ends the open station: closes it when it has its foresight, else passes its points on.
   void Flush();
   // Ends the reduction at a sight the rules do not cover, and passes it on.
   void Reject(const Point& point, const std::string& problem);
-  void Release(std::optional<double> instrument, std::optional<double> foresight);
+  // Passes the open station's points on, with their heights and their level book's
+  // columns; `station` is the number of the station that closes, 0 when none does.
+  // Answers the number of intermediate sights.
+  std::int64_t Release(std::int64_t station, std::optional<double> instrument, std::optional<double> foresight);
+  // The station's two height differences when it was read twice, against their limit.
+  void CompareDifferences(Station& station);
+  // The full arithmetic check at the run's end: a breach is a finding.
+  void CheckArithmetic();
   // The run's start height, once its start point is named: the record's, or the known one.
   void StartAt(const SharedName& point, std::optional<double> recordHeight, std::int64_t line);
   // `name` as one of the names the run holds already, so that each is kept once.
@@ -92,6 +105,7 @@ class RunReduction {
   std::optional<Closure> pending_;  // the last section closed; the run's closure if no station follows
   mutable std::int64_t sectionCount_ = 0;
   std::int32_t lastCounted_ = 0;  // the kind of the last sight the reduction took
+  std::int64_t bookLine_ = 0;     // the last line of the last station closed
 
   LevelingSink& out_;
   RunChecks checks_;
@@ -105,12 +119,15 @@ class RunReduction {
   struct Readings {
     double readings = 0, distances = 0;
     double lowest = 0, highest = 0;
+    double first = 0, second = 0;               // the first two readings, for a station read twice
     std::int64_t count = 0, distanceCount = 0;  // no readings: the station has no such sight yet
     std::int64_t line = 0;                      // of the last reading
     std::int64_t badDistance = 0;               // line of a missing or negative distance
     bool badDistanceFar = false;                // that distance is beyond kLongestSight
 
     void Add(const Point& point);
+    // The reading the reduction uses: corrected, when corrections are asked for.
+    static double Used(const Point& point) { return point.corrected ? *point.corrected : *point.reading; }
     double Mean() const { return readings / static_cast<double>(count); }
     double MeanDistance() const { return distanceCount > 0 ? distances / static_cast<double>(distanceCount) : 0; }
   };

@@ -43,6 +43,7 @@ class SectionCollector final : public LevelingSink {
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
+  void OnStation(const Station& station) override { out_.OnStation(station); }
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override { out_.OnFileEnd(file); }
   bool Failed() const override { return out_.Failed(); }

@@ -131,6 +131,10 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
   } else {
     said(CheckLine::kFact);
   }
+  if (!checks.corrections.empty()) {
+    out += "readings corrected for " + checks.corrections;
+    said(CheckLine::kFact);
+  }
   if (checks.startHeight && !checks.startFrom.empty() && checks.startFrom != "the run start record") {
     out += "start height of ";
     put(checks.startPoint);

@@ -91,10 +91,14 @@ void CsvWriter::OnPoint(const Point& point) {
   out_.Written();
 }
 
-// The checks of a run, after its points: a row per section, per finding, and its verdict,
-// each with its text in the check column.
+// The checks of a run, after its points: a row naming the reading corrections (when any
+// were asked for), a row per section, per finding, and its verdict, each with its text in
+// the check column.
 void CsvWriter::OnRunEnd(const ReducedRun& run) {
   line_.clear();
+  if (!run.checks.corrections.empty()) {
+    Row(prefix_, 0, "corrections", {}, std::nullopt, std::nullopt, "readings corrected for " + run.checks.corrections);
+  }
   for (const Closure& section : run.checks.sections) ClosureRow(prefix_, section, "section");
   if (run.checks.closure) ClosureRow(prefix_, *run.checks.closure, "closure");
   for (const Finding& finding : run.checks.findings) {

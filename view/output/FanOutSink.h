@@ -29,6 +29,10 @@ class FanOutSink final : public OutputSink {
     form_.OnPlace(place);
     second_.OnPlace(place);
   }
+  void OnStation(const Station& station) override {
+    form_.OnStation(station);
+    second_.OnStation(station);
+  }
   void OnRunEnd(const ReducedRun& run) override {
     form_.OnRunEnd(run);
     second_.OnRunEnd(run);

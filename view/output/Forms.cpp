@@ -1,5 +1,6 @@
 #include "view/output/Forms.h"
 
+#include "view/output/BookWriter.h"
 #include "view/output/CsvWriter.h"
 #include "view/output/JsonLinesWriter.h"
 #include "view/output/JsonWriter.h"
@@ -26,6 +27,10 @@ constexpr FormInfo kForms[] = {
      "one row per point name (CSV), for CAD and GIS: its height (with --adjust from the adjustment, a point inside "
      "a section with its share of the section's correction; else the mean of its reduced heights), standard "
      "deviation and how it was determined"},
+    {Form::kBook, "--book",
+     "the level book: per run its sights station by station with backsight, intermediate and foresight readings, "
+     "distances, rises and falls, heights of collimation and reduced levels, each station's difference and "
+     "imbalance, and the full arithmetic check; then the run's checks"},
 };
 
 }  // namespace
@@ -61,6 +66,8 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional
       return std::make_unique<CsvWriter>(out, encoding, csvGuard);
     case Form::kTrace:
       return std::make_unique<TraceWriter>(out, encoding);
+    case Form::kBook:
+      return std::make_unique<BookWriter>(out, encoding);
     case Form::kPoints:
       return std::make_unique<PointListWriter>(out, encoding, decimals, csvGuard, known);
   }

@@ -16,7 +16,7 @@
 
 namespace TopconView {
 
-enum class Form { kListing, kSummary, kJson, kJsonLines, kCsv, kTrace, kPoints };
+enum class Form { kListing, kSummary, kJson, kJsonLines, kCsv, kTrace, kPoints, kBook };
 
 struct FormInfo {
   Form form;

@@ -1,5 +1,6 @@
 #include "view/output/JsonLinesWriter.h"
 
+#include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
 
@@ -25,6 +26,18 @@ void JsonLinesWriter::OnPoint(const Point& point) {
   line += ", ";
   Members members(line, &out_);
   AppendJsonPoint(members, point, *run_, encoding_);
+  line += "}\n";
+  out_.Written();
+}
+
+void JsonLinesWriter::OnStation(const Station& station) {
+  std::string& line = out_.Buffer();
+  line += "{\"type\": \"station\", ";
+  line += prefix_;
+  out_.Written();
+  line += ", ";
+  Members members(line, &out_);
+  AppendJsonStation(members, station, encoding_);
   line += "}\n";
   out_.Written();
 }

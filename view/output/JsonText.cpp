@@ -47,6 +47,10 @@ void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run,
       .Optional("distance", point.distance)
       .Optional("height", point.height)
       .Optional("reduced", point.reduced)
+      .Optional("corrected", point.corrected)
+      .Optional("station", point.station != 0 ? std::optional(point.station) : std::nullopt)
+      .Optional("collimationHeight", point.collimation)
+      .Optional("rise", point.rise)
       .Bool("committed", point.committed)
       .Optional("committedAt", point.committedAt);
   if (point.warning.empty()) {
@@ -140,7 +144,19 @@ void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encodi
   } else {
     members.Plain("startHeightFrom", ToUtf8(checks.startFrom, encoding));
   }
-  members.Bool("arithmeticCheck", checks.ArithmeticHolds());
+  members.Bool("arithmeticCheck", checks.ArithmeticHolds())
+      .Number("intermediateSum", checks.intermediateSum)
+      .Number("riseSum", checks.riseSum)
+      .Number("fallSum", checks.fallSum)
+      .Number("collimationSum", checks.collimationSum)
+      .Number("reducedSum", checks.reducedSum)
+      .Bool("riseFallCheck", checks.RiseFallHolds())
+      .Bool("collimationCheck", checks.CollimationHolds());
+  if (checks.corrections.empty()) {
+    members.Raw("corrections", "null");
+  } else {
+    members.Plain("corrections", checks.corrections);
+  }
   if (checks.notUnderstood == 0) {
     members.Raw("notUnderstoodAt", "null").Raw("problem", "null");
   } else {

@@ -1,5 +1,6 @@
 #include "view/output/JsonWriter.h"
 
+#include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
 
@@ -37,16 +38,31 @@ void JsonWriter::OnRun(const RunHeader& run) {
 
 void JsonWriter::OnPoint(const Point& point) {
   std::string& line = out_.Buffer();
+  if (pointOpen_) line += '}';
   line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
   Members members(line, &out_);
   AppendJsonPoint(members, point, *run_, encoding_);
-  line += '}';
+  pointOpen_ = true;  // closed by what follows, after the station it ends, if any
+  out_.Written();
+}
+
+// A station is told after its points: its record goes on its last point, as "stationEnd".
+void JsonWriter::OnStation(const Station& station) {
+  if (!pointOpen_) return;
+  std::string& line = out_.Buffer();
+  line += ", \"stationEnd\": {";
+  Members members(line, &out_);
+  AppendJsonStation(members, station, encoding_);
+  line += "}}";
+  pointOpen_ = false;
   out_.Written();
 }
 
 void JsonWriter::OnRunEnd(const ReducedRun& run) {
   std::string& line = out_.Buffer();
+  if (pointOpen_) line += '}';
+  pointOpen_ = false;
   line += firstPoint_ ? "],\n     " : "\n     ],\n     ";
   Members members(line);
   AppendRunCounts(members, run);

@@ -23,6 +23,7 @@ class JsonWriter final : public OutputSink {
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
+  void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& totals) override;
   void OnAdjustment(const Adjustment& adjustment) override;
@@ -35,6 +36,7 @@ class JsonWriter final : public OutputSink {
   const RunHeader* run_ = nullptr;  // the current run
   bool firstRun_ = true;
   bool firstPoint_ = true;
+  bool pointOpen_ = false;  // the last point's object is not closed yet: a station may end on it
 };
 
 }  // namespace TopconView

@@ -155,6 +155,10 @@ void ListingWriter::OnPoint(const Point& point) {
   row.Cell(7, cell_, cell_.size());
   cell_.clear();
   AppendCommit(cell_, point);
+  if (point.corrected && *point.corrected != *point.reading) {  // the reading the reduction used
+    cell_ += "  corrected ";
+    AppendFixed(cell_, *point.corrected, 5);
+  }
   row.Cell(8, cell_, cell_.size());
   row.AppendTo(line);
   if (!point.warning.empty()) {

@@ -45,6 +45,8 @@ void PointTable::Keep(Kept& kept, const Point& point) const {
   row.committedAt = point.committedAt;
   row.warning.assign(point.warning, 0, kWarningBytes);
   row.reduced = point.reduced;
+  row.collimation = point.collimation;
+  row.rise = point.rise;
   row.start = point.start;
   row.repeated = point.repeated;
   kept.nameSize = name.size();
@@ -65,7 +67,12 @@ void PointTable::AppendRow(std::string& out, const Kept& kept) const {
   Cell(out, point.reading);
   Cell(out, point.distance);
   Cell(out, point.height);
+  // The level book's columns: the station's height of collimation, the sight's rise.
   out += "<td>";
+  AppendOptional(out, point.collimation, 4);
+  out += "</td><td>";
+  AppendOptional(out, point.rise, 4);
+  out += "</td><td>";
   AppendOptional(out, point.reduced, 4);
   out += "</td><td>";
   AppendCommit(out, point);
@@ -73,7 +80,7 @@ void PointTable::AppendRow(std::string& out, const Kept& kept) const {
   if (!point.warning.empty()) {
     std::string warning;
     AppendWarning(warning, point);
-    out += "<tr class=\"warning\"><td colspan=\"9\">";
+    out += "<tr class=\"warning\"><td colspan=\"11\">";
     AppendHtmlOfShown(out, std::string_view(warning).substr(0, kWarningBytes));
     out += "</td></tr>";
   }
@@ -83,13 +90,14 @@ void PointTable::AppendTo(std::string& out) const {
   if (count_ == 0) return;
   out +=
       "<table class=\"points\"><thead><tr><th>line</th><th>code</th><th>kind</th><th>point</th><th>reading m</th>"
-      "<th>distance m</th><th>height m</th><th>reduced m</th><th>commit</th></tr></thead><tbody>";
+      "<th>distance m</th><th>height m</th><th>collimation m</th><th>rise m</th>"
+      "<th>reduced m</th><th>commit</th></tr></thead><tbody>";
   const auto count = static_cast<std::size_t>(count_);
   for (std::size_t i = 0; i < std::min(count, kHead); ++i) AppendRow(out, head_[i]);
   if (count > kHead) {
     const std::size_t kept = std::min(count - kHead, kTail);
     if (count > kHead + kept) {
-      out += "<tr class=\"cut\"><td colspan=\"9\">";
+      out += "<tr class=\"cut\"><td colspan=\"11\">";
       AppendInteger(out, static_cast<std::int64_t>(count - kHead - kept));
       out += " points not shown here (the listing, CSV and JSON have every point)</td></tr>";
     }

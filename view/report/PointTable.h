@@ -1,7 +1,8 @@
 // A run's table of points in the report, bounded whatever the run's length: the first
 // kHead points as rows when they come, the last kTail points kept to be made rows at the
 // run's end, and between them a row that says how many are not shown. The columns are
-// the listing's; names longer than kNameBytes are cut (with their length said).
+// the listing's, with the level book's height of collimation and rise; names longer than
+// kNameBytes are cut (with their length said).
 #pragma once
 
 #include <array>

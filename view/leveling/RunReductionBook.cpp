@@ -1,0 +1,101 @@
+// The level book's part of the reduction: each sight's station, height of collimation and
+// rise as the station's points are passed on, the two height differences of a station
+// read twice, and the full arithmetic check that covers intermediate sights.
+#include <cmath>
+
+#include "view/leveling/RunReduction.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+// `value` beyond `limit`, both as printed with `decimals`.
+bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
+
+std::optional<double> Plus(std::optional<double> a, double b) {
+  return a ? std::optional<double>(*a + b) : std::nullopt;
+}
+
+}  // namespace
+
+// Passes the open station's points on: backsights at the known height, foresights at
+// `foresight`, intermediates at the instrument's height minus their reading. Each sight's
+// rise is from the station's previous sight in the book's order: the backsight's mean, each
+// intermediate sight in turn, the foresight's mean last (as a level book writes an
+// intermediate sight read after the foresight before the change point), so that the rises
+// and falls of a station add up to its backsight minus its foresight. A repeated foresight
+// has the rise of its mean.
+std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> instrument,
+                                   std::optional<double> foresight) {
+  double previous = backsights_.count > 0 ? backsights_.Mean() : 0;
+  double lastIntermediate = previous;  // the sight before the foresight in the book's order
+  for (const Point& point : held_) {
+    if (!point.code.empty() && point.committed && point.reading && point.kind == kIntermediate) {
+      lastIntermediate = Readings::Used(point);
+    }
+  }
+  std::optional<double> foresightRise;
+  std::int64_t intermediates = 0;
+  const auto count = [&](double rise, std::optional<double> reduced) {
+    if (station == 0) return;  // no station closes: its sights are in no sum
+    (rise >= 0 ? checks_.riseSum : checks_.fallSum) += std::abs(rise);
+    if (instrument && reduced) {
+      checks_.collimationSum += *instrument;
+      checks_.reducedSum += *reduced;
+    }
+  };
+  for (Point& point : held_) {
+    const bool counted = !point.code.empty() && point.committed && point.reading;
+    if (counted && point.kind == kBacksight && point.name == backsight_) {
+      point.reduced = knownHeight_;
+    } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
+      point.reduced = foresight;
+      if (!foresightRise) {
+        foresightRise = lastIntermediate - foresights_.Mean();
+        count(*foresightRise, foresight);
+      }
+      point.rise = foresightRise;
+    } else if (counted && point.kind == kIntermediate) {
+      const double reading = Readings::Used(point);
+      point.reduced = Plus(instrument, -reading);
+      point.rise = previous - reading;
+      previous = reading;
+      ++intermediates;
+      if (station != 0) checks_.intermediateSum += reading;
+      count(*point.rise, point.reduced);
+    }
+    if (counted) {
+      point.station = station;
+      point.collimation = instrument;
+    }
+    out_.OnPoint(point);
+  }
+  held_.clear();
+  open_ = false;
+  return intermediates;
+}
+
+void RunReduction::CompareDifferences(Station& station) {
+  if (backsights_.count < 2 || foresights_.count < 2) return;
+  station.firstDifference = backsights_.first - foresights_.first;
+  station.secondDifference = backsights_.second - foresights_.second;
+  const double apart = std::abs(*station.firstDifference - *station.secondDifference) * 1000;
+  if (settings_.maxStationDifferenceMm && Beyond(apart, *settings_.maxStationDifferenceMm, 1)) {
+    checks_.Add(StationDifference(station.line, *station.firstDifference, *station.secondDifference, apart,
+                                  *settings_.maxStationDifferenceMm));
+  }
+}
+
+void RunReduction::CheckArithmetic() {
+  if (checks_.stations == 0) return;
+  if (!checks_.RiseFallHolds()) {
+    checks_.Add(
+        RiseFallCheck(bookLine_, checks_.riseSum, checks_.fallSum, checks_.backsightSum - checks_.foresightSum));
+  }
+  if (!checks_.CollimationHolds()) {
+    checks_.Add(CollimationCheck(bookLine_, checks_.collimationSum, checks_.intermediateSum, checks_.foresightSum,
+                                 checks_.reducedSum));
+  }
+}
+
+}  // namespace TopconView

@@ -1,0 +1,31 @@
+// One station of a run as a level book keeps it: its backsight and foresight (the means of
+// repeated readings), its intermediate sights counted, the height of collimation, the
+// difference, the imbalance of its distances and the imbalance accumulated over the run.
+// Told once the station closes, after its points.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "view/leveling/SharedName.h"
+
+namespace TopconView {
+
+struct Station {
+  std::int64_t number = 0;  // 1-based within the run
+  std::int64_t line = 0;    // of its last reading
+  SharedName backsight, foresight;
+  double backsightReading = 0;  // metres: the mean of the backsight's readings, as the reduction uses them
+  double foresightReading = 0;
+  std::int64_t backsightCount = 0, foresightCount = 0, intermediates = 0;
+  double backsightDistance = 0;  // metres: the mean of the backsight's distances
+  double foresightDistance = 0;
+  std::optional<double> collimation;  // metres: the height of collimation; unknown without a start height
+  double difference = 0;              // metres: backsight - foresight, the rise (negative: a fall) of the station
+  double imbalance = 0;               // metres: backsight - foresight distance
+  double accumulated = 0;             // metres: the imbalance summed over the run up to this station
+  // A station read twice (B F F B or B B F F): its first and second height differences.
+  std::optional<double> firstDifference, secondDifference;
+};
+
+}  // namespace TopconView

@@ -1,0 +1,170 @@
+#include "view/output/BookWriter.h"
+
+#include <algorithm>
+
+#include "view/output/ChecksText.h"
+#include "view/output/PointText.h"
+#include "view/text/Escape.h"
+#include "view/text/NumberText.h"
+
+namespace TopconView {
+namespace {
+
+// The columns: width, and whether the cell aligns right.
+struct Column {
+  std::size_t width;
+  bool right;
+};
+enum : std::size_t { kStation, kLine, kPoint, kBack, kInter, kFore, kDistance, kRise, kFall, kCollim, kReduced };
+constexpr Column kColumns[] = {{4, true}, {6, true}, {14, false}, {9, true},  {9, true}, {9, true},
+                               {8, true}, {9, true}, {9, true},   {10, true}, {10, true}};
+constexpr const char* kHeadings[] = {"stn",    "line",   "point",  "back m",   "inter m",  "fore m",
+                                     "dist m", "rise m", "fall m", "collim m", "reduced m"};
+
+// Characters, not bytes, so that UTF-8 names keep the columns straight.
+std::size_t Width(std::string_view cell) {
+  return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void Cell(std::string& line, std::size_t column, std::string_view cell) {
+  const std::size_t width = Width(cell);
+  const std::size_t padding = kColumns[column].width > width ? kColumns[column].width - width : 0;
+  line.append(kColumns[column].right ? padding + 2 : 2, ' ');
+  line += cell;
+  if (!kColumns[column].right) line.append(padding, ' ');
+}
+
+std::string Fixed(std::optional<double> value, int decimals) {
+  std::string text;
+  if (value) AppendFixed(text, *value, decimals);
+  return text;
+}
+
+std::string Signed(double value, int decimals) { return (value >= 0 ? "+" : "") + Fixed(value, decimals); }
+
+// Ends a table line: without blanks at its end, with its line end.
+void EndLine(std::string& line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  line += '\n';
+}
+
+const char* Holds(bool holds) { return holds ? "holds" : "FAILS"; }
+
+}  // namespace
+
+void BookWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t count) {
+  if (begun_) out_ << '\n';
+  begun_ = true;
+  if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
+  file_ = ShownName(info.file);
+  out_ << "Level book of " << file_ << '\n';
+}
+
+void BookWriter::OnRun(const RunHeader& run) {
+  run_ = &run;
+  line_ = "\nRun " + std::to_string(run.number) + ": \"" + ForDisplay(run.name, encoding_) + "\"\n";
+  if (run.line == 0) {
+    line_ += "   sights before the first run start record\n";
+  } else {
+    line_ += "   line " + std::to_string(run.line) + ", run mode " + std::to_string(run.mode) + '\n';
+  }
+  out_ << line_;
+  headed_ = false;
+  lastStation_ = 0;
+}
+
+void BookWriter::Head() {
+  if (headed_) return;
+  headed_ = true;
+  std::string& line = out_.Buffer();
+  line += ' ';
+  for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i]);
+  line += "  remark";
+  EndLine(line);
+  out_.Written();
+}
+
+void BookWriter::OnPoint(const Point& point) {
+  Head();
+  std::string& line = out_.Buffer();
+  line += ' ';
+  const bool counted = point.station != 0 || point.collimation;  // a sight of a station
+  // The station's number on its first row.
+  const bool first = point.station != 0 && point.station != lastStation_;
+  if (first) lastStation_ = point.station;
+  Cell(line, kStation, first ? std::to_string(point.station) : std::string());
+  Cell(line, kLine, std::to_string(point.line));
+  Cell(line, kPoint, ForDisplay(point.start && !run_->startPoint.empty() ? run_->startPoint : point.name, encoding_));
+  const std::optional<double> reading = point.corrected ? point.corrected : point.reading;
+  for (const auto& [column, kind] : {std::pair{kBack, kBacksight}, {kInter, kIntermediate}, {kFore, kForesight}}) {
+    Cell(line, column, point.kind == kind ? Fixed(reading, 4) : std::string());
+  }
+  Cell(line, kDistance, point.start ? std::string() : Fixed(point.distance, 2));
+  const std::optional<double> rise = point.rise;
+  Cell(line, kRise, rise && *rise >= 0 ? Fixed(*rise, 4) : std::string());
+  Cell(line, kFall, rise && *rise < 0 ? Fixed(-*rise, 4) : std::string());
+  Cell(line, kCollim, point.kind == kBacksight ? Fixed(point.collimation, 4) : std::string());
+  Cell(line, kReduced, Fixed(point.reduced, 4));
+  std::string remark;
+  if (point.start) remark = "start";
+  if (point.corrected && point.reading && *point.corrected != *point.reading) {
+    remark += "read " + Fixed(point.reading, 4);
+  }
+  if (!point.start && !point.committed) remark += remark.empty() ? "not committed" : ", not committed";
+  if (!point.start && !counted && point.committed) remark += remark.empty() ? "not reduced" : ", not reduced";
+  if (!remark.empty()) line += "  " + remark;
+  EndLine(line);
+  if (!point.warning.empty()) {
+    line += "   ";
+    AppendWarning(line, point);
+    line += '\n';
+  }
+  out_.Written();
+}
+
+void BookWriter::OnStation(const Station& station) {
+  std::string& line = out_.Buffer();
+  line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
+          " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
+  if (station.firstDifference && station.secondDifference) {
+    line += "; read twice: " + Signed(*station.firstDifference, 4) + " m and " + Signed(*station.secondDifference, 4) +
+            " m, " + Fixed(std::abs(*station.firstDifference - *station.secondDifference) * 1000, 1) + " mm apart";
+  }
+  line += '\n';
+  out_.Written();
+}
+
+void BookWriter::OnRunEnd(const ReducedRun& run) {
+  if (!headed_) out_ << "   no points\n";
+  const RunChecks& checks = run.checks;
+  if (checks.stations > 0) {
+    // The full arithmetic check, first as rises and falls, then by heights of collimation.
+    line_ = "   backsights " + Fixed(checks.backsightSum, 4) + " m, intermediate sights " +
+            Fixed(checks.intermediateSum, 4) + " m, foresights " + Fixed(checks.foresightSum, 4) + " m\n";
+    line_ += "   rises " + Fixed(checks.riseSum, 4) + " m - falls " + Fixed(checks.fallSum, 4) +
+             " m = " + Signed(checks.riseSum - checks.fallSum, 4) + " m = backsights - foresights " +
+             Signed(checks.backsightSum - checks.foresightSum, 4) + " m";
+    if (checks.startHeight && checks.endHeight) {
+      line_ += " = last - first reduced level " + Signed(*checks.endHeight - *checks.startHeight, 4) + " m";
+    }
+    line_ += std::string(": rise and fall check ") + Holds(checks.RiseFallHolds()) + '\n';
+    if (checks.startHeight) {
+      line_ += "   heights of collimation " + Fixed(checks.collimationSum, 4) + " m - intermediate sights " +
+               Fixed(checks.intermediateSum, 4) + " m - foresights " + Fixed(checks.foresightSum, 4) +
+               " m = reduced levels " + Fixed(checks.reducedSum, 4) + " m: height of collimation check " +
+               Holds(checks.CollimationHolds()) + '\n';
+    }
+    out_ << line_;
+  }
+  WriteChecks(out_, checks, encoding_);
+}
+
+void BookWriter::OnFileEnd(const ReducedFile& file) {
+  line_.clear();
+  line_ += '\n';
+  AppendVerdicts(line_, file);
+  out_ << line_;
+  WriteFileEnd(out_, file, "   run", file_, encoding_, true);
+}
+
+}  // namespace TopconView
