@@ -137,10 +137,11 @@ const NetworkCase kNetworks[] = {
     // +3 mm spread over its 4 km: v(AB) = +0.75, v(BC) = +1.5, v(AC) = -0.75 (against the
     // loop's direction); the spur to D takes none. B = 11.00075, C = 11.50225, D = 11.80225.
     // dof = 4 - 3 = 1; v'Pv = 0.5625 + 2.25/2 + 0.5625 = 2.25, sigma0 = 1.5. Qxx: B and C
-    // each 1 * 3 / 4 = 0.75 (two paths in parallel), D 0.75 + 1 = 1.75: sigma = 1.299038,
-    // 1.299038, 1.984313. In a single loop r = length / 4, w = misclosure / (sigma0 sqrt 4)
-    // = 3 / (1 * 2) = 1.5 in the loop's direction; the spur has r = 0 and no w.
-    // 2.25 <= 3.841: passes.
+    // each 1 * 3 / 4 = 0.75 (two paths in parallel): sigma = 1.5 sqrt 0.75 = 1.299038. In a
+    // single loop r = length / 4, w = misclosure / (sigma0 sqrt 4) = 3 / (1 * 2) = 1.5 in the
+    // loop's direction; the spur C-D has r = 0 and no w, and D is a spur: C's variance
+    // as adjusted plus the a-priori 1 mm over its 1 km, sqrt(1.5^2 0.75 + 1) = sqrt 2.6875
+    // = 1.639360. 2.25 <= 3.841: passes.
     {"one redundant section",
      {{{"A", 10.0, "control"}},
       {S("A", "B", 1.000, 1.0), S("B", "C", 0.500, 2.0), S("C", "D", 0.300, 1.0), S("A", "C", 1.503, 1.0)}},
@@ -148,7 +149,7 @@ const NetworkCase kNetworks[] = {
      {{"A", Determination::kFixed, 10.0, std::nullopt},
       {"B", Determination::kAdjusted, 11.00075, 1.2990381},
       {"C", Determination::kAdjusted, 11.50225, 1.2990381},
-      {"D", Determination::kAdjusted, 11.80225, 1.9843135}},
+      {"D", Determination::kSpur, 11.80225, 1.6393596}},
      {{true, 0.75, 0.25, 1.5}, {true, 1.5, 0.5, 1.5}, {true, 0.0, 0.0, std::nullopt}, {true, -0.75, 0.25, -1.5}},
      1,
      1.5,
@@ -158,17 +159,17 @@ const NetworkCase kNetworks[] = {
      0},
     // The same by stations: A-B 4, B-C 8, C-D 3, A-C 4 stations; the loop has 16 stations:
     // v = +3 * 4/16, +3 * 8/16, 0, -3 * 4/16 = 0.75, 1.5, 0, -0.75 (the same shares).
-    // Qxx(B) = 4 * 12 / 16 = 3, Qxx(C) = 12 * 4 / 16 = 3, Qxx(D) = 3 + 3 = 6; v'Pv =
-    // 0.5625/4 + 2.25/8 + 0.5625/4 = 0.5625, sigma0 = 0.75: sigma = 0.75 sqrt 3 = 1.299038,
-    // 1.299038, 0.75 sqrt 6 = 1.837117; w = 3 / (0.5 * sqrt 16) = 1.5 with sigma 0.5 per
-    // station; 0.5625 / 0.25 = 2.25 <= 3.841.
+    // Qxx(B) = 4 * 12 / 16 = 3, Qxx(C) = 12 * 4 / 16 = 3; v'Pv = 0.5625/4 + 2.25/8 +
+    // 0.5625/4 = 0.5625, sigma0 = 0.75: sigma = 0.75 sqrt 3 = 1.299038, 1.299038; the spur D,
+    // sqrt(0.75^2 3 + 0.5^2 3) = sqrt 2.4375 = 1.561249; w = 3 / (0.5 * sqrt 16) = 1.5 with
+    // sigma 0.5 per station; 0.5625 / 0.25 = 2.25 <= 3.841.
     {"one redundant section weighted by stations",
      {{{"A", 10.0, "control"}},
       {S("A", "B", 1.000, 1.0, 4), S("B", "C", 0.500, 2.0, 8), S("C", "D", 0.300, 1.0, 3), S("A", "C", 1.503, 1.0, 4)}},
      {Weighting::kStations, 0.5},
      {{"B", Determination::kAdjusted, 11.00075, 1.2990381},
       {"C", Determination::kAdjusted, 11.50225, 1.2990381},
-      {"D", Determination::kAdjusted, 11.80225, 1.8371173}},
+      {"D", Determination::kSpur, 11.80225, 1.5612495}},
      {{true, 0.75, 0.25, 1.5}, {true, 1.5, 0.5, 1.5}, {true, 0.0, 0.0, std::nullopt}, {true, -0.75, 0.25, -1.5}},
      1,
      0.75,
@@ -177,14 +178,14 @@ const NetworkCase kNetworks[] = {
      0,
      0},
     // A (10) to B, 1 km +1; and a loop X Y Z of its own that reaches no fixed point: B is
-    // A + 1 with no redundancy (dof 1 - 1 = 0, sigma from the a-priori 1.5: 1.5 sqrt 1);
+    // A + 1 with no redundancy, a spur (dof 1 - 1 = 0, sigma from the a-priori 1.5: 1.5 sqrt 1);
     // X, Y and Z are not determined, their sections not adjusted, nothing is tested.
     {"a disconnected component",
      {{{"A", 10.0, "control"}},
       {S("A", "B", 1.0, 1.0), S("X", "Y", 2.0, 1.0), S("Y", "Z", 1.0, 1.0), S("Z", "X", -3.004, 1.0)}},
      {Weighting::kLength, 1.5},
      {{"A", Determination::kFixed, 10.0, std::nullopt},
-      {"B", Determination::kAdjusted, 11.0, 1.5},
+      {"B", Determination::kSpur, 11.0, 1.5},
       {"X", Determination::kNotDetermined, std::nullopt, std::nullopt},
       {"Y", Determination::kNotDetermined, std::nullopt, std::nullopt},
       {"Z", Determination::kNotDetermined, std::nullopt, std::nullopt}},
@@ -199,14 +200,15 @@ const NetworkCase kNetworks[] = {
      std::nullopt,
      3},
     // A tree from A (0): B 2 km +1.234, C from B 0.5 km -0.234, D from B 1 km +0.100. Each
-    // point is the sum along its one path; dof = 3 - 3 = 0; sigma with the a-priori 1:
-    // B sqrt 2 = 1.414214, C sqrt 2.5 = 1.581139, D sqrt 3 = 1.732051.
+    // point is the sum along its one path, a spur that nothing checks; dof = 3 - 3 = 0;
+    // sigma with the a-priori 1: B sqrt 2 = 1.414214, C sqrt 2.5 = 1.581139, D sqrt 3 =
+    // 1.732051.
     {"a network without redundancy",
      {{{"A", 0.0, "control"}}, {S("A", "B", 1.234, 2.0), S("B", "C", -0.234, 0.5), S("B", "D", 0.100, 1.0)}},
      {Weighting::kLength, 1.0},
-     {{"B", Determination::kAdjusted, 1.234, 1.4142136},
-      {"C", Determination::kAdjusted, 1.000, 1.5811388},
-      {"D", Determination::kAdjusted, 1.334, 1.7320508}},
+     {{"B", Determination::kSpur, 1.234, 1.4142136},
+      {"C", Determination::kSpur, 1.000, 1.5811388},
+      {"D", Determination::kSpur, 1.334, 1.7320508}},
      {{true, 0.0, 0.0, std::nullopt}, {true, 0.0, 0.0, std::nullopt}, {true, 0.0, 0.0, std::nullopt}},
      0,
      std::nullopt,

@@ -8,74 +8,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "view/adjustment/SelectedInverse.h"
+#include "view/adjustment/Spurs.h"
+
 namespace TopconView {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 // A redundancy number below this is none: the section is not checked by any other.
 constexpr double kNoRedundancy = 1e-9;
-
-// The inverse of a symmetric positive definite matrix on the pattern of its factor
-// L D L' (L unit lower triangular, strictly lower triangle in `lower`), by the recurrence of
-// Takahashi, Fagan and Chin:
-//
-//   Z(i,j) = δ(i,j) / d(j) - Σ over k > j in column j of L: L(k,j) Z(i,k)   (i >= j)
-//
-// worked from the last column back. Every Z(i,k) it needs lies on the pattern, since the
-// rows of a column of the factor form a clique of the filled graph.
-class SelectedInverse {
- public:
-  SelectedInverse(const Eigen::SparseMatrix<double>& lower, const Eigen::VectorXd& d)
-      : size_(static_cast<std::size_t>(lower.cols())) {
-    starts_.assign(size_ + 1, 0);
-    for (std::size_t j = 0; j < size_; ++j) {
-      for (Eigen::SparseMatrix<double>::InnerIterator it(lower, static_cast<Eigen::Index>(j)); it; ++it) {
-        if (static_cast<std::size_t>(it.row()) <= j) continue;  // the unit diagonal, if it is stored
-        rows_.push_back(static_cast<std::size_t>(it.row()));
-        factor_.push_back(it.value());
-      }
-      starts_[j + 1] = rows_.size();
-      // Rows in order, for the search in At.
-      std::vector<std::pair<std::size_t, double>> column;
-      for (std::size_t p = starts_[j]; p < starts_[j + 1]; ++p) column.emplace_back(rows_[p], factor_[p]);
-      std::sort(column.begin(), column.end());
-      for (std::size_t p = starts_[j]; p < starts_[j + 1]; ++p) {
-        rows_[p] = column[p - starts_[j]].first;
-        factor_[p] = column[p - starts_[j]].second;
-      }
-    }
-    diagonal_.assign(size_, 0);
-    inverse_.assign(rows_.size(), 0);
-    for (std::size_t j = size_; j-- > 0;) {
-      const std::size_t begin = starts_[j], end = starts_[j + 1];
-      for (std::size_t p = begin; p < end; ++p) {
-        const std::size_t i = rows_[p];
-        double sum = 0;
-        for (std::size_t q = begin; q < end; ++q) sum += factor_[q] * At(i, rows_[q]);
-        inverse_[p] = -sum;
-      }
-      double sum = 0;
-      for (std::size_t p = begin; p < end; ++p) sum += factor_[p] * inverse_[p];
-      diagonal_[j] = 1 / d[static_cast<Eigen::Index>(j)] - sum;
-    }
-  }
-
-  // Z(i,k) for a pair on the pattern of the factor (or on its diagonal).
-  double At(std::size_t i, std::size_t k) const {
-    if (i == k) return diagonal_[i];
-    const std::size_t column = std::min(i, k), row = std::max(i, k);
-    const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(starts_[column]);
-    const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(starts_[column + 1]);
-    const auto found = std::lower_bound(begin, end, row);
-    if (found == end || *found != row) return std::numeric_limits<double>::quiet_NaN();
-    return inverse_[static_cast<std::size_t>(found - rows_.begin())];
-  }
-
- private:
-  std::size_t size_;
-  std::vector<std::size_t> starts_, rows_;
-  std::vector<double> factor_, inverse_, diagonal_;
-};
 
 // The point indices of the network by name, the fixed points first.
 class PointIndex {
@@ -98,85 +39,25 @@ class PointIndex {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+}  // namespace
+
 double Weight(const Section& section, Weighting weighting) {
   if (weighting == Weighting::kStations) return 1.0 / static_cast<double>(std::max<std::int64_t>(section.stations, 1));
   return 1.0 / std::max(section.lengthKm, kShortestSectionKm);
 }
-
-// The standard normal quantile, to about 5e-4 (Abramowitz and Stegun 26.2.23): a start
-// for Newton's method.
-double NormalQuantileEstimate(double probability) {
-  const double p = probability < 0.5 ? probability : 1 - probability;
-  const double t = std::sqrt(-2 * std::log(p));
-  const double z =
-      t - (2.515517 + 0.802853 * t + 0.010328 * t * t) / (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
-  return probability < 0.5 ? -z : z;
-}
-
-}  // namespace
 
 double DistributedCorrection(double residual, double distance, double length) {
   if (!(length > 0)) return distance > 0 ? residual : 0;
   return residual * std::clamp(distance / length, 0.0, 1.0);
 }
 
-double RegularizedGammaP(double a, double x) {
-  if (!(x > 0)) return 0;
-  const double logPrefix = a * std::log(x) - x - std::lgamma(a);
-  if (x < a + 1) {
-    // The series Σ x^n / (a (a+1) ... (a+n)).
-    double term = 1 / a, sum = term;
-    for (int n = 1; n < 1000; ++n) {
-      term *= x / (a + n);
-      sum += term;
-      if (std::abs(term) < std::abs(sum) * 1e-17) break;
-    }
-    return std::min(1.0, sum * std::exp(logPrefix));
-  }
-  // Q(a, x) by its continued fraction (modified Lentz).
-  constexpr double kTiny = 1e-300;
-  double b = x + 1 - a, c = 1 / kTiny, d = 1 / b, h = d;
-  for (int n = 1; n < 1000; ++n) {
-    const double an = -n * (n - a);
-    b += 2;
-    d = an * d + b;
-    if (std::abs(d) < kTiny) d = kTiny;
-    c = b + an / c;
-    if (std::abs(c) < kTiny) c = kTiny;
-    d = 1 / d;
-    const double delta = d * c;
-    h *= delta;
-    if (std::abs(delta - 1) < 1e-16) break;
-  }
-  return std::max(0.0, 1 - std::exp(logPrefix) * h);
-}
-
-double ChiSquareQuantile(double probability, double dof) {
-  if (!(dof > 0) || !(probability > 0)) return 0;
-  if (!(probability < 1)) return std::numeric_limits<double>::infinity();
-  // Wilson and Hilferty's approximation, then Newton's method on P(dof/2, x/2) within a
-  // bracket that bisection keeps when a step leaves it.
-  const double a = dof / 2;
-  const double h = 2 / (9 * dof);
-  double x = dof * std::pow(std::max(1 - h + NormalQuantileEstimate(probability) * std::sqrt(h), 0.01), 3);
-  double low = 0, high = std::numeric_limits<double>::infinity();
-  const double logNorm = a * std::log(2.0) + std::lgamma(a);
-  for (int i = 0; i < 200; ++i) {
-    const double f = RegularizedGammaP(a, x / 2) - probability;
-    (f < 0 ? low : high) = x;
-    const double density = std::exp((a - 1) * std::log(x) - x / 2 - logNorm);
-    double next = density > 0 ? x - f / density : std::numeric_limits<double>::quiet_NaN();
-    if (!(next > low && next < high)) next = std::isfinite(high) ? (low + high) / 2 : 2 * x;
-    if (std::abs(next - x) <= 1e-15 * x) return next;
-    x = next;
-  }
-  return x;
-}
-
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   Adjustment result;
   result.weighting = settings.weighting;
   result.test.aPriori = settings.sigma;
+  result.test.aPrioriFrom = settings.sigmaFrom;
+  result.critical = settings.critical;
+  result.leftOut = network.leftOut;
   PointIndex index;
 
   // The fixed points; a second, different height of one is reported, the first held.
@@ -357,6 +238,8 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     section.redundancy = std::clamp(qvv * p, 0.0, 1.0);
     if (section.redundancy > kNoRedundancy) {
       section.standardised = section.residual / (settings.sigma * std::sqrt(qvv));
+      section.suspect = std::abs(*section.standardised) > settings.critical;
+      result.suspects += section.suspect;
       // The first of equals (to rounding) is the largest.
       if (!result.largest ||
           std::abs(*section.standardised) > std::abs(*result.sections[*result.largest].standardised) * (1 + 1e-9)) {
@@ -385,6 +268,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       result.points[i].sigma = scale * std::sqrt(std::max(variance[unknown[i]], 0.0));
     }
   }
+  MarkSpurs(result, settings.sigma);
   return result;
 }
 

@@ -281,6 +281,7 @@ ExitStatus Session::Run() {
   OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
   if (options_.adjust) {
     sections_ = std::make_unique<SectionCollector>(*writer);
+    for (const auto& [file, run] : options_.exclude) sections_->Exclude(file, run);
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }
@@ -336,6 +337,9 @@ bool Session::AdjustNetwork(OutputSink& writer) {
   survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
     fixed.push_back({point, known.height, "control list line " + std::to_string(known.line)});
   });
+  for (const std::string& unmatched : sections_->UnmatchedExclusions()) {
+    Say("note: --exclude " + ShownName(unmatched) + " matches no run");
+  }
   const Adjustment adjustment = Adjust(sections_->MakeNetwork(std::move(fixed)), options_.adjustment);
   writer.OnAdjustment(adjustment);
   return adjustment.Failed();
