@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -378,6 +379,71 @@ TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
     EXPECT_NEAR(section.residual, v[s] * 1000, 1e-6);
     EXPECT_NEAR(section.redundancy, qvv(s, s) * p[s], 1e-9);
   }
+}
+
+// Data snooping on a network of two blunders: A (100) held, B, C, D on a square with both
+// diagonals, 1 km sides and 1.5 km diagonals, every difference exact but A-B 12 mm too
+// high and C-D 5 mm too low. The standardised residuals are worked out here from the
+// normal equations written out densely, w = v / (sigma sqrt(qvv)), Qvv = P^-1 - A Qxx A'
+// (-7.68 on A-B, +5.38 and -5.38 on the diagonals, which the blunders share, 2.46 on C-D
+// itself); the suspects are exactly the sections beyond 3.29, three of them, and the
+// largest is marked as such.
+TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
+  Network network;
+  network.fixed = {{"A", 100.0, "control"}};
+  network.sections = {S("A", "B", 1.012, 1.0),  S("B", "C", 1.000, 1.0), S("C", "D", 0.995, 1.0),
+                      S("D", "A", -3.000, 1.0), S("A", "C", 2.000, 1.5), S("B", "D", 2.000, 1.5)};
+  const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
+
+  const char* unknowns[] = {"B", "C", "D"};
+  const auto column = [&](const std::string& name) {
+    for (int i = 0; i < 3; ++i) {
+      if (name == unknowns[i]) return i;
+    }
+    return -1;
+  };
+  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(6, 3);
+  Eigen::VectorXd l(6), p(6);
+  for (Eigen::Index s = 0; s < 6; ++s) {
+    const Section& section = network.sections[static_cast<std::size_t>(s)];
+    l[s] = section.difference;
+    p[s] = 1 / section.lengthKm;
+    if (column(section.to) >= 0)
+      a(s, column(section.to)) += 1;
+    else
+      l[s] -= 100.0;
+    if (column(section.from) >= 0)
+      a(s, column(section.from)) -= 1;
+    else
+      l[s] += 100.0;
+  }
+  const Eigen::MatrixXd qxx = (a.transpose() * p.asDiagonal() * a).inverse();
+  const Eigen::VectorXd v = a * (qxx * (a.transpose() * p.asDiagonal() * l)) - l;
+  const Eigen::MatrixXd qvv = Eigen::MatrixXd(p.cwiseInverse().asDiagonal()) - a * qxx * a.transpose();
+  std::vector<std::size_t> beyond;
+  for (Eigen::Index s = 0; s < 6; ++s) {
+    const double w = v[s] * 1000 / std::sqrt(qvv(s, s));
+    SCOPED_TRACE("section " + std::to_string(s) + " w " + std::to_string(w));
+    const auto& section = result.sections[static_cast<std::size_t>(s)];
+    ASSERT_TRUE(section.standardised.has_value());
+    EXPECT_NEAR(*section.standardised, w, 1e-6);
+    EXPECT_EQ(section.suspect, std::abs(w) > 3.29);
+    if (std::abs(w) > 3.29) beyond.push_back(static_cast<std::size_t>(s));
+  }
+  ASSERT_EQ(beyond.size(), 3u) << "the network is made so that three sections pass 3.29";
+  EXPECT_EQ(result.suspects, 3);
+  std::stable_sort(beyond.begin(), beyond.end(), [&](std::size_t x, std::size_t y) {
+    return std::abs(*result.sections[x].standardised) > std::abs(*result.sections[y].standardised);
+  });
+  EXPECT_EQ(result.largest, beyond.front());
+  EXPECT_EQ(result.critical, 3.29);
+
+  // With a critical value of 10 nothing is suspect; the largest is still marked.
+  AdjustmentSettings lenient{Weighting::kLength, 1.0};
+  lenient.critical = 10;
+  const Adjustment relaxed = Adjust(network, lenient);
+  EXPECT_EQ(relaxed.suspects, 0);
+  EXPECT_EQ(relaxed.largest, beyond.front());
 }
 
 TEST(Adjustment, ChiSquareQuantilesAsTabled) {
