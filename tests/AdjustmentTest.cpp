@@ -6,8 +6,10 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "view/adjustment/Adjustment.h"
@@ -444,6 +446,55 @@ TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
   const Adjustment relaxed = Adjust(network, lenient);
   EXPECT_EQ(relaxed.suspects, 0);
   EXPECT_EQ(relaxed.largest, beyond.front());
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// A line of 600 points from a fixed benchmark: Ctrl-C (SIGINT, raised as the adjustment
+// tells its progress) ends it with nothing of it holding; a memory bound below its factor
+// refuses it before the factor is made, and names what the factor would take.
+TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
+  Network network;
+  network.fixed = {{"P0", 100.0, "control"}};
+  for (int i = 0; i < 600; ++i) {
+    network.sections.push_back(S(("P" + std::to_string(i)).c_str(), ("P" + std::to_string(i + 1)).c_str(), 0.1, 0.5));
+  }
+  const struct {
+    const char* phase;  // Ctrl-C while this phase is told
+  } phases[] = {{"factorising"}, {"standard deviations"}};
+  for (const auto& c : phases) {
+    SCOPED_TRACE(c.phase);
+    interrupted = 0;
+    const auto previous = std::signal(SIGINT, OnInterrupt);
+    AdjustmentSettings settings;
+    settings.stopped = [] { return interrupted != 0; };
+    int told = 0;
+    settings.progress = [&](std::string_view phase, double) {
+      if (phase == c.phase && ++told == 10) std::raise(SIGINT);
+    };
+    const Adjustment result = Adjust(network, settings);
+    std::signal(SIGINT, previous);
+    EXPECT_EQ(interrupted, 1);
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(told, 10) << "the adjustment stops at the next column";
+  }
+  {
+    // The line's factor has 599 entries below the diagonal (each point's neighbour) and 600
+    // columns: 599 (8 + 2 * 8) + 600 * 8 * 8 bytes on a 64-bit machine.
+    AdjustmentSettings settings;
+    settings.memoryBound = 1000;
+    const Adjustment result = Adjust(network, settings);
+    ASSERT_TRUE(result.refusedBytes.has_value());
+    EXPECT_EQ(*result.refusedBytes, 599 * (sizeof(std::size_t) + 16) + 600 * 64);
+    EXPECT_FALSE(result.interrupted);
+  }
+  {
+    const Adjustment result = Adjust(network, {});
+    EXPECT_FALSE(result.interrupted);
+    EXPECT_FALSE(result.refusedBytes.has_value());
+    EXPECT_NEAR(*result.points.back().height, 160.0, 1e-9);  // P600 = 100 + 600 * 0.1
+  }
 }
 
 TEST(Adjustment, ChiSquareQuantilesAsTabled) {

@@ -1,6 +1,5 @@
 #include "view/adjustment/Adjustment.h"
 
-#include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "view/adjustment/SelectedInverse.h"
+#include "view/adjustment/SparseLdl.h"
 #include "view/adjustment/Spurs.h"
 
 namespace TopconView {
@@ -170,13 +170,27 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   std::vector<double> correction(unknownCount, 0), variance(unknownCount, 0);
   std::vector<double> sectionCovariance(result.sections.size(), 0);
   if (unknownCount > 0) {
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(normal);
-    bool factorized = solver.info() == Eigen::Success;
-    if (factorized) {
-      const Eigen::VectorXd& d = solver.vectorD();
-      for (Eigen::Index i = 0; i < d.size(); ++i) factorized = factorized && std::isfinite(d[i]) && d[i] > 0;
+    const auto told = [&](std::string_view phase) {
+      return [&settings, phase](double done) {
+        if (settings.progress) settings.progress(phase, done);
+      };
+    };
+    SparseLdl factor(normal);
+    normal = {};
+    // The factor's rows and values, and the selected inverse's values on its pattern.
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(factor.FactorEntries()) * (sizeof(std::size_t) + 2 * sizeof(double)) +
+        static_cast<std::uint64_t>(unknownCount) * 8 * sizeof(double);
+    if (bytes > settings.memoryBound) {
+      result.refusedBytes = bytes;
+      return result;
     }
-    if (!factorized) {
+    const SparseLdl::Outcome outcome = factor.Factorize(settings.stopped, told("factorising"));
+    if (outcome == SparseLdl::Outcome::kStopped) {
+      result.interrupted = true;
+      return result;
+    }
+    if (outcome == SparseLdl::Outcome::kNotPositive) {
       // Each determined component reaches a fixed point with positive weights, so this should
       // not happen; if it does, nothing is told as determined rather than a wrong height.
       result.singular = true;
@@ -194,20 +208,22 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       }
       unknownCount = 0;
     } else {
-      const Eigen::VectorXd dx = solver.solve(rhs);
+      const Eigen::VectorXd dx = factor.Solve(rhs);
       for (std::size_t i = 0; i < correction.size(); ++i) correction[i] = dx[static_cast<Eigen::Index>(i)];
       // The factor is of P N P'; the original unknown i is row P(i) there.
-      const SelectedInverse inverse(solver.matrixL().nestedExpression(), solver.vectorD());
-      const auto& order = solver.permutationP().indices();
-      const auto permuted = [&](std::size_t i) {
-        return static_cast<std::size_t>(order[static_cast<Eigen::Index>(i)]);
-      };
-      for (std::size_t i = 0; i < unknownCount; ++i) variance[i] = inverse.At(permuted(i), permuted(i));
+      const std::vector<std::size_t> order = factor.Order();
+      SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
+                              factor.Diagonal());
+      if (!inverse.Compute(settings.stopped, told("standard deviations"))) {
+        result.interrupted = true;
+        return result;
+      }
+      for (std::size_t i = 0; i < unknownCount; ++i) variance[i] = inverse.At(order[i], order[i]);
       for (std::size_t s = 0; s < result.sections.size(); ++s) {
         const AdjustedSection& section = result.sections[s];
         const std::size_t f = unknown[section.from], t = unknown[section.to];
         if (section.adjusted && f != kNone && t != kNone && f != t) {
-          sectionCovariance[s] = inverse.At(permuted(f), permuted(t));
+          sectionCovariance[s] = inverse.At(order[f], order[t]);
         }
       }
     }

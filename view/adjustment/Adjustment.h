@@ -82,6 +82,10 @@ struct Adjustment {
   std::optional<std::size_t> largest;  // the section of the largest standardised residual
   std::int64_t undetermined = 0;       // points of components that reach no fixed point
   bool singular = false;               // the normal equations could not be factorized
+  bool interrupted = false;            // stopped (Ctrl-C): nothing of it holds
+  // The memory that the factor and its selected inverse would take, when beyond the bound:
+  // the network was refused, nothing of it holds.
+  std::optional<std::uint64_t> refusedBytes;
 
   // There are degrees of freedom, so that something can be tested.
   bool Redundant() const { return test.degreesOfFreedom > 0; }

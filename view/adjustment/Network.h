@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TopconView {
@@ -62,6 +64,11 @@ struct Network {
 // normal quantile of 1 - 0.001 / 2, data snooping at the 0.1 % level.
 inline constexpr double kCriticalStandardised = 3.29;
 
+// What the factor of the normal equations and its selected inverse may take, in bytes: a
+// quarter of the 2 GiB that a 32-bit process has, so that a network that would not fit
+// is refused before its factor is made.
+inline constexpr std::uint64_t kAdjustmentMemoryBound = 512ull << 20;
+
 struct AdjustmentSettings {
   Weighting weighting = Weighting::kLength;
   // A-priori standard deviation of unit weight: millimetres per square root of a
@@ -71,6 +78,13 @@ struct AdjustmentSettings {
   std::string sigmaFrom = "the default";
   // A section whose standardised residual is beyond this, either way, is suspect.
   double critical = kCriticalStandardised;
+  // Asked now and then while the adjustment works: true ends it (Ctrl-C). None: never.
+  std::function<bool()> stopped;
+  // Told how far it is, now and then: the phase ("factorising", "standard deviations")
+  // and the share of it done, from 0 to 1.
+  std::function<void(std::string_view phase, double done)> progress;
+  // The memory that the factor of the normal equations and its selected inverse may take.
+  std::uint64_t memoryBound = kAdjustmentMemoryBound;
 };
 
 // The section length below which a section counts as this long for its weight (10 m): a

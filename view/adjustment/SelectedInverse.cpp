@@ -6,30 +6,23 @@
 
 namespace TopconView {
 
-SelectedInverse::SelectedInverse(const Eigen::SparseMatrix<double>& lower, const Eigen::VectorXd& d)
-    : size_(static_cast<std::size_t>(lower.cols())) {
-  starts_.assign(size_ + 1, 0);
-  for (std::size_t j = 0; j < size_; ++j) {
-    for (Eigen::SparseMatrix<double>::InnerIterator it(lower, static_cast<Eigen::Index>(j)); it; ++it) {
-      if (static_cast<std::size_t>(it.row()) <= j) continue;  // the unit diagonal, if it is stored
-      rows_.push_back(static_cast<std::size_t>(it.row()));
-      factor_.push_back(it.value());
-    }
-    starts_[j + 1] = rows_.size();
-    // Rows in order, for the search in At.
-    std::vector<std::pair<std::size_t, double>> column;
-    for (std::size_t p = starts_[j]; p < starts_[j + 1]; ++p) column.emplace_back(rows_[p], factor_[p]);
-    std::sort(column.begin(), column.end());
-    for (std::size_t p = starts_[j]; p < starts_[j + 1]; ++p) {
-      rows_[p] = column[p - starts_[j]].first;
-      factor_[p] = column[p - starts_[j]].second;
-    }
-  }
+SelectedInverse::SelectedInverse(std::vector<std::size_t> starts, std::vector<std::size_t> rows,
+                                 std::vector<double> factor, const std::vector<double>& d)
+    : size_(d.size()), starts_(std::move(starts)), rows_(std::move(rows)), factor_(std::move(factor)), d_(d) {}
+
+bool SelectedInverse::Compute(const std::function<bool()>& stopped, const std::function<void(double)>& progress) {
   diagonal_.assign(size_, 0);
   inverse_.assign(rows_.size(), 0);
+  // The work of a column goes with the square of its length: the share done is told by it.
+  double total = 0, done = 0;
+  for (std::size_t j = 0; j < size_; ++j) total += Work(j);
   for (std::size_t j = size_; j-- > 0;) {
+    if (stopped && stopped()) return false;
+    if (progress) progress(total > 0 ? done / total : 1);
+    done += Work(j);
     const std::size_t begin = starts_[j], end = starts_[j + 1];
     for (std::size_t p = begin; p < end; ++p) {
+      if (end - begin > 1000 && stopped && stopped()) return false;  // a long column: asked per row too
       const std::size_t i = rows_[p];
       double sum = 0;
       for (std::size_t q = begin; q < end; ++q) sum += factor_[q] * At(i, rows_[q]);
@@ -37,8 +30,9 @@ SelectedInverse::SelectedInverse(const Eigen::SparseMatrix<double>& lower, const
     }
     double sum = 0;
     for (std::size_t p = begin; p < end; ++p) sum += factor_[p] * inverse_[p];
-    diagonal_[j] = 1 / d[static_cast<Eigen::Index>(j)] - sum;
+    diagonal_[j] = 1 / d_[j] - sum;
   }
+  return true;
 }
 
 double SelectedInverse::At(std::size_t i, std::size_t k) const {

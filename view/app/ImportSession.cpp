@@ -5,7 +5,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -159,8 +161,8 @@ class Session {
   // Imports file `index`; answers what came of it.
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
   // With --adjust: adjusts the sections of every file and tells the writer; answers whether
-  // a check of the adjustment failed.
-  bool AdjustNetwork(OutputSink& writer);
+  // a check of the adjustment failed, or that it was interrupted or refused as too large.
+  ExitStatus AdjustNetwork(OutputSink& writer);
   // With --report: opens the report's file and spool and makes its writer; false when
   // either cannot be made, said on standard error.
   bool OpenReport();
@@ -302,7 +304,9 @@ ExitStatus Session::Run() {
   }
   if (options_.adjust &&
       (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
-    if (AdjustNetwork(*writer)) ++survey_.tally.failed;
+    const ExitStatus adjusted = AdjustNetwork(*writer);
+    if (adjusted == ExitStatus::kOutsideTolerance) ++survey_.tally.failed;
+    if (adjusted == ExitStatus::kInterrupted || adjusted == ExitStatus::kOutOfMemory) status = adjusted;
   }
   if (status != ExitStatus::kCannotWrite) {
     writer->OnEnd();
@@ -331,7 +335,7 @@ ExitStatus Session::Run() {
   return status;
 }
 
-bool Session::AdjustNetwork(OutputSink& writer) {
+ExitStatus Session::AdjustNetwork(OutputSink& writer) {
   // The control list's heights are held fixed; without one, the first height given.
   std::vector<FixedHeight> fixed;
   survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
@@ -340,9 +344,47 @@ bool Session::AdjustNetwork(OutputSink& writer) {
   for (const std::string& unmatched : sections_->UnmatchedExclusions()) {
     Say("note: --exclude " + ShownName(unmatched) + " matches no run");
   }
-  const Adjustment adjustment = Adjust(sections_->MakeNetwork(std::move(fixed)), options_.adjustment);
+  out_.Flush();
+  // Ctrl-C ends the adjustment between two columns of its factor; a long one tells its
+  // progress on standard error once it has taken a second.
+  AdjustmentSettings settings = options_.adjustment;
+  settings.stopped = [this] { return interrupted_ != 0; };
+  const auto begun = std::chrono::steady_clock::now();
+  bool shown = false;
+  const bool terminal = IsTerminal(errors_);
+  std::string_view lastPhase;
+  int lastPercent = -1;
+  settings.progress = [&](std::string_view phase, double done) {
+    const int percent = static_cast<int>(done * 100);
+    if (phase == lastPhase && (!terminal || percent == lastPercent)) return;
+    if (!options_.progress || std::chrono::steady_clock::now() - begun < std::chrono::seconds(1)) return;
+    lastPercent = percent;
+    std::fprintf(errors_, "%sadjusting the network: %.*s %3d %%%s",
+                 terminal ? "\r" : "topcon-view: ", static_cast<int>(phase.size()), phase.data(), percent,
+                 terminal ? "" : "\n");
+    std::fflush(errors_);
+    lastPhase = phase;
+    shown = true;
+  };
+  const Adjustment adjustment = [&] {
+    const InterruptScope scope(interrupted_, false);
+    return Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+  }();
+  if (shown && terminal) {
+    std::fputs("\r\x1b[K", errors_);
+    std::fflush(errors_);
+  }
+  if (adjustment.interrupted || interrupted_ != 0) {
+    Say("interrupted during the adjustment");
+    return ExitStatus::kInterrupted;
+  }
+  if (adjustment.refusedBytes) {
+    Say("the network is too large to adjust: its factor would take " + std::to_string(*adjustment.refusedBytes >> 20) +
+        " MiB, beyond the bound of " + std::to_string(settings.memoryBound >> 20) + " MiB");
+    return ExitStatus::kOutOfMemory;
+  }
   writer.OnAdjustment(adjustment);
-  return adjustment.Failed();
+  return adjustment.Failed() ? ExitStatus::kOutsideTolerance : ExitStatus::kImported;
 }
 
 ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index) {
