@@ -181,6 +181,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(factor.FactorEntries()) * (sizeof(std::size_t) + 2 * sizeof(double)) +
         static_cast<std::uint64_t>(unknownCount) * 8 * sizeof(double);
+    result.factorBytes = bytes;
     if (bytes > settings.memoryBound) {
       result.refusedBytes = bytes;
       return result;

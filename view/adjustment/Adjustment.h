@@ -86,6 +86,7 @@ struct Adjustment {
   // The memory that the factor and its selected inverse would take, when beyond the bound:
   // the network was refused, nothing of it holds.
   std::optional<std::uint64_t> refusedBytes;
+  std::uint64_t factorBytes = 0;  // what the factor and its selected inverse take (or would)
 
   // There are degrees of freedom, so that something can be tested.
   bool Redundant() const { return test.degreesOfFreedom > 0; }
