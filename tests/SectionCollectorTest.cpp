@@ -107,6 +107,21 @@ TEST(SectionCollector, TwoDaysSharingANewBenchmark) {
   EXPECT_EQ(recording.runs[3].points.size(), 5u);
 }
 
+TEST(SectionCollector, TheHeightHeldWithoutAControlListWhateverTheOrder) {
+  // Day 1 gives BM1 100.000, day 2 gives NB7 101.521: the first height of the file whose
+  // name sorts first is held, whichever file comes first on the command line.
+  const File day1{"day1.txt", ReadExample("network-day1.txt")}, day2{"day2.txt", ReadExample("network-day2.txt")};
+  for (const auto& files : {std::vector<File>{day1, day2}, std::vector<File>{day2, day1}}) {
+    SCOPED_TRACE(files[0].name);
+    RecordingSink recording;
+    const Network network = Collect(files, recording);
+    ASSERT_EQ(network.fixed.size(), 1u);
+    EXPECT_EQ(network.fixed[0].point, "BM1");
+    EXPECT_EQ(network.fixed[0].height, 100.0);
+    EXPECT_EQ(network.sections.size(), 4u);
+  }
+}
+
 TEST(SectionCollector, RunPassingABenchmarkAnEarlierRunEndedOn) {
   // Run 1 ends on NB1; run 2 passes it as a turning point, so its leveling is cut there.
   //   run 1: BM1 -> NB1  1.5 - 1.0 = +0.5 over 60 m, 1 station
