@@ -5,7 +5,6 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 
 #include "plugin/interface/IQuorBasedMIP.h"
 #include "view/adjustment/Adjustment.h"
+#include "view/app/AdjustmentProgress.h"
 #include "view/leveling/ControlList.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
@@ -349,31 +349,14 @@ ExitStatus Session::AdjustNetwork(OutputSink& writer) {
   // progress on standard error once it has taken a second.
   AdjustmentSettings settings = options_.adjustment;
   settings.stopped = [this] { return interrupted_ != 0; };
-  const auto begun = std::chrono::steady_clock::now();
-  bool shown = false;
-  const bool terminal = IsTerminal(errors_);
-  std::string_view lastPhase;
-  int lastPercent = -1;
-  settings.progress = [&](std::string_view phase, double done) {
-    const int percent = static_cast<int>(done * 100);
-    if (phase == lastPhase && (!terminal || percent == lastPercent)) return;
-    if (!options_.progress || std::chrono::steady_clock::now() - begun < std::chrono::seconds(1)) return;
-    lastPercent = percent;
-    std::fprintf(errors_, "%sadjusting the network: %.*s %3d %%%s",
-                 terminal ? "\r" : "topcon-view: ", static_cast<int>(phase.size()), phase.data(), percent,
-                 terminal ? "" : "\n");
-    std::fflush(errors_);
-    lastPhase = phase;
-    shown = true;
-  };
   const Adjustment adjustment = [&] {
+    AdjustmentProgress progress(errors_, options_.progress);
+    settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
     const InterruptScope scope(interrupted_, false);
-    return Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+    settings.progress = nullptr;
+    return adjusted;
   }();
-  if (shown && terminal) {
-    std::fputs("\r\x1b[K", errors_);
-    std::fflush(errors_);
-  }
   if (adjustment.interrupted || interrupted_ != 0) {
     Say("interrupted during the adjustment");
     return ExitStatus::kInterrupted;
