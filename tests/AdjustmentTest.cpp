@@ -497,6 +497,52 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   }
 }
 
+// Sections leveled forward and back: A-B (run 1, +1.0000, 1.0 km, 4 stations) and B-A
+// (run 2, -0.9970, 1.2 km, 5 stations) are a pair: sum +3.0 mm over a mean 1.1 km, allowed
+// 2 sqrt 1.1 = 2.1 mm at 2 mm per sqrt km: outside; per station at 1.5: 1.5 sqrt 4.5 =
+// 3.2 mm: within. A-B again (run 3) has no way back but one of its own run, which is no
+// pair.
+TEST(Adjustment, SectionsLeveledForwardAndBack) {
+  Network network;
+  network.fixed = {{"A", 10.0, "control"}};
+  const auto in = [](Section section, std::int64_t run) {
+    section.origin.file = "a.txt";
+    section.origin.run = run;
+    return section;
+  };
+  network.sections = {in(S("A", "B", 1.0, 1.0, 4), 1), in(S("B", "A", -0.997, 1.2, 5), 2),
+                      in(S("A", "B", 1.001, 1.0, 4), 3), in(S("B", "A", -1.001, 1.0, 4), 3)};
+  const struct {
+    const char* what;
+    std::optional<double> tolerance;
+    bool perStation;
+    std::optional<double> allowed;
+    bool within;
+  } cases[] = {
+      {"no tolerance", std::nullopt, false, std::nullopt, true},
+      {"2 mm per sqrt km", 2.0, false, 2.0976177, false},
+      {"1.5 mm per sqrt station", 1.5, true, 3.1819805, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdjustmentSettings settings;
+    settings.tolerance = c.tolerance;
+    settings.tolerancePerStation = c.perStation;
+    const Adjustment result = Adjust(network, settings);
+    ASSERT_EQ(result.pairs.size(), 1u);
+    const TopconView::ForwardBack& pair = result.pairs[0];
+    EXPECT_EQ(pair.forward, 0u);
+    EXPECT_EQ(pair.back, 1u);
+    EXPECT_NEAR(pair.sumMm, 3.0, 1e-9);
+    EXPECT_NEAR(pair.meanKm, 1.1, 1e-12);
+    EXPECT_EQ(pair.meanStations, 4.5);
+    ASSERT_EQ(pair.allowedMm.has_value(), c.allowed.has_value());
+    if (c.allowed) EXPECT_NEAR(*pair.allowedMm, *c.allowed, 1e-6);
+    EXPECT_EQ(pair.within, c.within);
+    EXPECT_EQ(result.Failed(), !c.within || !result.test.passed);
+  }
+}
+
 TEST(Adjustment, ChiSquareQuantilesAsTabled) {
   struct Case {
     double probability, dof, quantile;

@@ -58,6 +58,8 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   result.test.aPrioriFrom = settings.sigmaFrom;
   result.critical = settings.critical;
   result.leftOut = network.leftOut;
+  result.pairs = FindForwardBack(network.sections, settings);
+  result.tolerancePerStation = settings.tolerancePerStation;
   PointIndex index;
 
   // The fixed points; a second, different height of one is reported, the first held.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "view/adjustment/ForwardBack.h"
 #include "view/adjustment/Network.h"
 #include "view/adjustment/Statistics.h"
 
@@ -76,7 +77,9 @@ struct Adjustment {
   std::vector<AdjustedSection> sections;
   std::vector<FixedConflict> conflicts;
   GlobalTest test;
-  std::vector<LeftOut> leftOut;  // leveling not in the network, and why
+  std::vector<LeftOut> leftOut;      // leveling not in the network, and why
+  std::vector<ForwardBack> pairs;    // sections leveled forward and back
+  bool tolerancePerStation = false;  // their tolerance is per square root of a station
   double critical = kCriticalStandardised;
   std::int64_t suspects = 0;           // sections beyond the critical value
   std::optional<std::size_t> largest;  // the section of the largest standardised residual
@@ -90,8 +93,14 @@ struct Adjustment {
 
   // There are degrees of freedom, so that something can be tested.
   bool Redundant() const { return test.degreesOfFreedom > 0; }
-  // A check failed: the global test, or a point given two fixed heights.
-  bool Failed() const { return !test.passed || !conflicts.empty(); }
+  // A check failed: the global test, a point given two fixed heights, or a pair leveled
+  // forward and back outside the tolerance.
+  bool Failed() const {
+    for (const ForwardBack& pair : pairs) {
+      if (!pair.within) return true;
+    }
+    return !test.passed || !conflicts.empty();
+  }
 };
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings);

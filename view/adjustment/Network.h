@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,10 @@ struct AdjustmentSettings {
   std::string sigmaFrom = "the default";
   // A section whose standardised residual is beyond this, either way, is suspect.
   double critical = kCriticalStandardised;
+  // The tolerance of the run checks, for the pairs leveled forward and back: millimetres
+  // per square root of a km, or of a station.
+  std::optional<double> tolerance;
+  bool tolerancePerStation = false;
   // Asked now and then while the adjustment works: true ends it (Ctrl-C). None: never.
   std::function<bool()> stopped;
   // Told how far it is, now and then: the phase ("factorising", "standard deviations")

@@ -349,6 +349,8 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.files.empty()) return WrongUsage("no file given");
   SigmaFromTolerance(options);
+  options.adjustment.tolerance = options.checks.tolerance;
+  options.adjustment.tolerancePerStation = options.checks.per == CheckSettings::Per::kStation;
   options.form = form.value_or(Form::kListing);
   Command command;
   command.options = std::move(options);

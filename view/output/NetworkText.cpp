@@ -122,6 +122,31 @@ void AppendLeftOut(std::string& out, const LeftOut& left, std::optional<Encoding
          ": " + left.reason;
 }
 
+void AppendForwardBack(std::string& out, const Adjustment& adjustment, const ForwardBack& pair,
+                       std::optional<Encoding> encoding) {
+  const Section& forward = adjustment.sections[pair.forward].observed;
+  const Section& back = adjustment.sections[pair.back].observed;
+  out += "forward and back: " + ForDisplay(forward.from, encoding) + " to " + ForDisplay(forward.to, encoding) + ", " +
+         WhereLevelled(forward.origin) + " and " + WhereLevelled(back.origin) + ": sum ";
+  if (pair.sumMm >= 0) out += '+';
+  AppendFixed(out, pair.sumMm, 1);
+  out += " mm, mean ";
+  if (adjustment.tolerancePerStation) {
+    AppendFixed(out, pair.meanStations, 1);
+    out += " stations";
+  } else {
+    AppendFixed(out, pair.meanKm, 3);
+    out += " km";
+  }
+  if (!pair.allowedMm) {
+    out += " (no tolerance given)";
+    return;
+  }
+  out += ", allowed ";
+  AppendFixed(out, *pair.allowedMm, 1);
+  out += pair.within ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
+}
+
 void AppendSuspects(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (adjustment.suspects == 0) return;
   out += "  SUSPECT: " + Plural(adjustment.suspects, "section", "sections") + " beyond ";
@@ -212,6 +237,11 @@ void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::opt
     out += '\n';
   }
   if (adjustment.largest) out += "  * the largest standardised residual\n";
+  for (const ForwardBack& pair : adjustment.pairs) {
+    out += "  ";
+    AppendForwardBack(out, adjustment, pair, encoding);
+    out += '\n';
+  }
   AppendSuspects(out, adjustment, encoding);
   for (const LeftOut& left : adjustment.leftOut) {
     out += "  left out: ";
@@ -271,6 +301,19 @@ void LeftOutMembers(Members& members, const LeftOut& left, Encoding encoding) {
       .Integer("firstLine", left.origin.firstLine)
       .Integer("lastLine", left.origin.lastLine)
       .Plain("reason", left.reason);
+}
+
+void PairMembers(Members& members, const Adjustment& adjustment, const ForwardBack& pair, Encoding encoding) {
+  const Section& forward = adjustment.sections[pair.forward].observed;
+  members.Text("from", forward.from, encoding)
+      .Text("to", forward.to, encoding)
+      .Integer("forward", static_cast<std::int64_t>(pair.forward))
+      .Integer("back", static_cast<std::int64_t>(pair.back))
+      .Number("sumMm", pair.sumMm)
+      .Number("meanKm", pair.meanKm)
+      .Number("meanStations", pair.meanStations)
+      .Optional("allowedMm", pair.allowedMm)
+      .Bool("within", pair.within);
 }
 
 void StatisticsMembers(Members& members, const Adjustment& adjustment) {
@@ -335,6 +378,8 @@ void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encodi
               [&](Members& conflict, std::size_t i) { ConflictMembers(conflict, adjustment.conflicts[i], encoding); });
   AppendArray(out, members, "leftOut", adjustment.leftOut.size(),
               [&](Members& left, std::size_t i) { LeftOutMembers(left, adjustment.leftOut[i], encoding); });
+  AppendArray(out, members, "forwardBack", adjustment.pairs.size(),
+              [&](Members& pair, std::size_t i) { PairMembers(pair, adjustment, adjustment.pairs[i], encoding); });
   out += '}';
 }
 
@@ -355,6 +400,12 @@ void AppendJsonLinesAdjustment(std::string& out, const Adjustment& adjustment, E
     out += "{\"type\": \"conflict\", ";
     Members members(out);
     ConflictMembers(members, conflict, encoding);
+    out += "}\n";
+  }
+  for (const ForwardBack& pair : adjustment.pairs) {
+    out += "{\"type\": \"forwardBack\", ";
+    Members members(out);
+    PairMembers(members, adjustment, pair, encoding);
     out += "}\n";
   }
   for (const LeftOut& left : adjustment.leftOut) {

@@ -35,6 +35,11 @@ void AppendGlobalTest(std::string& out, const Adjustment& adjustment);
 // Leveling left out of the network, without a line end: "BM1 to NB7, a.txt run 2, lines
 // 12-18: excluded on request".
 void AppendLeftOut(std::string& out, const LeftOut& left, std::optional<Encoding> encoding);
+// A section leveled forward and back, without a line end: "forward and back: BM1 to NB7,
+// a.txt run 1, lines 3-9 and a.txt run 2, lines 12-18: sum +0.8 mm, mean 0.211 km,
+// allowed 5.5 mm: within".
+void AppendForwardBack(std::string& out, const Adjustment& adjustment, const ForwardBack& pair,
+                       std::optional<Encoding> encoding);
 // The suspect sections, largest |w| first, a line each after a headline; nothing when
 // there are none.
 void AppendSuspects(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding);

@@ -147,6 +147,19 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
       out += "</pre>";
     }
   }
+  if (!adjustment.pairs.empty()) {
+    out += "<h3>Forward and back</h3><ul class=\"forward-back\">";
+    std::size_t listed = 0;
+    for (const ForwardBack& pair : adjustment.pairs) {
+      if (listed++ == kNetworkRows) break;
+      text.clear();
+      AppendForwardBack(text, adjustment, pair, encoding);
+      out += pair.within ? "<li>" : "<li class=\"failed\">";
+      AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+      out += "</li>";
+    }
+    out += "</ul>";
+  }
   if (!adjustment.leftOut.empty()) {
     out += "<h3>Left out of the network</h3><ul class=\"left-out\">";
     std::size_t listed = 0;
