@@ -6,6 +6,9 @@
 //                nearly planar structure of a real network.
 //   RandomPairs: sections between any two points at random, the worst case for the
 //                factor's fill-in (no real network looks like this).
+//   RandomPairsSize: 20 000 points and 40 000 random sections, only ordered and counted
+//                (the memory bound set to nothing, so that it is refused at once): the
+//                size of its factor, and how long the count before the bound takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,25 +80,27 @@ TopconView::Network GridNetwork() {
   return MakeNetwork(pairs, kRows * kColumns, random);
 }
 
-TopconView::Network RandomPairsNetwork() {
+TopconView::Network RandomPairsNetwork(int kPoints = kRows * kColumns, std::size_t sections = kSections) {
   std::mt19937 random(20240612);
-  constexpr int kPoints = kRows * kColumns;
   std::vector<std::pair<int, int>> pairs;
   for (int i = 1; i < kPoints; ++i) pairs.emplace_back(std::uniform_int_distribution<int>(0, i - 1)(random), i);
   std::uniform_int_distribution<int> any(0, kPoints - 1);
-  while (pairs.size() < kSections) {
+  while (pairs.size() < sections) {
     const int a = any(random), b = any(random);
     if (a != b) pairs.emplace_back(a, b);
   }
   return MakeNetwork(pairs, kPoints, random);
 }
 
-void Run(benchmark::State& state, const TopconView::Network& network) {
+void Run(benchmark::State& state, const TopconView::Network& network,
+         const TopconView::AdjustmentSettings& settings = {}) {
   for (auto _ : state) {
-    TopconView::Adjustment result = TopconView::Adjust(network, {});
+    TopconView::Adjustment result = TopconView::Adjust(network, settings);
     benchmark::DoNotOptimize(result);
   }
-  const TopconView::Adjustment result = TopconView::Adjust(network, {});
+  const TopconView::Adjustment result = TopconView::Adjust(network, settings);
+  state.counters["factor_MiB"] = static_cast<double>(result.factorBytes) / (1 << 20);
+  state.counters["refused"] = result.refusedBytes ? 1 : 0;
   state.counters["points"] = static_cast<double>(result.points.size());
   state.counters["sections"] = static_cast<double>(result.sections.size());
   state.counters["dof"] = static_cast<double>(result.test.degreesOfFreedom);
@@ -113,6 +118,14 @@ void RandomPairs(benchmark::State& state) {
   Run(state, network);
 }
 BENCHMARK(RandomPairs)->Unit(benchmark::kMillisecond);
+
+void RandomPairsSize(benchmark::State& state) {
+  static const TopconView::Network network = RandomPairsNetwork(20000, 40000);
+  TopconView::AdjustmentSettings settings;
+  settings.memoryBound = 0;
+  Run(state, network, settings);
+}
+BENCHMARK(RandomPairsSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

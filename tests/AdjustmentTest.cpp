@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "view/adjustment/Adjustment.h"
@@ -137,10 +140,11 @@ const NetworkCase kNetworks[] = {
     // +3 mm spread over its 4 km: v(AB) = +0.75, v(BC) = +1.5, v(AC) = -0.75 (against the
     // loop's direction); the spur to D takes none. B = 11.00075, C = 11.50225, D = 11.80225.
     // dof = 4 - 3 = 1; v'Pv = 0.5625 + 2.25/2 + 0.5625 = 2.25, sigma0 = 1.5. Qxx: B and C
-    // each 1 * 3 / 4 = 0.75 (two paths in parallel), D 0.75 + 1 = 1.75: sigma = 1.299038,
-    // 1.299038, 1.984313. In a single loop r = length / 4, w = misclosure / (sigma0 sqrt 4)
-    // = 3 / (1 * 2) = 1.5 in the loop's direction; the spur has r = 0 and no w.
-    // 2.25 <= 3.841: passes.
+    // each 1 * 3 / 4 = 0.75 (two paths in parallel): sigma = 1.5 sqrt 0.75 = 1.299038. In a
+    // single loop r = length / 4, w = misclosure / (sigma0 sqrt 4) = 3 / (1 * 2) = 1.5 in the
+    // loop's direction; the spur C-D has r = 0 and no w, and D is a spur: C's variance
+    // as adjusted plus the a-priori 1 mm over its 1 km, sqrt(1.5^2 0.75 + 1) = sqrt 2.6875
+    // = 1.639360. 2.25 <= 3.841: passes.
     {"one redundant section",
      {{{"A", 10.0, "control"}},
       {S("A", "B", 1.000, 1.0), S("B", "C", 0.500, 2.0), S("C", "D", 0.300, 1.0), S("A", "C", 1.503, 1.0)}},
@@ -148,7 +152,7 @@ const NetworkCase kNetworks[] = {
      {{"A", Determination::kFixed, 10.0, std::nullopt},
       {"B", Determination::kAdjusted, 11.00075, 1.2990381},
       {"C", Determination::kAdjusted, 11.50225, 1.2990381},
-      {"D", Determination::kAdjusted, 11.80225, 1.9843135}},
+      {"D", Determination::kSpur, 11.80225, 1.6393596}},
      {{true, 0.75, 0.25, 1.5}, {true, 1.5, 0.5, 1.5}, {true, 0.0, 0.0, std::nullopt}, {true, -0.75, 0.25, -1.5}},
      1,
      1.5,
@@ -158,17 +162,17 @@ const NetworkCase kNetworks[] = {
      0},
     // The same by stations: A-B 4, B-C 8, C-D 3, A-C 4 stations; the loop has 16 stations:
     // v = +3 * 4/16, +3 * 8/16, 0, -3 * 4/16 = 0.75, 1.5, 0, -0.75 (the same shares).
-    // Qxx(B) = 4 * 12 / 16 = 3, Qxx(C) = 12 * 4 / 16 = 3, Qxx(D) = 3 + 3 = 6; v'Pv =
-    // 0.5625/4 + 2.25/8 + 0.5625/4 = 0.5625, sigma0 = 0.75: sigma = 0.75 sqrt 3 = 1.299038,
-    // 1.299038, 0.75 sqrt 6 = 1.837117; w = 3 / (0.5 * sqrt 16) = 1.5 with sigma 0.5 per
-    // station; 0.5625 / 0.25 = 2.25 <= 3.841.
+    // Qxx(B) = 4 * 12 / 16 = 3, Qxx(C) = 12 * 4 / 16 = 3; v'Pv = 0.5625/4 + 2.25/8 +
+    // 0.5625/4 = 0.5625, sigma0 = 0.75: sigma = 0.75 sqrt 3 = 1.299038, 1.299038; the spur D,
+    // sqrt(0.75^2 3 + 0.5^2 3) = sqrt 2.4375 = 1.561249; w = 3 / (0.5 * sqrt 16) = 1.5 with
+    // sigma 0.5 per station; 0.5625 / 0.25 = 2.25 <= 3.841.
     {"one redundant section weighted by stations",
      {{{"A", 10.0, "control"}},
       {S("A", "B", 1.000, 1.0, 4), S("B", "C", 0.500, 2.0, 8), S("C", "D", 0.300, 1.0, 3), S("A", "C", 1.503, 1.0, 4)}},
      {Weighting::kStations, 0.5},
      {{"B", Determination::kAdjusted, 11.00075, 1.2990381},
       {"C", Determination::kAdjusted, 11.50225, 1.2990381},
-      {"D", Determination::kAdjusted, 11.80225, 1.8371173}},
+      {"D", Determination::kSpur, 11.80225, 1.5612495}},
      {{true, 0.75, 0.25, 1.5}, {true, 1.5, 0.5, 1.5}, {true, 0.0, 0.0, std::nullopt}, {true, -0.75, 0.25, -1.5}},
      1,
      0.75,
@@ -177,14 +181,14 @@ const NetworkCase kNetworks[] = {
      0,
      0},
     // A (10) to B, 1 km +1; and a loop X Y Z of its own that reaches no fixed point: B is
-    // A + 1 with no redundancy (dof 1 - 1 = 0, sigma from the a-priori 1.5: 1.5 sqrt 1);
+    // A + 1 with no redundancy, a spur (dof 1 - 1 = 0, sigma from the a-priori 1.5: 1.5 sqrt 1);
     // X, Y and Z are not determined, their sections not adjusted, nothing is tested.
     {"a disconnected component",
      {{{"A", 10.0, "control"}},
       {S("A", "B", 1.0, 1.0), S("X", "Y", 2.0, 1.0), S("Y", "Z", 1.0, 1.0), S("Z", "X", -3.004, 1.0)}},
      {Weighting::kLength, 1.5},
      {{"A", Determination::kFixed, 10.0, std::nullopt},
-      {"B", Determination::kAdjusted, 11.0, 1.5},
+      {"B", Determination::kSpur, 11.0, 1.5},
       {"X", Determination::kNotDetermined, std::nullopt, std::nullopt},
       {"Y", Determination::kNotDetermined, std::nullopt, std::nullopt},
       {"Z", Determination::kNotDetermined, std::nullopt, std::nullopt}},
@@ -199,14 +203,15 @@ const NetworkCase kNetworks[] = {
      std::nullopt,
      3},
     // A tree from A (0): B 2 km +1.234, C from B 0.5 km -0.234, D from B 1 km +0.100. Each
-    // point is the sum along its one path; dof = 3 - 3 = 0; sigma with the a-priori 1:
-    // B sqrt 2 = 1.414214, C sqrt 2.5 = 1.581139, D sqrt 3 = 1.732051.
+    // point is the sum along its one path, a spur that nothing checks; dof = 3 - 3 = 0;
+    // sigma with the a-priori 1: B sqrt 2 = 1.414214, C sqrt 2.5 = 1.581139, D sqrt 3 =
+    // 1.732051.
     {"a network without redundancy",
      {{{"A", 0.0, "control"}}, {S("A", "B", 1.234, 2.0), S("B", "C", -0.234, 0.5), S("B", "D", 0.100, 1.0)}},
      {Weighting::kLength, 1.0},
-     {{"B", Determination::kAdjusted, 1.234, 1.4142136},
-      {"C", Determination::kAdjusted, 1.000, 1.5811388},
-      {"D", Determination::kAdjusted, 1.334, 1.7320508}},
+     {{"B", Determination::kSpur, 1.234, 1.4142136},
+      {"C", Determination::kSpur, 1.000, 1.5811388},
+      {"D", Determination::kSpur, 1.334, 1.7320508}},
      {{true, 0.0, 0.0, std::nullopt}, {true, 0.0, 0.0, std::nullopt}, {true, 0.0, 0.0, std::nullopt}},
      0,
      std::nullopt,
@@ -375,6 +380,166 @@ TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
     const auto& section = result.sections[static_cast<std::size_t>(s)];
     EXPECT_NEAR(section.residual, v[s] * 1000, 1e-6);
     EXPECT_NEAR(section.redundancy, qvv(s, s) * p[s], 1e-9);
+  }
+}
+
+// Data snooping on a network of two blunders: A (100) held, B, C, D on a square with both
+// diagonals, 1 km sides and 1.5 km diagonals, every difference exact but A-B 12 mm too
+// high and C-D 5 mm too low. The standardised residuals are worked out here from the
+// normal equations written out densely, w = v / (sigma sqrt(qvv)), Qvv = P^-1 - A Qxx A'
+// (-7.68 on A-B, +5.38 and -5.38 on the diagonals, which the blunders share, 2.46 on C-D
+// itself); the suspects are exactly the sections beyond 3.29, three of them, and the
+// largest is marked as such.
+TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
+  Network network;
+  network.fixed = {{"A", 100.0, "control"}};
+  network.sections = {S("A", "B", 1.012, 1.0),  S("B", "C", 1.000, 1.0), S("C", "D", 0.995, 1.0),
+                      S("D", "A", -3.000, 1.0), S("A", "C", 2.000, 1.5), S("B", "D", 2.000, 1.5)};
+  const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
+
+  const char* unknowns[] = {"B", "C", "D"};
+  const auto column = [&](const std::string& name) {
+    for (int i = 0; i < 3; ++i) {
+      if (name == unknowns[i]) return i;
+    }
+    return -1;
+  };
+  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(6, 3);
+  Eigen::VectorXd l(6), p(6);
+  for (Eigen::Index s = 0; s < 6; ++s) {
+    const Section& section = network.sections[static_cast<std::size_t>(s)];
+    l[s] = section.difference;
+    p[s] = 1 / section.lengthKm;
+    if (column(section.to) >= 0)
+      a(s, column(section.to)) += 1;
+    else
+      l[s] -= 100.0;
+    if (column(section.from) >= 0)
+      a(s, column(section.from)) -= 1;
+    else
+      l[s] += 100.0;
+  }
+  const Eigen::MatrixXd qxx = (a.transpose() * p.asDiagonal() * a).inverse();
+  const Eigen::VectorXd v = a * (qxx * (a.transpose() * p.asDiagonal() * l)) - l;
+  const Eigen::MatrixXd qvv = Eigen::MatrixXd(p.cwiseInverse().asDiagonal()) - a * qxx * a.transpose();
+  std::vector<std::size_t> beyond;
+  for (Eigen::Index s = 0; s < 6; ++s) {
+    const double w = v[s] * 1000 / std::sqrt(qvv(s, s));
+    SCOPED_TRACE("section " + std::to_string(s) + " w " + std::to_string(w));
+    const auto& section = result.sections[static_cast<std::size_t>(s)];
+    ASSERT_TRUE(section.standardised.has_value());
+    EXPECT_NEAR(*section.standardised, w, 1e-6);
+    EXPECT_EQ(section.suspect, std::abs(w) > 3.29);
+    if (std::abs(w) > 3.29) beyond.push_back(static_cast<std::size_t>(s));
+  }
+  ASSERT_EQ(beyond.size(), 3u) << "the network is made so that three sections pass 3.29";
+  EXPECT_EQ(result.suspects, 3);
+  std::stable_sort(beyond.begin(), beyond.end(), [&](std::size_t x, std::size_t y) {
+    return std::abs(*result.sections[x].standardised) > std::abs(*result.sections[y].standardised);
+  });
+  EXPECT_EQ(result.largest, beyond.front());
+  EXPECT_EQ(result.critical, 3.29);
+
+  // With a critical value of 10 nothing is suspect; the largest is still marked.
+  AdjustmentSettings lenient{Weighting::kLength, 1.0};
+  lenient.critical = 10;
+  const Adjustment relaxed = Adjust(network, lenient);
+  EXPECT_EQ(relaxed.suspects, 0);
+  EXPECT_EQ(relaxed.largest, beyond.front());
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// A line of 600 points from a fixed benchmark: Ctrl-C (SIGINT, raised as the adjustment
+// tells its progress) ends it with nothing of it holding; a memory bound below its factor
+// refuses it before the factor is made, and names what the factor would take.
+TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
+  Network network;
+  network.fixed = {{"P0", 100.0, "control"}};
+  for (int i = 0; i < 600; ++i) {
+    network.sections.push_back(S(("P" + std::to_string(i)).c_str(), ("P" + std::to_string(i + 1)).c_str(), 0.1, 0.5));
+  }
+  const struct {
+    const char* phase;  // Ctrl-C while this phase is told
+  } phases[] = {{"factorising"}, {"standard deviations"}};
+  for (const auto& c : phases) {
+    SCOPED_TRACE(c.phase);
+    interrupted = 0;
+    const auto previous = std::signal(SIGINT, OnInterrupt);
+    AdjustmentSettings settings;
+    settings.stopped = [] { return interrupted != 0; };
+    int told = 0;
+    settings.progress = [&](std::string_view phase, double) {
+      if (phase == c.phase && ++told == 10) std::raise(SIGINT);
+    };
+    const Adjustment result = Adjust(network, settings);
+    std::signal(SIGINT, previous);
+    EXPECT_EQ(interrupted, 1);
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(told, 10) << "the adjustment stops at the next column";
+  }
+  {
+    // The line's factor has 599 entries below the diagonal (each point's neighbour) and 600
+    // columns: 599 (8 + 2 * 8) + 600 * 8 * 8 bytes on a 64-bit machine.
+    AdjustmentSettings settings;
+    settings.memoryBound = 1000;
+    const Adjustment result = Adjust(network, settings);
+    ASSERT_TRUE(result.refusedBytes.has_value());
+    EXPECT_EQ(*result.refusedBytes, 599 * (sizeof(std::size_t) + 16) + 600 * 64);
+    EXPECT_FALSE(result.interrupted);
+  }
+  {
+    const Adjustment result = Adjust(network, {});
+    EXPECT_FALSE(result.interrupted);
+    EXPECT_FALSE(result.refusedBytes.has_value());
+    EXPECT_NEAR(*result.points.back().height, 160.0, 1e-9);  // P600 = 100 + 600 * 0.1
+  }
+}
+
+// Sections leveled forward and back: A-B (run 1, +1.0000, 1.0 km, 4 stations) and B-A
+// (run 2, -0.9970, 1.2 km, 5 stations) are a pair: sum +3.0 mm over a mean 1.1 km, allowed
+// 2 sqrt 1.1 = 2.1 mm at 2 mm per sqrt km: outside; per station at 1.5: 1.5 sqrt 4.5 =
+// 3.2 mm: within. A-B again (run 3) has no way back but one of its own run, which is no
+// pair.
+TEST(Adjustment, SectionsLeveledForwardAndBack) {
+  Network network;
+  network.fixed = {{"A", 10.0, "control"}};
+  const auto in = [](Section section, std::int64_t run) {
+    section.origin.file = "a.txt";
+    section.origin.run = run;
+    return section;
+  };
+  network.sections = {in(S("A", "B", 1.0, 1.0, 4), 1), in(S("B", "A", -0.997, 1.2, 5), 2),
+                      in(S("A", "B", 1.001, 1.0, 4), 3), in(S("B", "A", -1.001, 1.0, 4), 3)};
+  const struct {
+    const char* what;
+    std::optional<double> tolerance;
+    bool perStation;
+    std::optional<double> allowed;
+    bool within;
+  } cases[] = {
+      {"no tolerance", std::nullopt, false, std::nullopt, true},
+      {"2 mm per sqrt km", 2.0, false, 2.0976177, false},
+      {"1.5 mm per sqrt station", 1.5, true, 3.1819805, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdjustmentSettings settings;
+    settings.tolerance = c.tolerance;
+    settings.tolerancePerStation = c.perStation;
+    const Adjustment result = Adjust(network, settings);
+    ASSERT_EQ(result.pairs.size(), 1u);
+    const TopconView::ForwardBack& pair = result.pairs[0];
+    EXPECT_EQ(pair.forward, 0u);
+    EXPECT_EQ(pair.back, 1u);
+    EXPECT_NEAR(pair.sumMm, 3.0, 1e-9);
+    EXPECT_NEAR(pair.meanKm, 1.1, 1e-12);
+    EXPECT_EQ(pair.meanStations, 4.5);
+    ASSERT_EQ(pair.allowedMm.has_value(), c.allowed.has_value());
+    if (c.allowed) EXPECT_NEAR(*pair.allowedMm, *c.allowed, 1e-6);
+    EXPECT_EQ(pair.within, c.within);
+    EXPECT_EQ(result.Failed(), !c.within || !result.test.passed);
   }
 }
 

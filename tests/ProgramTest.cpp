@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -134,6 +135,53 @@ TEST(CommandLine, NumberOptionsFollowOneRule) {
     const TopconView::Command sigma = TopconView::ParseCommandLine({"--adjust", "--sigma", c.value, "a.txt"});
     EXPECT_EQ(sigma.options.has_value(), c.read.has_value() && *c.read > 0) << sigma.error;
   }
+}
+
+// The a-priori sigma of the adjustment: --sigma when given; else a tolerance in the
+// weights' unit makes it tolerance / 3 (12 mm per sqrt km: 4 mm per sqrt km; 4.5 mm per
+// sqrt station: 1.5); else the default 1.0. The output names where it came from.
+TEST(CommandLine, SigmaFromTheTolerance) {
+  const struct {
+    std::vector<std::string> arguments;
+    double sigma;
+    const char* from;
+  } cases[] = {
+      {{"--adjust", "a.txt"}, 1.0, "the default"},
+      {{"--adjust", "--tolerance", "12", "a.txt"}, 4.0, "--tolerance 12 / 3"},
+      {{"--adjust", "--tolerance", "12", "--sigma", "2", "a.txt"}, 2.0, "--sigma"},
+      {{"--sigma", "2", "--tolerance=12", "--adjust", "a.txt"}, 2.0, "--sigma"},
+      {{"--adjust", "--weight", "stations", "--tolerance-stations", "4.5", "a.txt"},
+       1.5,
+       "--tolerance-stations 4.5 / 3"},
+      {{"--adjust", "--weight", "stations", "--tolerance", "12", "a.txt"},
+       1.0,
+       "the default; --tolerance is not per the weights' unit"},
+      {{"--adjust", "--tolerance-stations", "3", "a.txt"},
+       1.0,
+       "the default; --tolerance-stations is not per the weights' unit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    const TopconView::Command command = TopconView::ParseCommandLine(c.arguments);
+    ASSERT_TRUE(command.options);
+    EXPECT_DOUBLE_EQ(command.options->adjustment.sigma, c.sigma);
+    EXPECT_EQ(command.options->adjustment.sigmaFrom, c.from);
+  }
+}
+
+TEST(CommandLine, ExclusionsAndTheCriticalValue) {
+  const TopconView::Command command = TopconView::ParseCommandLine(
+      {"--adjust", "--exclude", "C:\\jobs\\day1.txt:2", "--exclude=day2.txt:11", "--critical", "2.5", "a.txt"});
+  ASSERT_TRUE(command.options);
+  using Exclusion = std::pair<std::string, std::int64_t>;
+  EXPECT_EQ(command.options->exclude, (std::vector<Exclusion>{{"C:\\jobs\\day1.txt", 2}, {"day2.txt", 11}}));
+  EXPECT_EQ(command.options->adjustment.critical, 2.5);
+  EXPECT_EQ(TopconView::ParseCommandLine({"a.txt"}).options->adjustment.critical, 3.29);
+  for (const char* wrong : {"day1.txt", "day1.txt:", ":2", "day1.txt:0", "day1.txt:x"}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_EQ(TopconView::ParseCommandLine({"--exclude", wrong, "a.txt"}).status, ExitStatus::kWrongUsage);
+  }
+  EXPECT_EQ(TopconView::ParseCommandLine({"--critical", "0", "a.txt"}).status, ExitStatus::kWrongUsage);
 }
 
 TEST(CommandLine, HelpNamesEveryFormAndEveryExitStatus) {

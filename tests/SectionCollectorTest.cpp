@@ -107,6 +107,21 @@ TEST(SectionCollector, TwoDaysSharingANewBenchmark) {
   EXPECT_EQ(recording.runs[3].points.size(), 5u);
 }
 
+TEST(SectionCollector, TheHeightHeldWithoutAControlListWhateverTheOrder) {
+  // Day 1 gives BM1 100.000, day 2 gives NB7 101.521: the first height of the file whose
+  // name sorts first is held, whichever file comes first on the command line.
+  const File day1{"day1.txt", ReadExample("network-day1.txt")}, day2{"day2.txt", ReadExample("network-day2.txt")};
+  for (const auto& files : {std::vector<File>{day1, day2}, std::vector<File>{day2, day1}}) {
+    SCOPED_TRACE(files[0].name);
+    RecordingSink recording;
+    const Network network = Collect(files, recording);
+    ASSERT_EQ(network.fixed.size(), 1u);
+    EXPECT_EQ(network.fixed[0].point, "BM1");
+    EXPECT_EQ(network.fixed[0].height, 100.0);
+    EXPECT_EQ(network.sections.size(), 4u);
+  }
+}
+
 TEST(SectionCollector, RunPassingABenchmarkAnEarlierRunEndedOn) {
   // Run 1 ends on NB1; run 2 passes it as a turning point, so its leveling is cut there.
   //   run 1: BM1 -> NB1  1.5 - 1.0 = +0.5 over 60 m, 1 station
@@ -153,6 +168,125 @@ TEST(SectionCollector, RunPassingABenchmarkOfTheControlList) {
                  {{"BM1", "BM5", 0.2, 0.04, 1, "a.txt", 1, 1, 3}, {"BM5", "BM2", 0.3, 0.05, 1, "a.txt", 1, 4, 5}});
   RecordingSink alone;
   ExpectSections(Collect({{"a.txt", text}}, alone), {{"BM1", "BM2", 0.5, 0.09, 2, "a.txt", 1, 1, 5}});
+}
+
+// A junction J that run A passes and run B starts on, in files of their own. Run A, from
+// BM1 (100.000) over J and TP1 to BM2; run B, of no start height, from J over another
+// TP1 to BM1:
+//   A: BM1 -> J    1.5 - 1.0 = +0.5 over 60 m, 1 station
+//      J -> BM2    1.2 - 1.1 + 1.1 - 1.0 = +0.2 over 40 + 40 = 80 m, 2 stations
+//   B: J -> BM1    1.1 - 1.2 + 1.0 - 1.403 = -0.503 over 50 + 50 = 100 m, 2 stations
+// J is a network point whichever file comes first, since a run starts on it; TP1, which
+// both runs only pass, is not. Adjusted (BM1 held): J is the weighted mean of +0.5 (weight
+// 1 / 0.06) and +0.503 (weight 1 / 0.1): 0.5 + 0.003 * 10 / (16.667 + 10) = 0.501125, so
+// J = 100.501125; BM2 = J + 0.2 = 100.701125, a spur. v = +1.125 mm on A's first section,
+// 0 on the spur, +1.875 mm on B; dof = 3 - 2 = 1.
+constexpr std::string_view kPassesJunction =
+    "b,2,A,BM1,100000,\n"
+    "g,00,15000,3000,0,0,0,BM1,1\n"
+    "i,00,10000,3000,0,0,0,J,1\n"
+    "g,00,12000,2000,0,0,0,J,1\n"
+    "i,00,11000,2000,0,0,0,TP1,1\n"
+    "g,00,11000,2000,0,0,0,TP1,1\n"
+    "i,00,10000,2000,0,0,0,BM2,1\n";
+constexpr std::string_view kStartsOnJunction =
+    "b,2,B,J,,\n"
+    "g,00,11000,2500,0,0,0,J,1\n"
+    "i,00,12000,2500,0,0,0,TP1,1\n"
+    "g,00,10000,2500,0,0,0,TP1,1\n"
+    "i,00,14030,2500,0,0,0,BM1,1\n";
+
+TEST(SectionCollector, AJunctionInEitherOrderOfTheFiles) {
+  const File a{"a.txt", std::string(kPassesJunction)}, b{"b.txt", std::string(kStartsOnJunction)};
+  const ExpectedSection passes[] = {{"BM1", "J", 0.5, 0.06, 1, "a.txt", 1, 1, 3},
+                                    {"J", "BM2", 0.2, 0.08, 2, "a.txt", 1, 4, 7}};
+  const ExpectedSection starts = {"J", "BM1", -0.503, 0.1, 2, "b.txt", 1, 1, 5};
+  const struct {
+    const char* order;
+    std::vector<File> files;
+    std::vector<ExpectedSection> sections;
+  } cases[] = {
+      {"a, b", {a, b}, {passes[0], passes[1], starts}},
+      {"b, a", {b, a}, {starts, passes[0], passes[1]}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    RecordingSink recording;
+    const Network network = Collect(c.files, recording);
+    ExpectSections(network, c.sections);
+    ASSERT_EQ(network.fixed.size(), 1u);
+    EXPECT_EQ(network.fixed[0].point, "BM1");
+    const TopconView::Adjustment adjustment = TopconView::Adjust(network, {});
+    std::map<std::string, const TopconView::NetworkPoint*> points;
+    for (const TopconView::NetworkPoint& point : adjustment.points) points[point.name] = &point;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(*points.at("J")->height, 100.501125, 1e-9);
+    EXPECT_EQ(points.at("J")->how, TopconView::Determination::kAdjusted);
+    EXPECT_NEAR(*points.at("BM2")->height, 100.701125, 1e-9);
+    EXPECT_EQ(points.at("BM2")->how, TopconView::Determination::kSpur);
+    EXPECT_EQ(adjustment.test.degreesOfFreedom, 1);
+    for (const TopconView::AdjustedSection& section : adjustment.sections) {
+      SCOPED_TRACE(section.observed.from + " " + section.observed.to);
+      const double expected = section.observed.to == "BM2" ? 0 : section.observed.to == "J" ? 1.125 : 1.875;
+      EXPECT_NEAR(section.residual, expected, 1e-6);
+    }
+  }
+}
+
+TEST(SectionCollector, RunsLeftOutOfTheNetwork) {
+  // --exclude b.txt:1 leaves run B out: J is then no network point and run A one section;
+  // a run whose reading is no number gives a section that is left out and named.
+  const File a{"jobs/a.txt", std::string(kPassesJunction)}, b{"b.txt", std::string(kStartsOnJunction)};
+  {
+    RecordingSink recording;
+    SectionCollector collector(recording);
+    collector.Exclude("b.txt", 1);
+    collector.Exclude("a.txt", 2);
+    TopconView::Survey survey;
+    const File files[] = {a, b};
+    for (std::size_t i = 0; i < 2; ++i) {
+      survey.known.BeginFile(i, files[i].name);
+      collector.BeginFile(files[i].name);
+      TopconView::ReducedJournal journal(collector, survey, i == 1);
+      Topcon::ParseText(files[i].text, journal.Target());
+      journal.Finish();
+    }
+    const Network network = collector.MakeNetwork({});
+    ExpectSections(network, {{"BM1", "BM2", 0.7, 0.14, 3, "jobs/a.txt", 1, 1, 7}});
+    ASSERT_EQ(network.leftOut.size(), 1u);
+    EXPECT_EQ(network.leftOut[0].from, "J");
+    EXPECT_EQ(network.leftOut[0].to, "BM1");
+    EXPECT_EQ(network.leftOut[0].origin.file, "b.txt");
+    EXPECT_EQ(network.leftOut[0].origin.run, 1);
+    EXPECT_EQ(network.leftOut[0].reason, "excluded on request");
+    EXPECT_EQ(collector.UnmatchedExclusions(), std::vector<std::string>{"a.txt:2"});
+    // Its checks still show: every point went on.
+    ASSERT_EQ(recording.runs.size(), 2u);
+    EXPECT_EQ(recording.runs[1].points.size(), 5u);
+  }
+  {
+    // Run 1 reads "nan" on its foresight to BM2: its section is left out; run 2 alone
+    // gives BM2 = 100 + 1.4 - 1.2 = 100.2.
+    const std::string text =
+        "b,2,R1,BM1,100000,\n"
+        "g,00,14000,2000,0,0,0,BM1,1\n"
+        "i,00,nan,2000,0,0,0,BM2,1\n"
+        "b,2,R2,BM1,100000,\n"
+        "g,00,14000,2000,0,0,0,BM1,1\n"
+        "i,00,12000,2000,0,0,0,BM2,1\n";
+    RecordingSink recording;
+    const Network network = Collect({{"n.txt", text}}, recording);
+    ExpectSections(network, {{"BM1", "BM2", 0.2, 0.04, 1, "n.txt", 2, 4, 6}});
+    ASSERT_EQ(network.leftOut.size(), 1u);
+    EXPECT_EQ(network.leftOut[0].from, "BM1");
+    EXPECT_EQ(network.leftOut[0].to, "BM2");
+    EXPECT_EQ(network.leftOut[0].origin.run, 1);
+    EXPECT_EQ(network.leftOut[0].reason, "its height difference is no number");
+    const TopconView::Adjustment adjustment = TopconView::Adjust(network, {});
+    ASSERT_EQ(adjustment.points.size(), 2u);
+    EXPECT_NEAR(*adjustment.points[1].height, 100.2, 1e-9);
+    EXPECT_EQ(adjustment.leftOut.size(), 1u);
+  }
 }
 
 // A loop of 200 m from BM1 (100.000) that comes back 4 mm low:

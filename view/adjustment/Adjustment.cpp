@@ -1,6 +1,5 @@
 #include "view/adjustment/Adjustment.h"
 
-#include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
@@ -8,76 +7,16 @@
 #include <unordered_map>
 #include <utility>
 
+#include "view/adjustment/SelectedInverse.h"
+#include "view/adjustment/SparseLdl.h"
+#include "view/adjustment/Spurs.h"
+
 namespace TopconView {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 // A redundancy number below this is none: the section is not checked by any other.
 constexpr double kNoRedundancy = 1e-9;
-
-// The inverse of a symmetric positive definite matrix on the pattern of its factor
-// L D L' (L unit lower triangular, strictly lower triangle in `lower`), by the recurrence of
-// Takahashi, Fagan and Chin:
-//
-//   Z(i,j) = δ(i,j) / d(j) - Σ over k > j in column j of L: L(k,j) Z(i,k)   (i >= j)
-//
-// worked from the last column back. Every Z(i,k) it needs lies on the pattern, since the
-// rows of a column of the factor form a clique of the filled graph.
-class SelectedInverse {
- public:
-  SelectedInverse(const Eigen::SparseMatrix<double>& lower, const Eigen::VectorXd& d,
-                  const volatile std::sig_atomic_t* stop)
-      : size_(static_cast<std::size_t>(lower.cols())) {
-    starts_.assign(size_ + 1, 0);
-    for (std::size_t j = 0; j < size_; ++j) {
-      for (Eigen::SparseMatrix<double>::InnerIterator it(lower, static_cast<Eigen::Index>(j)); it; ++it) {
-        if (static_cast<std::size_t>(it.row()) <= j) continue;  // the unit diagonal, if it is stored
-        rows_.push_back(static_cast<std::size_t>(it.row()));
-        factor_.push_back(it.value());
-      }
-      starts_[j + 1] = rows_.size();
-      // Rows in order, for the search in At.
-      std::vector<std::pair<std::size_t, double>> column;
-      for (std::size_t p = starts_[j]; p < starts_[j + 1]; ++p) column.emplace_back(rows_[p], factor_[p]);
-      std::sort(column.begin(), column.end());
-      for (std::size_t p = starts_[j]; p < starts_[j + 1]; ++p) {
-        rows_[p] = column[p - starts_[j]].first;
-        factor_[p] = column[p - starts_[j]].second;
-      }
-    }
-    diagonal_.assign(size_, 0);
-    inverse_.assign(rows_.size(), 0);
-    for (std::size_t j = size_; j-- > 0;) {
-      if (stop != nullptr && *stop != 0) return;
-      const std::size_t begin = starts_[j], end = starts_[j + 1];
-      for (std::size_t p = begin; p < end; ++p) {
-        const std::size_t i = rows_[p];
-        double sum = 0;
-        for (std::size_t q = begin; q < end; ++q) sum += factor_[q] * At(i, rows_[q]);
-        inverse_[p] = -sum;
-      }
-      double sum = 0;
-      for (std::size_t p = begin; p < end; ++p) sum += factor_[p] * inverse_[p];
-      diagonal_[j] = 1 / d[static_cast<Eigen::Index>(j)] - sum;
-    }
-  }
-
-  // Z(i,k) for a pair on the pattern of the factor (or on its diagonal).
-  double At(std::size_t i, std::size_t k) const {
-    if (i == k) return diagonal_[i];
-    const std::size_t column = std::min(i, k), row = std::max(i, k);
-    const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(starts_[column]);
-    const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(starts_[column + 1]);
-    const auto found = std::lower_bound(begin, end, row);
-    if (found == end || *found != row) return std::numeric_limits<double>::quiet_NaN();
-    return inverse_[static_cast<std::size_t>(found - rows_.begin())];
-  }
-
- private:
-  std::size_t size_;
-  std::vector<std::size_t> starts_, rows_;
-  std::vector<double> factor_, inverse_, diagonal_;
-};
 
 // The point indices of the network by name, the fixed points first.
 class PointIndex {
@@ -100,85 +39,27 @@ class PointIndex {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+}  // namespace
+
 double Weight(const Section& section, Weighting weighting) {
   if (weighting == Weighting::kStations) return 1.0 / static_cast<double>(std::max<std::int64_t>(section.stations, 1));
   return 1.0 / std::max(section.lengthKm, kShortestSectionKm);
 }
-
-// The standard normal quantile, to about 5e-4 (Abramowitz and Stegun 26.2.23): a start
-// for Newton's method.
-double NormalQuantileEstimate(double probability) {
-  const double p = probability < 0.5 ? probability : 1 - probability;
-  const double t = std::sqrt(-2 * std::log(p));
-  const double z =
-      t - (2.515517 + 0.802853 * t + 0.010328 * t * t) / (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
-  return probability < 0.5 ? -z : z;
-}
-
-}  // namespace
 
 double DistributedCorrection(double residual, double distance, double length) {
   if (!(length > 0)) return distance > 0 ? residual : 0;
   return residual * std::clamp(distance / length, 0.0, 1.0);
 }
 
-double RegularizedGammaP(double a, double x) {
-  if (!(x > 0)) return 0;
-  const double logPrefix = a * std::log(x) - x - std::lgamma(a);
-  if (x < a + 1) {
-    // The series Σ x^n / (a (a+1) ... (a+n)).
-    double term = 1 / a, sum = term;
-    for (int n = 1; n < 1000; ++n) {
-      term *= x / (a + n);
-      sum += term;
-      if (std::abs(term) < std::abs(sum) * 1e-17) break;
-    }
-    return std::min(1.0, sum * std::exp(logPrefix));
-  }
-  // Q(a, x) by its continued fraction (modified Lentz).
-  constexpr double kTiny = 1e-300;
-  double b = x + 1 - a, c = 1 / kTiny, d = 1 / b, h = d;
-  for (int n = 1; n < 1000; ++n) {
-    const double an = -n * (n - a);
-    b += 2;
-    d = an * d + b;
-    if (std::abs(d) < kTiny) d = kTiny;
-    c = b + an / c;
-    if (std::abs(c) < kTiny) c = kTiny;
-    d = 1 / d;
-    const double delta = d * c;
-    h *= delta;
-    if (std::abs(delta - 1) < 1e-16) break;
-  }
-  return std::max(0.0, 1 - std::exp(logPrefix) * h);
-}
-
-double ChiSquareQuantile(double probability, double dof) {
-  if (!(dof > 0) || !(probability > 0)) return 0;
-  if (!(probability < 1)) return std::numeric_limits<double>::infinity();
-  // Wilson and Hilferty's approximation, then Newton's method on P(dof/2, x/2) within a
-  // bracket that bisection keeps when a step leaves it.
-  const double a = dof / 2;
-  const double h = 2 / (9 * dof);
-  double x = dof * std::pow(std::max(1 - h + NormalQuantileEstimate(probability) * std::sqrt(h), 0.01), 3);
-  double low = 0, high = std::numeric_limits<double>::infinity();
-  const double logNorm = a * std::log(2.0) + std::lgamma(a);
-  for (int i = 0; i < 200; ++i) {
-    const double f = RegularizedGammaP(a, x / 2) - probability;
-    (f < 0 ? low : high) = x;
-    const double density = std::exp((a - 1) * std::log(x) - x / 2 - logNorm);
-    double next = density > 0 ? x - f / density : std::numeric_limits<double>::quiet_NaN();
-    if (!(next > low && next < high)) next = std::isfinite(high) ? (low + high) / 2 : 2 * x;
-    if (std::abs(next - x) <= 1e-15 * x) return next;
-    x = next;
-  }
-  return x;
-}
-
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   Adjustment result;
   result.weighting = settings.weighting;
   result.test.aPriori = settings.sigma;
+  result.test.aPrioriFrom = settings.sigmaFrom;
+  result.critical = settings.critical;
+  result.leftOut = network.leftOut;
+  result.pairs = FindForwardBack(network.sections, settings);
+  result.tolerancePerStation = settings.tolerancePerStation;
   PointIndex index;
 
   // The fixed points; a second, different height of one is reported, the first held.
@@ -291,13 +172,28 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   std::vector<double> correction(unknownCount, 0), variance(unknownCount, 0);
   std::vector<double> sectionCovariance(result.sections.size(), 0);
   if (unknownCount > 0) {
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(normal);
-    bool factorized = solver.info() == Eigen::Success;
-    if (factorized) {
-      const Eigen::VectorXd& d = solver.vectorD();
-      for (Eigen::Index i = 0; i < d.size(); ++i) factorized = factorized && std::isfinite(d[i]) && d[i] > 0;
+    const auto told = [&](std::string_view phase) {
+      return [&settings, phase](double done) {
+        if (settings.progress) settings.progress(phase, done);
+      };
+    };
+    SparseLdl factor(normal);
+    normal = {};
+    // The factor's rows and values, and the selected inverse's values on its pattern.
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(factor.FactorEntries()) * (sizeof(std::size_t) + 2 * sizeof(double)) +
+        static_cast<std::uint64_t>(unknownCount) * 8 * sizeof(double);
+    result.factorBytes = bytes;
+    if (bytes > settings.memoryBound) {
+      result.refusedBytes = bytes;
+      return result;
     }
-    if (!factorized) {
+    const SparseLdl::Outcome outcome = factor.Factorize(settings.stopped, told("factorising"));
+    if (outcome == SparseLdl::Outcome::kStopped) {
+      result.interrupted = true;
+      return result;
+    }
+    if (outcome == SparseLdl::Outcome::kNotPositive) {
       // Each determined component reaches a fixed point with positive weights, so this should
       // not happen; if it does, nothing is told as determined rather than a wrong height.
       result.singular = true;
@@ -315,20 +211,22 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       }
       unknownCount = 0;
     } else {
-      const Eigen::VectorXd dx = solver.solve(rhs);
+      const Eigen::VectorXd dx = factor.Solve(rhs);
       for (std::size_t i = 0; i < correction.size(); ++i) correction[i] = dx[static_cast<Eigen::Index>(i)];
       // The factor is of P N P'; the original unknown i is row P(i) there.
-      const SelectedInverse inverse(solver.matrixL().nestedExpression(), solver.vectorD(), settings.stop);
-      const auto& order = solver.permutationP().indices();
-      const auto permuted = [&](std::size_t i) {
-        return static_cast<std::size_t>(order[static_cast<Eigen::Index>(i)]);
-      };
-      for (std::size_t i = 0; i < unknownCount; ++i) variance[i] = inverse.At(permuted(i), permuted(i));
+      const std::vector<std::size_t> order = factor.Order();
+      SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
+                              factor.Diagonal());
+      if (!inverse.Compute(settings.stopped, told("standard deviations"))) {
+        result.interrupted = true;
+        return result;
+      }
+      for (std::size_t i = 0; i < unknownCount; ++i) variance[i] = inverse.At(order[i], order[i]);
       for (std::size_t s = 0; s < result.sections.size(); ++s) {
         const AdjustedSection& section = result.sections[s];
         const std::size_t f = unknown[section.from], t = unknown[section.to];
         if (section.adjusted && f != kNone && t != kNone && f != t) {
-          sectionCovariance[s] = inverse.At(permuted(f), permuted(t));
+          sectionCovariance[s] = inverse.At(order[f], order[t]);
         }
       }
     }
@@ -359,6 +257,8 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     section.redundancy = std::clamp(qvv * p, 0.0, 1.0);
     if (section.redundancy > kNoRedundancy) {
       section.standardised = section.residual / (settings.sigma * std::sqrt(qvv));
+      section.suspect = std::abs(*section.standardised) > settings.critical;
+      result.suspects += section.suspect;
       // The first of equals (to rounding) is the largest.
       if (!result.largest ||
           std::abs(*section.standardised) > std::abs(*result.sections[*result.largest].standardised) * (1 + 1e-9)) {
@@ -387,6 +287,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       result.points[i].sigma = scale * std::sqrt(std::max(variance[unknown[i]], 0.0));
     }
   }
+  MarkSpurs(result, settings.sigma);
   return result;
 }
 

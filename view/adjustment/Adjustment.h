@@ -11,11 +11,12 @@
 // size and not the square of the number of points.
 //
 // The statistics: residuals, their redundancy numbers and standardised residuals (each
-// residual over its a-priori standard deviation, the w-test), the degrees of freedom, the
+// residual over its a-priori standard deviation, the w-test; every section beyond the
+// critical value is suspect, data snooping), the degrees of freedom, the
 // a-posteriori standard deviation of unit weight and the global test of the adjustment,
 // the weighted sum of squares over the a-priori variance against the chi-square quantile
 // at 95 % (one-sided: the test fails when the network fits worse than its a-priori sigma
-// allows).
+// allows). A point that no redundancy checks is a spur (Spurs.h).
 #pragma once
 
 #include <cstddef>
@@ -24,17 +25,22 @@
 #include <string>
 #include <vector>
 
+#include "view/adjustment/ForwardBack.h"
 #include "view/adjustment/Network.h"
+#include "view/adjustment/Statistics.h"
 
 namespace TopconView {
 
-enum class Determination { kFixed, kAdjusted, kNotDetermined };
+// How a point's height was found: held; adjusted and checked by other leveling; adjusted
+// but on a spur that nothing checks (every section at it has no redundancy); or not at
+// all (its component of the network reaches no fixed point).
+enum class Determination { kFixed, kAdjusted, kSpur, kNotDetermined };
 
 struct NetworkPoint {
   std::string name;
   Determination how = Determination::kNotDetermined;
   std::optional<double> height;  // metres; none when not determined
-  std::optional<double> sigma;   // millimetres, for adjusted points
+  std::optional<double> sigma;   // millimetres, for adjusted points and spurs
   std::string source;            // fixed points: where their height comes from
 };
 
@@ -45,6 +51,7 @@ struct AdjustedSection {
   double residual = 0;                 // millimetres, the correction to the observed difference
   double redundancy = 0;               // its share of the degrees of freedom, 0 to 1
   std::optional<double> standardised;  // none where the section has no redundancy
+  bool suspect = false;                // |standardised| beyond the critical value
 };
 
 // A point given two different fixed heights: the first is held, the other reported.
@@ -58,6 +65,7 @@ struct GlobalTest {
   std::int64_t degreesOfFreedom = 0;
   double weightedSquares = 0;                 // v'Pv, mm² per unit of weight
   double aPriori = 0;                         // mm per square root of a km (or station)
+  std::string aPrioriFrom;                    // "the default", "--sigma", "--tolerance 12 / 3"
   std::optional<double> sigma;                // a-posteriori, with degrees of freedom
   std::optional<double> statistic, quantile;  // v'Pv / aPriori², chi-square(95 %, dof)
   bool passed = true;                         // also when there is nothing to test
@@ -69,27 +77,41 @@ struct Adjustment {
   std::vector<AdjustedSection> sections;
   std::vector<FixedConflict> conflicts;
   GlobalTest test;
+  std::vector<LeftOut> leftOut;      // leveling not in the network, and why
+  std::vector<ForwardBack> pairs;    // sections leveled forward and back
+  bool tolerancePerStation = false;  // their tolerance is per square root of a station
+  double critical = kCriticalStandardised;
+  std::int64_t suspects = 0;           // sections beyond the critical value
   std::optional<std::size_t> largest;  // the section of the largest standardised residual
   std::int64_t undetermined = 0;       // points of components that reach no fixed point
   bool singular = false;               // the normal equations could not be factorized
+  bool interrupted = false;            // stopped (Ctrl-C): nothing of it holds
+  // The memory that the factor and its selected inverse would take, when beyond the bound:
+  // the network was refused, nothing of it holds.
+  std::optional<std::uint64_t> refusedBytes;
+  std::uint64_t factorBytes = 0;  // what the factor and its selected inverse take (or would)
 
   // There are degrees of freedom, so that something can be tested.
   bool Redundant() const { return test.degreesOfFreedom > 0; }
-  // A check failed: the global test, or a point given two fixed heights.
-  bool Failed() const { return !test.passed || !conflicts.empty(); }
+  // A check failed: the global test, a point given two fixed heights, or a pair leveled
+  // forward and back outside the tolerance.
+  bool Failed() const {
+    for (const ForwardBack& pair : pairs) {
+      if (!pair.within) return true;
+    }
+    return !test.passed || !conflicts.empty();
+  }
 };
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings);
+
+// The weight of a section's observation: 1 / length in km (at least kShortestSectionKm), or
+// 1 / stations (at least one).
+double Weight(const Section& section, Weighting weighting);
 
 // The share of a section's residual that a point inside it takes: in proportion to its
 // distance from the section's start, so that the section's end takes all of it. A section
 // of no length gives its end all of it and its start nothing.
 double DistributedCorrection(double residual, double distance, double length);
-
-// The regularized lower incomplete gamma function P(a, x).
-double RegularizedGammaP(double a, double x);
-// The quantile of the chi-square distribution with `dof` degrees of freedom:
-// ChiSquareQuantile(0.95, 1) == 3.8414588...
-double ChiSquareQuantile(double probability, double dof);
 
 }  // namespace TopconView

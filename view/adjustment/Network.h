@@ -3,9 +3,11 @@
 // or runs beyond the text that says where a section comes from.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TopconView {
@@ -22,6 +24,12 @@ struct SectionOrigin {
   std::string file;
   std::int64_t run = 0;  // 1-based within the file
   std::int64_t firstLine = 0, lastLine = 0;
+  // Where along its run it lies, for the points inside it (SectionPlace): the run's index
+  // among the network's runs, the stations and kilometres from the run's start to the
+  // section's start, and the reduced height of that start.
+  std::size_t runIndex = 0;
+  std::int64_t firstStation = 0;
+  double startKm = 0, startHeight = 0;
 };
 
 // The leveling between two network points along one run: the sum of its stations.
@@ -39,18 +47,49 @@ enum class Weighting {
   kStations,  // 1 / stations: per square root of a station
 };
 
+// Leveling that is not in the network, and why: a section whose sums are no numbers, or a
+// run excluded on request (its start and end point, its lines).
+struct LeftOut {
+  std::string from, to;
+  SectionOrigin origin;
+  std::string reason;  // "its height difference is no number", "excluded on request"
+};
+
 struct Network {
   std::vector<FixedHeight> fixed;  // a point given twice keeps its first height
   std::vector<Section> sections;
+  std::vector<LeftOut> leftOut;
 };
+
+// The critical value of the standardised residual beyond which a section is suspect: the
+// normal quantile of 1 - 0.001 / 2, data snooping at the 0.1 % level.
+inline constexpr double kCriticalStandardised = 3.29;
+
+// What the factor of the normal equations and its selected inverse may take, in bytes: a
+// quarter of the 2 GiB that a 32-bit process has, so that a network that would not fit
+// is refused before its factor is made.
+inline constexpr std::uint64_t kAdjustmentMemoryBound = 512ull << 20;
 
 struct AdjustmentSettings {
   Weighting weighting = Weighting::kLength;
   // A-priori standard deviation of unit weight: millimetres per square root of a
   // kilometre (or of a station).
   double sigma = 1.0;
-  // Once set (by Ctrl-C), the adjustment ends early and its result means nothing.
-  const volatile std::sig_atomic_t* stop = nullptr;
+  // Where it comes from, for the output: "the default", "--sigma", "--tolerance 12 / 3".
+  std::string sigmaFrom = "the default";
+  // A section whose standardised residual is beyond this, either way, is suspect.
+  double critical = kCriticalStandardised;
+  // The tolerance of the run checks, for the pairs leveled forward and back: millimetres
+  // per square root of a km, or of a station.
+  std::optional<double> tolerance;
+  bool tolerancePerStation = false;
+  // Asked now and then while the adjustment works: true ends it (Ctrl-C). None: never.
+  std::function<bool()> stopped;
+  // Told how far it is, now and then: the phase ("factorising", "standard deviations")
+  // and the share of it done, from 0 to 1.
+  std::function<void(std::string_view phase, double done)> progress;
+  // The memory that the factor of the normal equations and its selected inverse may take.
+  std::uint64_t memoryBound = kAdjustmentMemoryBound;
 };
 
 // The section length below which a section counts as this long for its weight (10 m): a

@@ -13,6 +13,7 @@
 
 #include "plugin/interface/IQuorBasedMIP.h"
 #include "view/adjustment/Adjustment.h"
+#include "view/app/AdjustmentProgress.h"
 #include "view/app/ControlFile.h"
 #include "view/app/FileClash.h"
 #include "view/app/Interrupts.h"
@@ -121,9 +122,10 @@ class Session {
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
   // With --adjust: adjusts the sections of every file and tells the writer; answers whether
   // a check of the adjustment failed, and whether it adjusted nothing (no section reaches a
-  // point of known height). Ctrl-C ends it, and nothing is told then.
+  // point of known height), or whether it was refused as too large. Ctrl-C ends it, and
+  // nothing is told then.
   struct AdjustOutcome {
-    bool failed = false, nothing = false;
+    bool failed = false, nothing = false, refused = false;
   };
   AdjustOutcome AdjustNetwork(OutputSink& writer);
   // With --report: opens the report's file and spool and makes its writer; false when
@@ -224,6 +226,7 @@ ExitStatus Session::Run() {
   OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
   if (options_.adjust) {
     sections_ = std::make_unique<SectionCollector>(*writer);
+    for (const auto& [file, run] : options_.exclude) sections_->Exclude(file, run);
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }
@@ -249,6 +252,7 @@ ExitStatus Session::Run() {
     const AdjustOutcome outcome = AdjustNetwork(*writer);
     if (outcome.failed) ++survey_.tally.failed;
     adjustedNothing = outcome.nothing;
+    if (outcome.refused) status = ExitStatus::kOutOfMemory;
     status = Interrupted(status, "during the adjustment");
   }
   if (status != ExitStatus::kCannotWrite) {
@@ -303,12 +307,30 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
     fixed.push_back({point, known.height, "control list line " + std::to_string(known.line)});
   });
+  for (const std::string& unmatched : sections_->UnmatchedExclusions()) {
+    Say("note: --exclude " + ShownName(unmatched) + " matches no run");
+  }
+  out_.Flush();
+  // Ctrl-C ends the adjustment between two columns of its factor; a long one tells its
+  // progress on standard error once it has taken a second.
   AdjustmentSettings settings = options_.adjustment;
-  settings.stop = &interrupted_;
-  const Adjustment adjustment = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
-  if (interrupted_ != 0) return {};  // not finished: nothing to tell
-  writer.OnAdjustment(adjustment);
+  settings.stopped = [this] { return interrupted_ != 0; };
+  const Adjustment adjustment = [&] {
+    AdjustmentProgress progress(errors_, options_.progress);
+    settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
+    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+    settings.progress = nullptr;
+    return adjusted;
+  }();
+  if (adjustment.interrupted || interrupted_ != 0) return {};  // not finished: nothing to tell
   AdjustOutcome outcome;
+  if (adjustment.refusedBytes) {
+    Say("the network is too large to adjust: its factor would take " + std::to_string(*adjustment.refusedBytes >> 20) +
+        " MiB, beyond the bound of " + std::to_string(settings.memoryBound >> 20) + " MiB");
+    outcome.refused = true;
+    return outcome;
+  }
+  writer.OnAdjustment(adjustment);
   outcome.failed = adjustment.Failed();
   outcome.nothing = std::none_of(adjustment.sections.begin(), adjustment.sections.end(),
                                  [](const AdjustedSection& section) { return section.adjusted; });

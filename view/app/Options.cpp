@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -175,11 +176,33 @@ constexpr OptionInfo kOptions[] = {
      }},
     {"--sigma", "MM",
      "a-priori standard deviation of unit weight for --adjust: millimetres per square root of a kilometre (of a "
-     "station with --weight stations); default 1.0",
+     "station with --weight stations); default the tolerance / 3 when one is given, else 1.0",
      [](Options& options, const std::string& value) -> std::optional<std::string> {
        const std::optional<double> sigma = ParseAmount(value);
        if (!sigma || !(*sigma > 0)) return "--sigma needs millimetres above 0, not " + value;
        options.adjustment.sigma = *sigma;
+       options.adjustment.sigmaFrom = "--sigma";
+       options.sigmaGiven = true;
+       return std::nullopt;
+     }},
+    {"--critical", "W",
+     "--adjust: a section whose standardised residual is beyond W either way is suspect (data snooping); default "
+     "3.29, the 0.1 % level",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<double> critical = ParseAmount(value);
+       if (!critical || !(*critical > 0)) return "--critical needs a number above 0, not " + value;
+       options.adjustment.critical = *critical;
+       return std::nullopt;
+     }},
+    {"--exclude", "FILE:RUN",
+     "--adjust: leave run RUN (its number in the file, from 1) of FILE (as named, or its name without directories) "
+     "out of the network; its checks still show. May be given more than once",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::size_t colon = value.rfind(':');
+       const std::string run = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+       const std::optional<int> number = ParseCount(run, 1, 999);
+       if (colon == 0 || !number) return "--exclude needs FILE:RUN, a file and a run's number, not " + value;
+       options.exclude.emplace_back(value.substr(0, colon), *number);
        return std::nullopt;
      }},
     {"--weight", "BY",
@@ -267,6 +290,25 @@ void AppendEntry(std::string& out, std::string_view left, std::string_view help)
   }
   out += entry;
   AppendWrapped(out, help, kIndent, kIndent);
+}
+
+// Without --sigma, a tolerance given for the runs' checks sets the a-priori sigma of the
+// adjustment, so that the two checks agree: the tolerance is taken as three standard
+// deviations of a section's misclosure (tolerance = 3 sigma), in the same unit when the
+// weights are by the same measure (per km with --weight length, per station with --weight
+// stations).
+void SigmaFromTolerance(Options& options) {
+  if (options.sigmaGiven || !options.checks.tolerance) return;
+  const bool perStation = options.checks.per == CheckSettings::Per::kStation;
+  const char* option = perStation ? "--tolerance-stations" : "--tolerance";
+  if (perStation != (options.adjustment.weighting == Weighting::kStations)) {
+    options.adjustment.sigmaFrom = std::string("the default; ") + option + " is not per the weights' unit";
+    return;
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%g", *options.checks.tolerance);
+  options.adjustment.sigma = *options.checks.tolerance / kToleranceSigmas;
+  options.adjustment.sigmaFrom = std::string(option) + ' ' + text + " / 3";
 }
 
 Command WrongUsage(const std::string& problem) {
@@ -365,6 +407,9 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     form = asked;
   }
   if (options.files.empty()) return WrongUsage("no file given");
+  SigmaFromTolerance(options);
+  options.adjustment.tolerance = options.checks.tolerance;
+  options.adjustment.tolerancePerStation = options.checks.per == CheckSettings::Per::kStation;
   options.form = form.value_or(Form::kListing);
   // Options that act only with another say so rather than doing nothing.
   for (const char* name : {"--sigma", "--weight"}) {

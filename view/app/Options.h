@@ -2,8 +2,10 @@
 // the parsing and the usage text are made; the output forms come from their own table.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/adjustment/Network.h"
@@ -14,6 +16,10 @@
 
 namespace TopconView {
 
+// A tolerance given for the runs' checks is this many a-priori standard deviations of a
+// section's misclosure, for --adjust without --sigma.
+inline constexpr double kToleranceSigmas = 3;
+
 struct Options {
   Form form = Form::kListing;
   std::optional<Encoding> encoding;
@@ -23,9 +29,11 @@ struct Options {
   bool progress = true;
   bool csvGuard = true;           // CSV text cells that look like formulas get an apostrophe
   bool adjust = false;            // every file's runs as one network, after the last file
-  AdjustmentSettings adjustment;  // its weights and a-priori sigma
-  int decimals = 4;               // of the heights in the point list
-  std::string report;             // the HTML report to write as well; empty: none
+  AdjustmentSettings adjustment;  // its weights, a-priori sigma and critical value
+  bool sigmaGiven = false;        // --sigma; else a tolerance sets the a-priori sigma
+  std::vector<std::pair<std::string, std::int64_t>> exclude;  // runs left out of the network: file, run
+  int decimals = 4;                                           // of the heights in the point list
+  std::string report;                                         // the HTML report to write as well; empty: none
   std::vector<std::string> files;
 };
 

@@ -25,14 +25,15 @@ struct ReducedFile : FileTotals {
   std::int64_t waiting = 0;  // runs of this file or earlier ones still waiting for a known height
 };
 
-// Where a point lies in the leveling network that the runs make (with --adjust): inside
-// which section, how far along it from the section's start, and how much higher than that
-// start the reduction puts it. The adjustment's correction of the section then gives the
-// point its share, in proportion to the distance.
+// Where a point lies along its run, for the leveling network (with --adjust): which run,
+// after how many of its stations, how far along it, and the height the reduction gives it.
+// Once the runs are cut into sections, the correction of the section it falls in gives
+// the point its share, in proportion to its distance from the section's start.
 struct SectionPlace {
-  std::size_t section = 0;  // the section's index among every section of the invocation
-  double alongKm = 0;       // sight distances from the section's start to the point
-  double rise = 0;          // metres: the point's reduced height minus the section start's
+  std::size_t run = 0;       // the run's index among the network's runs of the invocation
+  std::int64_t station = 0;  // the run's stations closed before the one the sight belongs to
+  double alongKm = 0;        // sight distances from the run's start to the point
+  double height = 0;         // metres: the point's reduced height
 };
 
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each

@@ -1,15 +1,66 @@
 #include "view/network/SectionCollector.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TopconView {
+namespace {
+
+// The file's name without its directories: "day1.txt" of "jobs/day1.txt" or "jobs\day1.txt".
+std::string BaseName(const std::string& file) {
+  const std::size_t slash = file.find_last_of("/\\");
+  return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+}  // namespace
+
+void SectionCollector::BeginFile(const std::string& file) { files_.push_back(file); }
+
+std::uint32_t SectionCollector::Name(const std::string& name) {
+  const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
+  if (added) {
+    names_.push_back(name);
+    networkPoint_.push_back(false);
+  }
+  return it->second;
+}
+
+void SectionCollector::MarkNetworkPoint(std::uint32_t name) {
+  if (name != kNoName) networkPoint_[name] = true;
+}
+
+void SectionCollector::AddNetworkPoint(const std::string& point) { MarkNetworkPoint(Name(point)); }
+
+std::vector<std::string> SectionCollector::UnmatchedExclusions() const {
+  std::vector<std::string> unmatched;
+  for (const Exclusion& exclusion : exclusions_) {
+    if (!exclusion.matched) unmatched.push_back(exclusion.file + ':' + std::to_string(exclusion.run));
+  }
+  return unmatched;
+}
 
 void SectionCollector::OnRun(const RunHeader& run) {
   run_ = run;
-  reduced_ = false;
-  sectionStart_.clear();
-  startHeight_ = startLength_ = 0;
-  startStations_ = startLine_ = 0;
+  excluded_ = false;
+  if (!files_.empty()) {
+    const std::string& file = files_.back();
+    for (Exclusion& exclusion : exclusions_) {
+      if (exclusion.run == run.number && (exclusion.file == file || exclusion.file == BaseName(file))) {
+        exclusion.matched = true;
+        excluded_ = true;
+      }
+    }
+  }
+  if (!excluded_) {
+    Run kept;
+    kept.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
+    kept.number = run.number;
+    kept.line = run.line;
+    kept.start = kept.end = kNoName;
+    kept.firstCandidate = candidates_.size();
+    runs_.push_back(kept);
+  }
+  runStart_.reset();
   backsight_.clear();
   foresight_.clear();
   backsights_ = foresights_ = Distances();
@@ -21,45 +72,58 @@ void SectionCollector::OnRun(const RunHeader& run) {
 }
 
 void SectionCollector::OnPoint(const Point& point) {
-  if (!point.start && reduced_ && !sectionStart_.empty() && point.committed && point.reduced &&
+  if (excluded_) {
+    lastLine_ = point.line;
+    out_.OnPoint(point);
+    return;
+  }
+  Run& run = runs_.back();
+  if (!point.start && runStart_ && point.committed && point.reduced &&
       (point.kind == kForesight || point.kind == kIntermediate)) {
-    // Its distance from the section's start: the stations closed since, this station's
-    // backsight and its own sight.
+    // Its distance from the run's start: the stations closed, this station's backsight
+    // and its own sight.
     const double sight = point.distance && std::isfinite(*point.distance) ? *point.distance : 0;
-    const double along = length_ - startLength_ + (backsights_.Mean() + sight) / 1000;
-    out_.OnPlace({sections_.size(), along, *point.reduced - startHeight_});
+    const double along = length_ + (backsights_.Mean() + sight) / 1000;
+    out_.OnPlace({runs_.size() - 1, stations_, along, *point.reduced});
   }
   out_.OnPoint(point);
   lastLine_ = point.line;
   if (point.start) {
     const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
     if (point.committed && point.height && std::isfinite(*point.height) && !name.empty()) {
-      known_.push_back({name, *point.height, file_ + " run " + std::to_string(run_.number)});
-      networkPoints_.insert(name);
+      known_.push_back(
+          {name, *point.height, files_.empty() ? "" : files_.back() + " run " + std::to_string(run_.number)});
+      knownFile_.push_back(run.file);
+      MarkNetworkPoint(Name(name));
     }
     if (point.reduced && !name.empty()) {
-      reduced_ = true;
-      sectionStart_ = name;
-      startHeight_ = *point.reduced;
-      startLine_ = point.line;
+      runStart_ = point.reduced;
+      run.reduced = true;
+      run.start = Name(name);
+      run.startHeight = *point.reduced;
+      run.line = point.line;
     }
     return;
   }
   // The stations as the reduction closes them: a sight counts where it has its reduced
-  // height. A backsight on the last foresight point begins the next station.
-  if (!reduced_ || !point.committed || !point.reduced) return;
+  // height. A backsight on the last foresight point begins the next station, and makes
+  // that point a turning point, where the run may be cut.
+  if (!runStart_ || !point.committed || !point.reduced) return;
   if (point.kind == kBacksight) {
     if (backsights_.count > 0 && point.name != backsight_ && foresights_.count > 0 && point.name == foresight_) {
       length_ += (backsights_.Mean() + foresights_.Mean()) / 1000;
       ++stations_;
       backsights_ = foresights_ = Distances();
-      if (networkPoints_.count(foresight_) > 0 && foresightHeight_) {
-        Cut(foresight_, *foresightHeight_ - startHeight_, length_ - startLength_, stations_ - startStations_,
-            foresightLine_);
-        startHeight_ = *foresightHeight_;
-        startLength_ = length_;
-        startStations_ = stations_;
-        startLine_ = point.line;
+      if (foresightHeight_) {
+        Candidate candidate;
+        candidate.height = *foresightHeight_;
+        candidate.lengthKm = length_;
+        candidate.foresightLine = foresightLine_;
+        candidate.nextLine = point.line;
+        candidate.name = Name(foresight_);
+        candidate.stations = static_cast<std::uint32_t>(stations_);
+        candidates_.push_back(candidate);
+        ++run.candidates;
       }
     }
     if (backsights_.count == 0) backsight_ = point.name;
@@ -72,49 +136,125 @@ void SectionCollector::OnPoint(const Point& point) {
   }
 }
 
-void SectionCollector::Cut(const std::string& point, double difference, double lengthKm, std::int64_t stations,
-                           std::int64_t line) {
-  Section section;
-  section.from = sectionStart_;
-  section.to = point;
-  section.difference = difference;
-  section.lengthKm = lengthKm;
-  section.stations = stations;
-  section.origin = {file_, run_.number, startLine_, line};
-  sections_.push_back(std::move(section));
-  sectionStart_ = point;
-}
-
-void SectionCollector::OnRunEnd(const ReducedRun& run) {
-  const RunChecks& checks = run.checks;
-  if (reduced_ && !sectionStart_.empty() && checks.endHeight && !checks.endPoint.empty() &&
-      checks.stations > startStations_) {
+void SectionCollector::OnRunEnd(const ReducedRun& ended) {
+  if (excluded_) {
+    const RunChecks& checks = ended.checks;
+    LeftOut left;
+    left.from = checks.startPoint.empty() ? ended.header.startPoint : checks.startPoint.str();
+    left.to = checks.endPoint.str();
+    left.origin.file = files_.empty() ? std::string() : files_.back();
+    left.origin.run = ended.header.number;
+    left.origin.firstLine = ended.header.line;
+    left.origin.lastLine = lastLine_;
+    left.reason = "excluded on request";
+    excludedRuns_.push_back(std::move(left));
+    out_.OnRunEnd(ended);
+    return;
+  }
+  Run& run = runs_.back();
+  const RunChecks& checks = ended.checks;
+  run.lastLine = lastLine_;
+  if (run.reduced && checks.endHeight && !checks.endPoint.empty()) {
     // The last section ends where the run's reduction ends; its sums from the checks.
-    Cut(checks.endPoint, *checks.endHeight - startHeight_, checks.Length() / 1000 - startLength_,
-        checks.stations - startStations_, lastLine_);
-  } else if (!reduced_ && checks.stations > 0 && !checks.endPoint.empty()) {
+    run.ended = true;
+    run.end = Name(checks.endPoint);
+    run.endHeight = *checks.endHeight;
+    run.endKm = checks.Length() / 1000;
+    run.endStations = checks.stations;
+  } else if (!run.reduced && checks.stations > 0 && !checks.endPoint.empty()) {
     // The reduction names the start point of a run of no start height only when its
     // sights came before any start record; else it is the run's.
-    sectionStart_ = checks.startPoint.empty() ? run.header.startPoint : checks.startPoint;
-    startLine_ = run.header.line;
-    if (!sectionStart_.empty()) {
-      Cut(checks.endPoint, checks.backsightSum - checks.foresightSum, checks.Length() / 1000, checks.stations,
-          lastLine_);
+    const std::string& start = checks.startPoint.empty() ? ended.header.startPoint : checks.startPoint.str();
+    if (!start.empty()) {
+      run.ended = true;
+      run.start = Name(start);
+      run.end = Name(checks.endPoint);
+      run.line = ended.header.line;
+      run.difference = checks.backsightSum - checks.foresightSum;
+      run.endKm = checks.Length() / 1000;
+      run.endStations = checks.stations;
     }
   }
-  if (!checks.startPoint.empty()) networkPoints_.insert(checks.startPoint);
-  if (!run.header.startPoint.empty()) networkPoints_.insert(run.header.startPoint);
-  if (!checks.endPoint.empty()) networkPoints_.insert(checks.endPoint);
-  out_.OnRunEnd(run);
+  if (!checks.startPoint.empty()) MarkNetworkPoint(Name(checks.startPoint));
+  if (!ended.header.startPoint.empty()) MarkNetworkPoint(Name(ended.header.startPoint));
+  if (!checks.endPoint.empty()) MarkNetworkPoint(Name(checks.endPoint));
+  out_.OnRunEnd(ended);
+}
+
+void SectionCollector::AddSection(Network& network, const Section& section) {
+  const char* problem = !std::isfinite(section.difference) ? "its height difference is no number"
+                        : !std::isfinite(section.lengthKm) ? "its length is no number"
+                                                           : nullptr;
+  if (problem == nullptr) {
+    network.sections.push_back(section);
+  } else {
+    network.leftOut.push_back({section.from, section.to, section.origin, problem});
+  }
 }
 
 Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
   Network network;
   if (fixed.empty() && !known_.empty()) {
-    fixed.push_back({known_.front().point, known_.front().height, kFirstKnownHeight});
+    // The first height of the file whose name sorts first (the earliest day of files
+    // named by date); of files named alike, the first named.
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < known_.size(); ++k) {
+      const std::uint32_t a = knownFile_[k], b = knownFile_[first];
+      if (a != b && (files_[a] < files_[b] || (files_[a] == files_[b] && a < b))) first = k;
+    }
+    fixed.push_back({known_[first].point, known_[first].height, kFirstKnownHeight});
   }
   network.fixed = std::move(fixed);
-  network.sections = sections_;
+  network.leftOut = excludedRuns_;
+
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const Run& run = runs_[r];
+    if (!run.ended) continue;
+    Section section;
+    section.origin.file = files_[run.file];
+    section.origin.run = run.number;
+    section.origin.runIndex = r;
+    if (!run.reduced) {
+      section.from = names_[run.start];
+      section.to = names_[run.end];
+      section.difference = run.difference;
+      section.lengthKm = run.endKm;
+      section.stations = run.endStations;
+      section.origin.firstLine = run.line;
+      section.origin.lastLine = run.lastLine;
+      AddSection(network, section);
+      continue;
+    }
+    // Cut at every turning point that is a network point.
+    std::uint32_t from = run.start;
+    double height = run.startHeight, km = 0;
+    std::int64_t stations = 0, line = run.line;
+    const auto cut = [&](std::uint32_t to, double toHeight, double toKm, std::int64_t toStations,
+                         std::int64_t lastLine) {
+      section.from = names_[from];
+      section.to = names_[to];
+      section.difference = toHeight - height;
+      section.lengthKm = toKm - km;
+      section.stations = toStations - stations;
+      section.origin.firstLine = line;
+      section.origin.lastLine = lastLine;
+      section.origin.firstStation = stations;
+      section.origin.startKm = km;
+      section.origin.startHeight = height;
+      AddSection(network, section);
+    };
+    for (std::size_t c = run.firstCandidate; c < run.firstCandidate + run.candidates; ++c) {
+      const Candidate& candidate = candidates_[c];
+      if (!networkPoint_[candidate.name]) continue;
+      cut(candidate.name, candidate.height, candidate.lengthKm, candidate.stations, candidate.foresightLine);
+      from = candidate.name;
+      height = candidate.height;
+      km = candidate.lengthKm;
+      stations = candidate.stations;
+      line = candidate.nextLine;
+    }
+    if (run.endStations > stations) cut(run.end, run.endHeight, run.endKm, run.endStations, run.lastLine);
+  }
   return network;
 }
 

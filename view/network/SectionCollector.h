@@ -1,29 +1,38 @@
 // Turns the reduced journal into the sections of a leveling network on its way to an
-// output form: it passes everything on unchanged and keeps, of each run, only the sums
-// between network points (height difference, length, stations), never its sights.
+// output form: it passes everything on unchanged and keeps, of each run, only the running
+// sums at its turning points, never its sights; the runs are cut into sections once every
+// file has been read (MakeNetwork), so that the network is the same whatever the order of
+// the files.
 //
-// Network points are, as the journal streams and nothing of it is kept:
-//   - a run's start point and its end point (the last point of known relative height);
-//   - a point whose height a file gives (a run's start record) or the control list
-//     names (AddNetworkPoint), so that a run passing a known benchmark is cut there;
-//   - a turning point of a run whose name is a network point already when the run passes
-//     it: a benchmark that an earlier run started or ended on, or whose height was given.
-// So a benchmark set on one day and used the next is one point of both days' sections,
-// while a point that two runs only pass through, neither starting nor ending on it, is
-// not a network point (knowing that would mean keeping every sight's name).
+// Network points are known only then:
+//   - every run's start point and end point (the last point of known relative height);
+//   - every point whose height a file gives (a run's start record) or the control list
+//     names (AddNetworkPoint).
+// Each run is cut at every turning point whose name is one of them, wherever in the files
+// the run lies: a benchmark that one day passes and the next day starts on is a point of
+// both days' sections in either order. A turning point that runs only pass through,
+// neither starting nor ending on it, is not a network point: level-numbered turning points
+// repeat from run to run and are not joined by their name.
 //
-// Each sight inside a section (a foresight or an intermediate sight of a run with reduced
-// heights) is told with its place in the network (OnPlace), so that the sink can give it
-// its share of the section's correction once the network is adjusted.
+// What is kept of a run until the end: its origin, its start and end, and for each
+// turning point one cut candidate (the name's number, two lines, the stations and the
+// running length and height, 40 bytes); every distinct name is kept once. A run of no
+// start height has no reduced heights: it gives one section, from its start to its end
+// point, from its checks (the sums of its backsights and foresights).
 //
-// A run of no start height has no reduced heights: it gives one section, from its start
-// to its end point, from its checks (the sums of its backsights and foresights).
+// Each sight with a reduced height (a foresight or an intermediate sight) is told with its
+// place along its run (OnPlace), so that the sink can give it its share of its section's
+// correction once the network is cut and adjusted.
+//
+// A section whose height difference or length is no number is left out of the network and
+// named (Network::leftOut); so are the runs excluded on request (Exclude), with all they
+// would have given: their points, their heights, their sections.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "view/adjustment/Network.h"
@@ -35,11 +44,16 @@ class SectionCollector final : public LevelingSink {
  public:
   explicit SectionCollector(LevelingSink& out) : out_(out) {}
 
-  // The file whose journal comes next, for the sections' origins.
-  void BeginFile(const std::string& file) { file_ = file; }
-  // A point of known height from elsewhere (the control list): a network point from the
-  // first file on.
-  void AddNetworkPoint(const std::string& point) { networkPoints_.insert(point); }
+  // The file whose journal comes next, for the sections' origins: as named on the
+  // command line.
+  void BeginFile(const std::string& file);
+  // A point of known height from elsewhere (the control list): a network point.
+  void AddNetworkPoint(const std::string& point);
+  // Leaves run `run` (1-based) of `file` (as named, or its name without directories) out
+  // of the network. Told before the files are read.
+  void Exclude(const std::string& file, std::int64_t run) { exclusions_.push_back({file, run, false}); }
+  // The exclusions that matched no run read so far, as "FILE:RUN".
+  std::vector<std::string> UnmatchedExclusions() const;
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
@@ -48,34 +62,67 @@ class SectionCollector final : public LevelingSink {
   void OnFileEnd(const ReducedFile& file) override { out_.OnFileEnd(file); }
   bool Failed() const override { return out_.Failed(); }
 
-  // The sections so far, in the order of the runs.
-  const std::vector<Section>& Sections() const { return sections_; }
-  // Every height the files gave, in their order (a point may come more than once).
+  // Every height the files gave, in their order (a point may come more than once), but
+  // those of excluded runs.
   const std::vector<FixedHeight>& KnownHeights() const { return known_; }
-  // The network: `fixed` held, or without any, the first height the files gave.
+  // The network: every run cut at the network points it passes, in the order of the
+  // runs; `fixed` held, or without any, the first height given by the files taken in the
+  // order of their names (so that it too does not depend on their order on the command
+  // line).
   Network MakeNetwork(std::vector<FixedHeight> fixed) const;
 
   // The text that says where a height held fixed comes from when no control is given.
   static constexpr const char* kFirstKnownHeight = "first known height, no control list";
 
  private:
-  // Ends the open section at `point`, `difference` metres from its start.
-  void Cut(const std::string& point, double difference, double lengthKm, std::int64_t stations, std::int64_t line);
+  // A turning point of a run: where the run could be cut.
+  struct Candidate {
+    double height = 0;    // reduced, metres
+    double lengthKm = 0;  // from the run's start
+    std::int64_t foresightLine = 0, nextLine = 0;
+    std::uint32_t name = 0;
+    std::uint32_t stations = 0;  // from the run's start
+  };
+  // What is kept of a run until the network is made.
+  struct Run {
+    std::uint32_t file = 0;
+    std::int64_t number = 0, line = 0, lastLine = 0;
+    std::uint32_t start = 0, end = 0;  // names; kNoName when none
+    bool reduced = false;              // cut at candidates; else one section from its checks
+    double startHeight = 0, endHeight = 0, endKm = 0, difference = 0;
+    std::int64_t endStations = 0;
+    std::size_t firstCandidate = 0, candidates = 0;
+    bool ended = false;  // its end gives a section
+  };
+  static constexpr std::uint32_t kNoName = 0xffffffffu;
+
+  std::uint32_t Name(const std::string& name);
+  void MarkNetworkPoint(std::uint32_t name);
+  // Appends `section` to the network, or to what is left out of it when its sums are no
+  // numbers.
+  static void AddSection(Network& network, const Section& section);
 
   LevelingSink& out_;
-  std::string file_;
-  std::vector<Section> sections_;
+  std::vector<std::string> files_;
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  std::vector<bool> networkPoint_;  // by name
+  std::vector<Run> runs_;
+  std::vector<Candidate> candidates_;
   std::vector<FixedHeight> known_;
-  std::unordered_set<std::string> networkPoints_;
+  std::vector<std::uint32_t> knownFile_;  // the file of each known height
+  struct Exclusion {
+    std::string file;
+    std::int64_t run = 0;
+    bool matched = false;
+  };
+  std::vector<Exclusion> exclusions_;
+  std::vector<LeftOut> excludedRuns_;
 
-  // The run: its open section, and its stations as the reduction closes them.
+  // The run being read.
   RunHeader run_;
-  bool reduced_ = false;      // the run has reduced heights (its start height is given)
-  std::string sectionStart_;  // empty: no section open
-  double startHeight_ = 0;    // reduced height of the section's start
-  double startLength_ = 0;    // km along the run at the section's start
-  std::int64_t startStations_ = 0;
-  std::int64_t startLine_ = 0;
+  bool excluded_ = false;  // left out on request: nothing of it is kept
+  std::optional<double> runStart_;
   // The station being read: its backsight and foresight points, and their distances,
   // averaged per point as the reduction does.
   struct Distances {

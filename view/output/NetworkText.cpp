@@ -37,6 +37,8 @@ std::string_view DeterminationName(Determination how) {
       return "fixed";
     case Determination::kAdjusted:
       return "adjusted";
+    case Determination::kSpur:
+      return "spur";
     case Determination::kNotDetermined:
       break;
   }
@@ -45,6 +47,17 @@ std::string_view DeterminationName(Determination how) {
 
 std::string_view SigmaUnit(Weighting weighting) {
   return weighting == Weighting::kStations ? "mm per sqrt station" : "mm per sqrt km";
+}
+
+std::vector<std::size_t> SuspectsLargestFirst(const Adjustment& adjustment) {
+  std::vector<std::size_t> suspects;
+  for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
+    if (adjustment.sections[s].suspect) suspects.push_back(s);
+  }
+  std::stable_sort(suspects.begin(), suspects.end(), [&](std::size_t a, std::size_t b) {
+    return std::abs(*adjustment.sections[a].standardised) > std::abs(*adjustment.sections[b].standardised);
+  });
+  return suspects;
 }
 
 std::string WhereLevelled(const SectionOrigin& origin) {
@@ -56,16 +69,19 @@ std::string WhereLevelled(const SectionOrigin& origin) {
 }
 
 void AppendNetworkHeadline(std::string& out, const Adjustment& adjustment) {
-  std::size_t fixed = 0, adjusted = 0;
+  std::size_t fixed = 0, adjusted = 0, spurs = 0;
   for (const NetworkPoint& point : adjustment.points) {
     fixed += point.how == Determination::kFixed;
     adjusted += point.how == Determination::kAdjusted;
+    spurs += point.how == Determination::kSpur;
   }
   out += "Network adjustment: " + Plural(static_cast<std::int64_t>(adjustment.points.size()), "point", "points") +
          " (" + std::to_string(fixed) + " fixed, " + std::to_string(adjusted) + " adjusted";
+  if (spurs > 0) out += ", " + std::to_string(spurs) + (spurs == 1 ? " spur" : " spurs");
   if (adjustment.undetermined > 0) out += ", " + std::to_string(adjustment.undetermined) + " not determined";
-  out += "), " + Plural(static_cast<std::int64_t>(adjustment.sections.size()), "section", "sections") + ", weights 1/" +
-         std::string(WeightingName(adjustment.weighting));
+  out += "), " + Plural(static_cast<std::int64_t>(adjustment.sections.size()), "section", "sections");
+  if (!adjustment.leftOut.empty()) out += " (" + std::to_string(adjustment.leftOut.size()) + " left out)";
+  out += ", weights 1/" + std::string(WeightingName(adjustment.weighting));
 }
 
 void AppendConflict(std::string& out, const FixedConflict& conflict, std::optional<Encoding> encoding) {
@@ -83,14 +99,14 @@ void AppendGlobalTest(std::string& out, const Adjustment& adjustment) {
   if (!adjustment.Redundant()) {
     out += ": no redundancy, nothing to test (standard deviations from the a-priori ";
     AppendFixed(out, test.aPriori, 2);
-    out += ' ' + unit + ")";
+    out += ' ' + unit + ", " + test.aPrioriFrom + ")";
     return;
   }
   out += ", s0 ";
   AppendFixed(out, test.sigma.value_or(0), 2);
   out += ' ' + unit + " (a priori ";
   AppendFixed(out, test.aPriori, 2);
-  out += ")";
+  out += ", " + test.aPrioriFrom + ")";
   if (test.statistic && test.quantile) {
     out += ": v'Pv / s^2 = ";
     AppendFixed(out, *test.statistic, 2);
@@ -98,6 +114,51 @@ void AppendGlobalTest(std::string& out, const Adjustment& adjustment) {
     AppendFixed(out, *test.quantile, 2);
     out += " = chi-square(95 %, " + std::to_string(test.degreesOfFreedom) + "): ";
     out += test.passed ? "passed" : "FAILED";
+  }
+}
+
+void AppendLeftOut(std::string& out, const LeftOut& left, std::optional<Encoding> encoding) {
+  out += ForDisplay(left.from, encoding) + " to " + ForDisplay(left.to, encoding) + ", " + WhereLevelled(left.origin) +
+         ": " + left.reason;
+}
+
+void AppendForwardBack(std::string& out, const Adjustment& adjustment, const ForwardBack& pair,
+                       std::optional<Encoding> encoding) {
+  const Section& forward = adjustment.sections[pair.forward].observed;
+  const Section& back = adjustment.sections[pair.back].observed;
+  out += "forward and back: " + ForDisplay(forward.from, encoding) + " to " + ForDisplay(forward.to, encoding) + ", " +
+         WhereLevelled(forward.origin) + " and " + WhereLevelled(back.origin) + ": sum ";
+  if (pair.sumMm >= 0) out += '+';
+  AppendFixed(out, pair.sumMm, 1);
+  out += " mm, mean ";
+  if (adjustment.tolerancePerStation) {
+    AppendFixed(out, pair.meanStations, 1);
+    out += " stations";
+  } else {
+    AppendFixed(out, pair.meanKm, 3);
+    out += " km";
+  }
+  if (!pair.allowedMm) {
+    out += " (no tolerance given)";
+    return;
+  }
+  out += ", allowed ";
+  AppendFixed(out, *pair.allowedMm, 1);
+  out += pair.within ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
+}
+
+void AppendSuspects(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+  if (adjustment.suspects == 0) return;
+  out += "  SUSPECT: " + Plural(adjustment.suspects, "section", "sections") + " beyond ";
+  AppendFixed(out, adjustment.critical, 2);
+  out += ", the critical value of the standardised residual, the largest first:\n";
+  for (const std::size_t s : SuspectsLargestFirst(adjustment)) {
+    const AdjustedSection& section = adjustment.sections[s];
+    out += "    ";
+    if (*section.standardised >= 0) out += '+';
+    AppendFixed(out, *section.standardised, 2);
+    out += "  " + ForDisplay(section.observed.from, encoding) + " to " + ForDisplay(section.observed.to, encoding) +
+           ", " + WhereLevelled(section.observed.origin) + '\n';
   }
 }
 
@@ -138,7 +199,7 @@ void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::opt
       out.append(9, ' ');
     }
     out += "  ";
-    out += DeterminationName(point.how);
+    out += point.how == Determination::kSpur ? "spur, not checked" : DeterminationName(point.how);
     if (point.how == Determination::kFixed) out += " (" + point.source + ")";
     out += '\n';
     if (point.how == Determination::kNotDetermined) undetermined += (undetermined.empty() ? "" : ", ") + name;
@@ -171,9 +232,22 @@ void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::opt
     } else {
       out += "  not adjusted         ";
     }
-    out += "  " + WhereLevelled(section.observed.origin) + '\n';
+    out += "  " + WhereLevelled(section.observed.origin);
+    if (section.suspect) out += "  SUSPECT";
+    out += '\n';
   }
   if (adjustment.largest) out += "  * the largest standardised residual\n";
+  for (const ForwardBack& pair : adjustment.pairs) {
+    out += "  ";
+    AppendForwardBack(out, adjustment, pair, encoding);
+    out += '\n';
+  }
+  AppendSuspects(out, adjustment, encoding);
+  for (const LeftOut& left : adjustment.leftOut) {
+    out += "  left out: ";
+    AppendLeftOut(out, left, encoding);
+    out += '\n';
+  }
   out += "  ";
   AppendGlobalTest(out, adjustment);
   out += '\n';
@@ -208,7 +282,7 @@ void SectionMembers(Members& members, const Adjustment& adjustment, std::size_t 
   } else {
     members.Raw("residual", "null").Raw("redundancy", "null").Raw("standardised", "null");
   }
-  members.Bool("largest", adjustment.largest == s);
+  members.Bool("largest", adjustment.largest == s).Bool("suspect", section.suspect);
 }
 
 void ConflictMembers(Members& members, const FixedConflict& conflict, Encoding encoding) {
@@ -219,11 +293,35 @@ void ConflictMembers(Members& members, const FixedConflict& conflict, Encoding e
       .Plain("otherSource", conflict.otherSource);
 }
 
+void LeftOutMembers(Members& members, const LeftOut& left, Encoding encoding) {
+  members.Text("from", left.from, encoding)
+      .Text("to", left.to, encoding)
+      .Plain("file", ShownName(left.origin.file))
+      .Integer("run", left.origin.run)
+      .Integer("firstLine", left.origin.firstLine)
+      .Integer("lastLine", left.origin.lastLine)
+      .Plain("reason", left.reason);
+}
+
+void PairMembers(Members& members, const Adjustment& adjustment, const ForwardBack& pair, Encoding encoding) {
+  const Section& forward = adjustment.sections[pair.forward].observed;
+  members.Text("from", forward.from, encoding)
+      .Text("to", forward.to, encoding)
+      .Integer("forward", static_cast<std::int64_t>(pair.forward))
+      .Integer("back", static_cast<std::int64_t>(pair.back))
+      .Number("sumMm", pair.sumMm)
+      .Number("meanKm", pair.meanKm)
+      .Number("meanStations", pair.meanStations)
+      .Optional("allowedMm", pair.allowedMm)
+      .Bool("within", pair.within);
+}
+
 void StatisticsMembers(Members& members, const Adjustment& adjustment) {
   const GlobalTest& test = adjustment.test;
   members.Plain("weighting", WeightingName(adjustment.weighting))
       .Plain("sigmaUnit", SigmaUnit(adjustment.weighting))
       .Number("aPriori", test.aPriori)
+      .Plain("aPrioriFrom", test.aPrioriFrom)
       .Integer("degreesOfFreedom", test.degreesOfFreedom)
       .Bool("redundant", adjustment.Redundant())
       .Number("weightedSquares", test.weightedSquares)
@@ -238,6 +336,13 @@ void StatisticsMembers(Members& members, const Adjustment& adjustment) {
   } else {
     members.Raw("largest", "null");
   }
+  members.Number("critical", adjustment.critical).Integer("suspects", adjustment.suspects);
+  std::string order = "[";
+  for (const std::size_t s : SuspectsLargestFirst(adjustment)) {
+    if (order.size() > 1) order += ", ";
+    order += std::to_string(s);
+  }
+  members.Raw("suspectsLargestFirst", order + "]");
 }
 
 }  // namespace
@@ -271,6 +376,10 @@ void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encodi
               [&](Members& section, std::size_t s) { SectionMembers(section, adjustment, s, encoding); });
   AppendArray(out, members, "conflicts", adjustment.conflicts.size(),
               [&](Members& conflict, std::size_t i) { ConflictMembers(conflict, adjustment.conflicts[i], encoding); });
+  AppendArray(out, members, "leftOut", adjustment.leftOut.size(),
+              [&](Members& left, std::size_t i) { LeftOutMembers(left, adjustment.leftOut[i], encoding); });
+  AppendArray(out, members, "forwardBack", adjustment.pairs.size(),
+              [&](Members& pair, std::size_t i) { PairMembers(pair, adjustment, adjustment.pairs[i], encoding); });
   out += '}';
 }
 
@@ -291,6 +400,18 @@ void AppendJsonLinesAdjustment(std::string& out, const Adjustment& adjustment, E
     out += "{\"type\": \"conflict\", ";
     Members members(out);
     ConflictMembers(members, conflict, encoding);
+    out += "}\n";
+  }
+  for (const ForwardBack& pair : adjustment.pairs) {
+    out += "{\"type\": \"forwardBack\", ";
+    Members members(out);
+    PairMembers(members, adjustment, pair, encoding);
+    out += "}\n";
+  }
+  for (const LeftOut& left : adjustment.leftOut) {
+    out += "{\"type\": \"leftOut\", ";
+    Members members(out);
+    LeftOutMembers(members, left, encoding);
     out += "}\n";
   }
   out += "{\"type\": \"adjustment\", ";

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "view/adjustment/Adjustment.h"
 #include "view/text/CodePages.h"
@@ -31,7 +32,21 @@ void AppendConflict(std::string& out, const FixedConflict& conflict, std::option
 // sqrt km (a priori 1.00): v'Pv / s^2 = 2.25 <= 5.99 = chi-square(95 %, 2): passed".
 void AppendGlobalTest(std::string& out, const Adjustment& adjustment);
 
-// "fixed", "adjusted", "not determined".
+// Leveling left out of the network, without a line end: "BM1 to NB7, a.txt run 2, lines
+// 12-18: excluded on request".
+void AppendLeftOut(std::string& out, const LeftOut& left, std::optional<Encoding> encoding);
+// A section leveled forward and back, without a line end: "forward and back: BM1 to NB7,
+// a.txt run 1, lines 3-9 and a.txt run 2, lines 12-18: sum +0.8 mm, mean 0.211 km,
+// allowed 5.5 mm: within".
+void AppendForwardBack(std::string& out, const Adjustment& adjustment, const ForwardBack& pair,
+                       std::optional<Encoding> encoding);
+// The suspect sections, largest |w| first, a line each after a headline; nothing when
+// there are none.
+void AppendSuspects(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
+// The indices of the suspect sections, the largest |standardised residual| first.
+std::vector<std::size_t> SuspectsLargestFirst(const Adjustment& adjustment);
+
+// "fixed", "adjusted", "spur", "not determined".
 std::string_view DeterminationName(Determination how);
 // The unit of the standard deviation of unit weight: "mm per sqrt km" or "mm per sqrt station".
 std::string_view SigmaUnit(Weighting weighting);

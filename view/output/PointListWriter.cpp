@@ -1,5 +1,6 @@
 #include "view/output/PointListWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -27,12 +28,13 @@ void PointListWriter::OnPoint(const Point& point) {
   Entry& entry = Find(point.start && !startPoint_.empty() ? startPoint_ : point.name);
   if (last_ == &entry && lastHeight_ == *point.reduced) return;
   if (place) {
-    if (entry.shares.empty() || entry.shares.back().section != place->section) {
-      entry.shares.push_back({place->section, 0, 0, 0});
+    if (entry.shares.empty() || entry.shares.back().run != place->run ||
+        entry.shares.back().station != place->station) {
+      entry.shares.push_back({place->run, place->station, 0, 0, 0});
     }
     Entry::Share& share = entry.shares.back();
     ++share.count;
-    share.rise += place->rise;
+    share.height += place->height;
     share.alongKm += place->alongKm;
     ++entry.placed;
   }
@@ -45,27 +47,47 @@ void PointListWriter::OnPoint(const Point& point) {
   lastHeight_ = *point.reduced;
 }
 
-std::optional<double> PointListWriter::Distributed(const Entry& entry, const Adjustment& adjustment) {
+std::optional<double> PointListWriter::Distributed(const Entry& entry, const Adjustment& adjustment,
+                                                   const std::vector<std::size_t>& bySection) {
   if (entry.placed == 0 || entry.placed != entry.count) return std::nullopt;
   double sum = 0;
   for (const Entry::Share& share : entry.shares) {
-    if (share.section >= adjustment.sections.size()) return std::nullopt;
-    const AdjustedSection& section = adjustment.sections[share.section];
+    // The section of the run whose stations hold the share's: the last that begins before it.
+    const auto after =
+        std::upper_bound(bySection.begin(), bySection.end(), share, [&](const Entry::Share& s, std::size_t i) {
+          const SectionOrigin& origin = adjustment.sections[i].observed.origin;
+          return s.run < origin.runIndex || (s.run == origin.runIndex && s.station < origin.firstStation);
+        });
+    if (after == bySection.begin()) return std::nullopt;
+    const AdjustedSection& section = adjustment.sections[*(after - 1)];
+    const SectionOrigin& origin = section.observed.origin;
+    if (origin.runIndex != share.run || share.station >= origin.firstStation + section.observed.stations) {
+      return std::nullopt;
+    }
     const std::optional<double>& start = adjustment.points[section.from].height;
     if (!section.adjusted || !start) return std::nullopt;
     // Each determination: the start's height, the rise to the point, and the correction
     // (mm) at its mean distance along the section.
     const double count = static_cast<double>(share.count);
     const double correction =
-        DistributedCorrection(section.residual, share.alongKm / count, section.observed.lengthKm) / 1000;
-    sum += count * (*start + correction) + share.rise;
+        DistributedCorrection(section.residual, share.alongKm / count - origin.startKm, section.observed.lengthKm) /
+        1000;
+    sum += count * (*start + correction) + (share.height - count * origin.startHeight);
   }
   return sum / static_cast<double>(entry.count);
 }
 
 void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
+  // The sections by run and first station, for the search of a share's section.
+  std::vector<std::size_t> bySection(adjustment.sections.size());
+  for (std::size_t i = 0; i < bySection.size(); ++i) bySection[i] = i;
+  std::stable_sort(bySection.begin(), bySection.end(), [&](std::size_t a, std::size_t b) {
+    const SectionOrigin& x = adjustment.sections[a].observed.origin;
+    const SectionOrigin& y = adjustment.sections[b].observed.origin;
+    return x.runIndex < y.runIndex || (x.runIndex == y.runIndex && x.firstStation < y.firstStation);
+  });
   for (Entry& entry : entries_) {
-    if (const std::optional<double> height = Distributed(entry, adjustment)) {
+    if (const std::optional<double> height = Distributed(entry, adjustment, bySection)) {
       entry.distributed = true;
       entry.height = height;
     }

@@ -17,7 +17,7 @@
 // "none". Heights with a fixed number of decimals.
 //
 // What is kept is one entry per point name, never a sight: for the distribution, an entry
-// sums its determinations per section (normally one section per name), and the list is
+// sums its determinations per run and station (normally one per run), and the list is
 // written at the end.
 #pragma once
 
@@ -64,20 +64,22 @@ class PointListWriter final : public OutputSink {
     std::optional<double> height, sigma;  // from the adjustment
     bool adjusted = false;
     bool distributed = false;  // its height is its sections' share of the adjustment
-    // The determinations inside sections of the network, summed per section; `placed`
-    // counts them all, so that a point with a determination outside any section keeps
-    // its reduced height.
+    // The determinations inside runs of the network, summed per run and station (the
+    // section they fall in is known once the runs are cut); `placed` counts them all, so
+    // that a point with a determination outside any section keeps its reduced height.
     struct Share {
-      std::size_t section = 0;
-      std::int64_t count = 0;
-      double rise = 0, alongKm = 0;  // sums
+      std::size_t run = 0;
+      std::int64_t station = 0, count = 0;
+      double height = 0, alongKm = 0;  // sums
     };
     std::vector<Share> shares;
     std::int64_t placed = 0;
   };
   // The height the adjusted network gives a point inside its sections; none when one of
-  // them is not adjusted.
-  static std::optional<double> Distributed(const Entry& entry, const Adjustment& adjustment);
+  // them is not adjusted or not in the network. `bySection`: the sections by run and
+  // first station.
+  static std::optional<double> Distributed(const Entry& entry, const Adjustment& adjustment,
+                                           const std::vector<std::size_t>& bySection);
   Entry& Find(const std::string& name);
 
   TextOutput& out_;

@@ -1,5 +1,8 @@
 #include "view/report/NetworkHtml.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
@@ -23,7 +26,10 @@ void AppendNotShown(std::string& out, std::size_t count, const char* what, int c
 void AppendSectionRow(std::string& out, const Adjustment& adjustment, std::size_t s, std::optional<Encoding> encoding) {
   const AdjustedSection& section = adjustment.sections[s];
   const bool largest = adjustment.largest == s;
-  out += largest ? "<tr class=\"largest\"><td>" : "<tr><td>";
+  out += largest && section.suspect ? "<tr class=\"largest suspect\"><td>"
+         : largest                  ? "<tr class=\"largest\"><td>"
+         : section.suspect          ? "<tr class=\"suspect\"><td>"
+                                    : "<tr><td>";
   AppendShortText(out, section.observed.from, encoding, kNameBytes);
   out += "</td><td>";
   AppendShortText(out, section.observed.to, encoding, kNameBytes);
@@ -42,6 +48,7 @@ void AppendSectionRow(std::string& out, const Adjustment& adjustment, std::size_
     out += "</td><td>";
     if (section.standardised) AppendSigned(out, *section.standardised, 2);
     if (largest) out += " *";
+    if (section.suspect) out += " SUSPECT";
     out += "</td>";
   } else {
     out += "<td colspan=\"3\">not adjusted</td>";
@@ -86,6 +93,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
       out += "<tr class=\"";
       out += point.how == Determination::kFixed      ? "fixed"
              : point.how == Determination::kAdjusted ? "adjusted"
+             : point.how == Determination::kSpur     ? "spur"
                                                      : "undetermined";
       out += "\"><td>";
       AppendShortText(out, point.name, encoding, kNameBytes);
@@ -94,7 +102,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
       out += "</td><td>";
       AppendOptional(out, point.sigma, 2);
       out += "</td><td>";
-      out += DeterminationName(point.how);
+      out += point.how == Determination::kSpur ? "spur, not checked" : DeterminationName(point.how);
       if (point.how == Determination::kFixed) {
         out += " (";
         AppendHtmlOfShown(out, point.source);
@@ -116,12 +124,54 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
     const std::size_t count = adjustment.sections.size();
     for (std::size_t s = 0; s < count && s < kNetworkRows; ++s) AppendSectionRow(out, adjustment, s, encoding);
     if (count > kNetworkRows) {
-      const bool largestBeyond = adjustment.largest && *adjustment.largest >= kNetworkRows;
-      AppendNotShown(out, count - kNetworkRows - (largestBeyond ? 1 : 0), "more sections", 9);
-      if (largestBeyond) AppendSectionRow(out, adjustment, *adjustment.largest, encoding);
+      // Beyond the rows listed, the largest and the other suspects are shown still, up to
+      // as many rows again.
+      std::vector<std::size_t> beyond;
+      for (std::size_t s = kNetworkRows; s < count && beyond.size() < kNetworkRows; ++s) {
+        if (adjustment.largest == s || adjustment.sections[s].suspect) beyond.push_back(s);
+      }
+      if (adjustment.largest && *adjustment.largest >= kNetworkRows &&
+          std::find(beyond.begin(), beyond.end(), *adjustment.largest) == beyond.end()) {
+        beyond.back() = *adjustment.largest;
+      }
+      AppendNotShown(out, count - kNetworkRows - beyond.size(), "more sections", 9);
+      for (const std::size_t s : beyond) AppendSectionRow(out, adjustment, s, encoding);
     }
     out += "</tbody></table>";
     if (adjustment.largest) out += "<p class=\"note\">* the largest standardised residual</p>";
+    if (adjustment.suspects > 0) {
+      text.clear();
+      AppendSuspects(text, adjustment, encoding);
+      out += "<pre class=\"suspects\">";
+      AppendHtmlOfShown(out, std::string_view(text).substr(0, 100000));
+      out += "</pre>";
+    }
+  }
+  if (!adjustment.pairs.empty()) {
+    out += "<h3>Forward and back</h3><ul class=\"forward-back\">";
+    std::size_t listed = 0;
+    for (const ForwardBack& pair : adjustment.pairs) {
+      if (listed++ == kNetworkRows) break;
+      text.clear();
+      AppendForwardBack(text, adjustment, pair, encoding);
+      out += pair.within ? "<li>" : "<li class=\"failed\">";
+      AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+      out += "</li>";
+    }
+    out += "</ul>";
+  }
+  if (!adjustment.leftOut.empty()) {
+    out += "<h3>Left out of the network</h3><ul class=\"left-out\">";
+    std::size_t listed = 0;
+    for (const LeftOut& left : adjustment.leftOut) {
+      if (listed++ == kNetworkRows) break;
+      text.clear();
+      AppendLeftOut(text, left, encoding);
+      out += "<li>";
+      AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+      out += "</li>";
+    }
+    out += "</ul>";
   }
   out += "</section>";
 }

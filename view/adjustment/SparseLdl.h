@@ -1,0 +1,52 @@
+// The sparse L D L' factorization of the normal equations, in the fill-reducing order of
+// approximate minimum degree: its size is counted before anything large is allocated
+// (the elimination tree gives each column's entries), so that a network beyond the memory
+// bound is refused up front; the numbers are then worked out column by column (up-looking,
+// as in Davis's LDL), so that Ctrl-C stops it between any two columns and its progress
+// can be told.
+#pragma once
+
+#include <Eigen/SparseCore>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace TopconView {
+
+class SparseLdl {
+ public:
+  // Orders the matrix whose lower triangle is `lower` and counts its factor's entries.
+  explicit SparseLdl(const Eigen::SparseMatrix<double>& lower);
+
+  // Entries of the strictly lower triangle of L, as counted.
+  std::size_t FactorEntries() const { return entries_; }
+
+  enum class Outcome { kDone, kStopped, kNotPositive };
+  // Works out L and D; `stopped` is asked between columns, `progress` told the share done
+  // (from 0 to 1) every few thousand columns.
+  Outcome Factorize(const std::function<bool()>& stopped, const std::function<void(double)>& progress);
+
+  // x of A x = b, in the matrix's own order.
+  Eigen::VectorXd Solve(const Eigen::VectorXd& b) const;
+
+  // The factor in its own order: column j's rows (ascending) and values of L from
+  // Starts()[j] to Starts()[j + 1]; D; and where the matrix's row i went, Order()[i].
+  std::vector<std::size_t>& Starts() { return starts_; }
+  std::vector<std::size_t>& Rows() { return rows_; }
+  std::vector<double>& Values() { return values_; }
+  const std::vector<double>& Diagonal() const { return diagonal_; }
+  const std::vector<std::size_t>& Order() const { return order_; }
+
+ private:
+  double Work(std::size_t j) const {
+    const double length = static_cast<double>(starts_[j + 1] - starts_[j]);
+    return length * length + 1;
+  }
+
+  std::size_t size_ = 0, entries_ = 0;
+  Eigen::SparseMatrix<double> upper_;  // P A P', upper triangle by columns
+  std::vector<std::size_t> order_, parent_, starts_, rows_;
+  std::vector<double> values_, diagonal_;
+};
+
+}  // namespace TopconView
