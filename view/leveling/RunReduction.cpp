@@ -7,17 +7,6 @@
 #include "view/text/NumberText.h"
 
 namespace TopconView {
-namespace {
-
-// `value` beyond `limit`, both as printed with `decimals`.
-bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
-
-std::optional<double> Plus(std::optional<double> a, double b) {
-  return a ? std::optional<double>(*a + b) : std::nullopt;
-}
-
-}  // namespace
-
 void RunReduction::Begin(const RunHeader& run) {
   checks_ = RunChecks();
   run_ = &run;

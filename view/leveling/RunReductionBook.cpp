@@ -7,17 +7,6 @@
 #include "view/text/NumberText.h"
 
 namespace TopconView {
-namespace {
-
-// `value` beyond `limit`, both as printed with `decimals`.
-bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
-
-std::optional<double> Plus(std::optional<double> a, double b) {
-  return a ? std::optional<double>(*a + b) : std::nullopt;
-}
-
-}  // namespace
-
 // Passes the open station's points on: backsights at the known height, foresights at
 // `foresight`, intermediates at the instrument's height minus their reading. Each sight's
 // rise is from the station's previous sight in the book's order: the backsight's mean, each
