@@ -40,7 +40,13 @@ std::string Fixed(std::optional<double> value, int decimals) {
   return text;
 }
 
-std::string Signed(double value, int decimals) { return (value >= 0 ? "+" : "") + Fixed(value, decimals); }
+// "+0.1234", "-0.1234": made in place (a literal before a temporary string trips a false
+// alarm of GCC 12's -Wrestrict in the Windows builds).
+std::string Signed(double value, int decimals) {
+  std::string text = value >= 0 ? "+" : "";
+  AppendFixed(text, value, decimals);
+  return text;
+}
 
 // Ends a table line: without blanks at its end, with its line end.
 void EndLine(std::string& line) {
