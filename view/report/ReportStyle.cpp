@@ -30,6 +30,8 @@ table.network-sections td:nth-child(n+3):nth-child(-n+8) { text-align: right; wh
 tr.cut td { font-style: italic; color: #57606a; }
 tr.warning td { color: #7d4e00; font-style: italic; }
 tr.largest td { font-weight: 600; }
+tr.suspect td { color: var(--failed); font-weight: 600; }
+tr.spur td { color: #57606a; font-style: italic; }
 .of, .note, .where { color: #57606a; }
 .where { font-size: 12px; margin-top: 4px; }
 .verdict { font-weight: 600; }
