@@ -110,9 +110,6 @@ check "report over its second data file" 2 "topcon-view: --report $work/data.txt
 check "report over its control list" 2 \
   "topcon-view: --report $work/control.txt would overwrite the control list $work/control.txt" \
   "$run --control \"$work/control.txt\" --report \"$work/control.txt\" examples/riverside-day1.txt; s=\$?; cmp -s \"$work/control.txt\" examples/riverside-control.txt && exit \$s"
-check "report over standard output's file" 2 \
-  "topcon-view: --report $work/out.csv would overwrite the output, which standard output writes to it" \
-  "echo kept >\"$work/out.csv\"; $run --csv --report \"$work/out.csv\" $sample >>\"$work/out.csv\"; s=\$?; [ \"\$(cat \"$work/out.csv\")\" = kept ] && exit \$s"
 
 # The control list: a first line is a header only when its height field holds no digit and
 # no number word; anything else there is a line like every other, and a bad one is named.
@@ -177,6 +174,12 @@ if [ -n "$wine" ]; then
   [ $failed = 0 ]
   exit
 fi
+
+# Wine does not give the identity of a standard output that the shell redirected to a
+# file (the program sees no file to compare), so this row runs here only.
+check "report over standard output's file" 2 \
+  "topcon-view: --report $work/out.csv would overwrite the output, which standard output writes to it" \
+  "echo kept >\"$work/out.csv\"; $run --csv --report \"$work/out.csv\" $sample >>\"$work/out.csv\"; s=\$?; [ \"\$(cat \"$work/out.csv\")\" = kept ] && exit \$s"
 
 mkfifo "$work/no-writer.fifo" "$work/with-writer.fifo"
 lone="$work/lone"$'\x80'"byte.txt"
