@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     TopconView::TextOutput out(file);
     const auto encoding = data[0] & 0x40 ? std::optional(TopconView::Encoding::kWindows1251) : std::nullopt;
-    const std::unique_ptr<TopconView::OutputSink> writer = TopconView::MakeWriter(form, out, encoding, file);
+    const std::unique_ptr<TopconView::OutputSink> writer = TopconView::MakeWriter(form, out, {encoding, file});
     Checking checking(*writer);
     TopconView::Survey survey;
     survey.settings.tolerance = tolerance;

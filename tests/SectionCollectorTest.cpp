@@ -170,6 +170,60 @@ TEST(SectionCollector, RunPassingABenchmarkOfTheControlList) {
   ExpectSections(Collect({{"a.txt", text}}, alone), {{"BM1", "BM2", 0.5, 0.09, 2, "a.txt", 1, 1, 5}});
 }
 
+TEST(SectionCollector, SectionsCountTheDistancesTheReductionCounts) {
+  // BM5 of the control list cuts the run. The foresight on TP1 has a distance no sight
+  // has (negative, or beyond 1 km): the reduction counts none for it, so its station is
+  // 30 m long (the backsight alone), and the network's section is the reduction's:
+  //   station 1  BM1 -> TP1  1.4 - 1.2 = +0.2, 30 m + none
+  //   station 2  TP1 -> BM5  1.3 - 1.0 = +0.3, 20 m + 20 m
+  //   station 3  BM5 -> BM2  1.1 - 1.6 = -0.5, 25 m + 25 m
+  //   BM1 -> BM5  +0.5 over 70 m, 2 stations, lines 1 to 5
+  //   BM5 -> BM2  -0.5 over 50 m, 1 station, lines 6 to 7
+  // Each foresight lies along the run at the stations before it, its backsight and its own
+  // distance: TP1 at 30 m, BM5 at 30 + 40 = 70 m, BM2 at 120 m.
+  const struct {
+    const char* what;
+    const char* distance;  // of the foresight on TP1, in the record's hundredths of a metre
+  } cases[] = {{"negative", "-2500"}, {"beyond 1 km", "150000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(
+                                 "b,2,R1,BM1,100000,\n"
+                                 "g,00,14000,3000,0,0,0,BM1,1\n"
+                                 "i,00,12000,") +
+                             c.distance +
+                             ",0,0,0,TP1,1\n"
+                             "g,00,13000,2000,0,0,0,TP1,1\n"
+                             "i,00,10000,2000,0,0,0,BM5,1\n"
+                             "g,00,11000,2500,0,0,0,BM5,1\n"
+                             "i,00,16000,2500,0,0,0,BM2,1\n";
+    RecordingSink recording;
+    ExpectSections(Collect({{"a.txt", text}}, recording, {"BM5"}),
+                   {{"BM1", "BM5", 0.5, 0.07, 2, "a.txt", 1, 1, 5}, {"BM5", "BM2", -0.5, 0.05, 1, "a.txt", 1, 6, 7}});
+    ASSERT_EQ(recording.runs.size(), 1u);
+    const std::vector<TopconView::Station>& stations = recording.runs[0].stations;
+    ASSERT_EQ(stations.size(), 3u);
+    const struct {
+      double backsight, foresight;  // metres
+      std::int64_t firstLine, foresightLine;
+    } expected[] = {{30, 0, 2, 3}, {20, 20, 4, 5}, {25, 25, 6, 7}};
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      SCOPED_TRACE("station " + std::to_string(i + 1));
+      EXPECT_EQ(stations[i].backsightDistance, expected[i].backsight);
+      EXPECT_EQ(stations[i].foresightDistance, expected[i].foresight);
+      EXPECT_EQ(stations[i].firstLine, expected[i].firstLine);
+      EXPECT_EQ(stations[i].foresightLine, expected[i].foresightLine);
+    }
+    std::map<std::string, double> along;
+    for (const TopconView::Point& point : recording.runs[0].points) {
+      if (point.alongKm) along[point.name] = *point.alongKm;
+    }
+    const std::map<std::string, double> expectedAlong = {{"TP1", 0.03}, {"BM5", 0.07}, {"BM2", 0.12}};
+    ASSERT_EQ(along.size(), expectedAlong.size());
+    for (const auto& [name, km] : expectedAlong) EXPECT_NEAR(along[name], km, 1e-12) << name;
+  }
+}
+
 // A junction J that run A passes and run B starts on, in files of their own. Run A, from
 // BM1 (100.000) over J and TP1 to BM2; run B, of no start height, from J over another
 // TP1 to BM1:
@@ -313,7 +367,7 @@ std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
   std::FILE* stream = std::tmpfile();
   {
     TopconView::TextOutput out(stream);
-    TopconView::PointListWriter writer(out, std::nullopt, 4);
+    TopconView::PointListWriter writer(out, std::nullopt, 4, true, nullptr, true);
     SectionCollector collector(writer);
     TopconView::Survey survey;
     for (std::size_t i = 0; i < files.size(); ++i) {

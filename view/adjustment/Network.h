@@ -24,9 +24,9 @@ struct SectionOrigin {
   std::string file;
   std::int64_t run = 0;  // 1-based within the file
   std::int64_t firstLine = 0, lastLine = 0;
-  // Where along its run it lies, for the points inside it (SectionPlace): the run's index
-  // among the network's runs, the stations and kilometres from the run's start to the
-  // section's start, and the reduced height of that start.
+  // Where along its run it lies, for the points inside it: the run's index among the runs
+  // of the invocation in the order they were read (from 0), the stations and kilometres
+  // from the run's start to the section's start, and the reduced height of that start.
   std::size_t runIndex = 0;
   std::int64_t firstStation = 0;
   double startKm = 0, startHeight = 0;

@@ -212,7 +212,8 @@ ExitStatus Session::Run() {
   info_.pluginId = IdText(*plugin->GetId(&id));
 
   const std::unique_ptr<OutputSink> form =
-      MakeWriter(options_.form, out_, options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known);
+      MakeWriter(options_.form, out_,
+                 {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust});
   // With --report, the reduced journal goes to the form and to the report alike.
   std::unique_ptr<FanOutSink> both;
   if (!options_.report.empty()) {

@@ -33,6 +33,12 @@ struct Point {
   std::int64_t station = 0;           // the station's number within the run; 0 outside any station
   std::optional<double> collimation;  // metres: the station's height of collimation
   std::optional<double> rise;  // metres: from the station's previous sight (negative: a fall); none for a backsight
+  // Kilometres along the run from its start to a foresight or intermediate sight of a
+  // closed station that has a reduced height: the stations before, this station's
+  // backsight distance and the sight's own (the station's foresight distance for its
+  // foresight), by the distances the reduction counts. Where the leveling network gives
+  // the point its share of its section's correction.
+  std::optional<double> alongKm;
 };
 
 // A run as its start record makes it.

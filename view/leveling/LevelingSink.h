@@ -25,17 +25,6 @@ struct ReducedFile : FileTotals {
   std::int64_t waiting = 0;  // runs of this file or earlier ones still waiting for a known height
 };
 
-// Where a point lies along its run, for the leveling network (with --adjust): which run,
-// after how many of its stations, how far along it, and the height the reduction gives it.
-// Once the runs are cut into sections, the correction of the section it falls in gives
-// the point its share, in proportion to its distance from the section's start.
-struct SectionPlace {
-  std::size_t run = 0;       // the run's index among the network's runs of the invocation
-  std::int64_t station = 0;  // the run's stations closed before the one the sight belongs to
-  double alongKm = 0;        // sight distances from the run's start to the point
-  double height = 0;         // metres: the point's reduced height
-};
-
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each
 // point with its reduced height. The header OnRun gives stays valid and unchanged until
 // OnRunEnd, so that a sink refers to it instead of copying its names.
@@ -43,9 +32,6 @@ class LevelingSink {
  public:
   virtual void OnRun(const RunHeader& run) = 0;
   virtual void OnPoint(const Point& point) = 0;
-  // Told just before OnPoint for a sight inside a section of the network, when the network
-  // is collected; a sink that keeps no heights ignores it.
-  virtual void OnPlace(const SectionPlace&) {}
   // A station closed, told after its points; a sink that keeps no level book ignores it.
   virtual void OnStation(const Station&) {}
   virtual void OnRunEnd(const ReducedRun& run) = 0;

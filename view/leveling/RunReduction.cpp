@@ -167,8 +167,9 @@ void RunReduction::Readings::Add(const Point& point) {
   highest = count == 0 ? reading : std::max(highest, reading);
   readings += reading;
   ++count;
+  if (count == 1) firstLine = point.line;
   line = point.line;
-  if (point.distance && std::isfinite(*point.distance) && *point.distance >= 0 && *point.distance <= kLongestSight) {
+  if (Counted(point.distance)) {
     distances += *point.distance;
     ++distanceCount;
   } else {
@@ -204,6 +205,7 @@ void RunReduction::Close() {
   if (settings_.maxImbalance && Beyond(std::abs(imbalance), *settings_.maxImbalance, 2)) {
     checks_.Add(Imbalance(foresights_.line, imbalance, backsightDistance, foresightDistance, *settings_.maxImbalance));
   }
+  lengthBefore_ = checks_.Length();
   ++checks_.stations;
   checks_.backsightSum += backsight;
   checks_.foresightSum += foresight;
@@ -225,6 +227,8 @@ void RunReduction::Close() {
   Station station;
   station.number = checks_.stations;
   station.line = bookLine_ = std::max(backsights_.line, foresights_.line);
+  station.firstLine = backsights_.firstLine;
+  station.foresightLine = foresights_.line;
   station.backsight = backsight_;
   station.foresight = foresight_;
   station.backsightReading = backsight;

@@ -27,6 +27,7 @@
 // (ReadingCorrection) before anything else uses it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ class RunReduction {
   // No sight of a level is longer (metres): a distance beyond is a note, as a negative one
   // is, and the section's length is not known.
   static constexpr double kLongestSight = 1000;
+  // A sight's distance counts in lengths when it is a number from 0 to kLongestSight.
+  static bool Counted(const std::optional<double>& distance) {
+    return distance && std::isfinite(*distance) && *distance >= 0 && *distance <= kLongestSight;
+  }
 
   // Points go on to `out`, in the order they come, each with its reduced height.
   RunReduction(LevelingSink& out, const CheckSettings& settings, KnownHeights& known)
@@ -106,6 +111,7 @@ class RunReduction {
   mutable std::int64_t sectionCount_ = 0;
   std::int32_t lastCounted_ = 0;  // the kind of the last sight the reduction took
   std::int64_t bookLine_ = 0;     // the last line of the last station closed
+  double lengthBefore_ = 0;       // metres: the distances of the stations before the one closing
 
   LevelingSink& out_;
   RunChecks checks_;
@@ -121,7 +127,7 @@ class RunReduction {
     double lowest = 0, highest = 0;
     double first = 0, second = 0;               // the first two readings, for a station read twice
     std::int64_t count = 0, distanceCount = 0;  // no readings: the station has no such sight yet
-    std::int64_t line = 0;                      // of the last reading
+    std::int64_t firstLine = 0, line = 0;       // of the first and the last reading
     std::int64_t badDistance = 0;               // line of a missing or negative distance
     bool badDistanceFar = false;                // that distance is beyond kLongestSight
 

@@ -13,7 +13,10 @@ namespace TopconView {
 // intermediate sight in turn, the foresight's mean last (as a level book writes an
 // intermediate sight read after the foresight before the change point), so that the rises
 // and falls of a station add up to its backsight minus its foresight. A repeated foresight
-// has the rise of its mean.
+// has the rise of its mean. A foresight or an intermediate sight of a station that closes
+// gets its distance along the run: the stations before, the backsight's distance and its
+// own, a distance the reduction does not count (missing, negative, beyond a sight's
+// longest) counting as none.
 std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> instrument,
                                    std::optional<double> foresight) {
   double previous = backsights_.count > 0 ? backsights_.Mean() : 0;
@@ -25,6 +28,11 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
   }
   std::optional<double> foresightRise;
   std::int64_t intermediates = 0;
+  const double atBacksight = lengthBefore_ + backsights_.MeanDistance();
+  const auto along = [&](double sight) -> std::optional<double> {
+    if (station == 0) return std::nullopt;
+    return (atBacksight + sight) / 1000;
+  };
   const auto count = [&](double rise, std::optional<double> reduced) {
     if (station == 0) return;  // no station closes: its sights are in no sum
     (rise >= 0 ? checks_.riseSum : checks_.fallSum) += std::abs(rise);
@@ -44,11 +52,13 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
         count(*foresightRise, foresight);
       }
       point.rise = foresightRise;
+      if (point.reduced) point.alongKm = along(foresights_.MeanDistance());
     } else if (counted && point.kind == kIntermediate) {
       const double reading = Readings::Used(point);
       point.reduced = Plus(instrument, -reading);
       point.rise = previous - reading;
       previous = reading;
+      if (point.reduced) point.alongKm = along(Counted(point.distance) ? *point.distance : 0);
       ++intermediates;
       if (station != 0) checks_.intermediateSum += reading;
       count(*point.rise, point.reduced);

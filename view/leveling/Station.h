@@ -12,8 +12,9 @@
 namespace TopconView {
 
 struct Station {
-  std::int64_t number = 0;  // 1-based within the run
-  std::int64_t line = 0;    // of its last reading
+  std::int64_t number = 0;                        // 1-based within the run
+  std::int64_t line = 0;                          // of its last reading
+  std::int64_t firstLine = 0, foresightLine = 0;  // of its first reading and of its last foresight reading
   SharedName backsight, foresight;
   double backsightReading = 0;  // metres: the mean of the backsight's readings, as the reduction uses them
   double foresightReading = 0;

@@ -41,103 +41,73 @@ std::vector<std::string> SectionCollector::UnmatchedExclusions() const {
 
 void SectionCollector::OnRun(const RunHeader& run) {
   run_ = run;
-  excluded_ = false;
+  Run kept;
+  kept.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
   if (!files_.empty()) {
     const std::string& file = files_.back();
     for (Exclusion& exclusion : exclusions_) {
       if (exclusion.run == run.number && (exclusion.file == file || exclusion.file == BaseName(file))) {
         exclusion.matched = true;
-        excluded_ = true;
+        kept.excluded = true;
       }
     }
   }
-  if (!excluded_) {
-    Run kept;
-    kept.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
-    kept.number = run.number;
-    kept.line = run.line;
-    kept.start = kept.end = kNoName;
-    kept.firstCandidate = candidates_.size();
-    runs_.push_back(kept);
-  }
-  runStart_.reset();
-  backsight_.clear();
-  foresight_.clear();
-  backsights_ = foresights_ = Distances();
-  foresightHeight_.reset();
-  foresightLine_ = lastLine_ = 0;
-  length_ = 0;
-  stations_ = 0;
+  kept.number = run.number;
+  kept.line = run.line;
+  kept.start = kept.end = kNoName;
+  kept.firstCandidate = candidates_.size();
+  runs_.push_back(kept);
+  turning_.reset();
+  lastLine_ = 0;
+  lengthMetres_ = 0;
   out_.OnRun(run);
 }
 
 void SectionCollector::OnPoint(const Point& point) {
-  if (excluded_) {
-    lastLine_ = point.line;
-    out_.OnPoint(point);
-    return;
-  }
-  Run& run = runs_.back();
-  if (!point.start && runStart_ && point.committed && point.reduced &&
-      (point.kind == kForesight || point.kind == kIntermediate)) {
-    // Its distance from the run's start: the stations closed, this station's backsight
-    // and its own sight.
-    const double sight = point.distance && std::isfinite(*point.distance) ? *point.distance : 0;
-    const double along = length_ + (backsights_.Mean() + sight) / 1000;
-    out_.OnPlace({runs_.size() - 1, stations_, along, *point.reduced});
-  }
   out_.OnPoint(point);
   lastLine_ = point.line;
-  if (point.start) {
-    const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
-    if (point.committed && point.height && std::isfinite(*point.height) && !name.empty()) {
-      known_.push_back(
-          {name, *point.height, files_.empty() ? "" : files_.back() + " run " + std::to_string(run_.number)});
-      knownFile_.push_back(run.file);
-      MarkNetworkPoint(Name(name));
-    }
-    if (point.reduced && !name.empty()) {
-      runStart_ = point.reduced;
-      run.reduced = true;
-      run.start = Name(name);
-      run.startHeight = *point.reduced;
-      run.line = point.line;
-    }
-    return;
+  Run& run = runs_.back();
+  if (!point.start || run.excluded) return;
+  const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
+  if (point.committed && point.height && std::isfinite(*point.height) && !name.empty()) {
+    known_.push_back(
+        {name, *point.height, files_.empty() ? "" : files_.back() + " run " + std::to_string(run_.number)});
+    knownFile_.push_back(run.file);
+    MarkNetworkPoint(Name(name));
   }
-  // The stations as the reduction closes them: a sight counts where it has its reduced
-  // height. A backsight on the last foresight point begins the next station, and makes
-  // that point a turning point, where the run may be cut.
-  if (!runStart_ || !point.committed || !point.reduced) return;
-  if (point.kind == kBacksight) {
-    if (backsights_.count > 0 && point.name != backsight_ && foresights_.count > 0 && point.name == foresight_) {
-      length_ += (backsights_.Mean() + foresights_.Mean()) / 1000;
-      ++stations_;
-      backsights_ = foresights_ = Distances();
-      if (foresightHeight_) {
-        Candidate candidate;
-        candidate.height = *foresightHeight_;
-        candidate.lengthKm = length_;
-        candidate.foresightLine = foresightLine_;
-        candidate.nextLine = point.line;
-        candidate.name = Name(foresight_);
-        candidate.stations = static_cast<std::uint32_t>(stations_);
-        candidates_.push_back(candidate);
-        ++run.candidates;
-      }
-    }
-    if (backsights_.count == 0) backsight_ = point.name;
-    backsights_.Add(point);
-  } else if (point.kind == kForesight) {
-    foresight_ = point.name;
-    foresightHeight_ = point.reduced;
-    foresightLine_ = point.line;
-    foresights_.Add(point);
+  if (point.reduced && !name.empty()) {
+    run.reduced = true;
+    run.start = Name(name);
+    run.startHeight = *point.reduced;
+    run.line = point.line;
   }
 }
 
+void SectionCollector::OnStation(const Station& station) {
+  out_.OnStation(station);
+  Run& run = runs_.back();
+  if (run.excluded || !run.reduced || !station.collimation) return;
+  // The station begins on the last one's foresight point: that point is a turning point,
+  // where the run may be cut.
+  if (turning_) {
+    turning_->nextLine = station.firstLine;
+    candidates_.push_back(*turning_);
+    ++run.candidates;
+  }
+  lengthMetres_ += station.backsightDistance + station.foresightDistance;
+  Candidate candidate;
+  candidate.height = *station.collimation - station.foresightReading;
+  candidate.lengthKm = lengthMetres_ / 1000;
+  candidate.foresightLine = station.foresightLine;
+  candidate.name = Name(station.foresight);
+  candidate.stations = static_cast<std::uint32_t>(station.number);
+  turning_ = candidate;
+}
+
 void SectionCollector::OnRunEnd(const ReducedRun& ended) {
-  if (excluded_) {
+  Run& run = runs_.back();
+  turning_.reset();  // the run's last station ends it: its end is no cut candidate
+  if (run.excluded) {
     const RunChecks& checks = ended.checks;
     LeftOut left;
     left.from = checks.startPoint.empty() ? ended.header.startPoint : checks.startPoint.str();
@@ -151,7 +121,6 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
     out_.OnRunEnd(ended);
     return;
   }
-  Run& run = runs_.back();
   const RunChecks& checks = ended.checks;
   run.lastLine = lastLine_;
   if (run.reduced && checks.endHeight && !checks.endPoint.empty()) {
@@ -209,7 +178,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
 
   for (std::size_t r = 0; r < runs_.size(); ++r) {
     const Run& run = runs_[r];
-    if (!run.ended) continue;
+    if (run.excluded || !run.ended) continue;
     Section section;
     section.origin.file = files_[run.file];
     section.origin.run = run.number;

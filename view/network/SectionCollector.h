@@ -20,9 +20,12 @@
 // start height has no reduced heights: it gives one section, from its start to its end
 // point, from its checks (the sums of its backsights and foresights).
 //
-// Each sight with a reduced height (a foresight or an intermediate sight) is told with its
-// place along its run (OnPlace), so that the sink can give it its share of its section's
-// correction once the network is cut and adjusted.
+// The sections are the reduction's own: each run's stations as it closes them
+// (OnStation), their distances as it counts them, so that a section's length and stations
+// are those of the run's checks. A sight's place along its run comes with the sight
+// (Point::station, Point::alongKm); a section's origin gives the run's index among the runs
+// of the invocation in the order they are read, excluded runs included, so that a sink
+// that counts the runs it is told finds a sight's section.
 //
 // A section whose height difference or length is no number is left out of the network and
 // named (Network::leftOut); so are the runs excluded on request (Exclude), with all they
@@ -57,7 +60,7 @@ class SectionCollector final : public LevelingSink {
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
-  void OnStation(const Station& station) override { out_.OnStation(station); }
+  void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override { out_.OnFileEnd(file); }
   bool Failed() const override { return out_.Failed(); }
@@ -92,7 +95,8 @@ class SectionCollector final : public LevelingSink {
     double startHeight = 0, endHeight = 0, endKm = 0, difference = 0;
     std::int64_t endStations = 0;
     std::size_t firstCandidate = 0, candidates = 0;
-    bool ended = false;  // its end gives a section
+    bool ended = false;     // its end gives a section
+    bool excluded = false;  // left out on request: nothing of it is kept
   };
   static constexpr std::uint32_t kNoName = 0xffffffffu;
 
@@ -121,28 +125,11 @@ class SectionCollector final : public LevelingSink {
 
   // The run being read.
   RunHeader run_;
-  bool excluded_ = false;  // left out on request: nothing of it is kept
-  std::optional<double> runStart_;
-  // The station being read: its backsight and foresight points, and their distances,
-  // averaged per point as the reduction does.
-  struct Distances {
-    double sum = 0;
-    std::int64_t count = 0, measured = 0;
-    void Add(const Point& point) {
-      ++count;
-      if (point.distance) {
-        sum += *point.distance;
-        ++measured;
-      }
-    }
-    double Mean() const { return measured > 0 ? sum / static_cast<double>(measured) : 0; }
-  };
-  std::string backsight_, foresight_;
-  Distances backsights_, foresights_;
-  std::optional<double> foresightHeight_;
-  std::int64_t foresightLine_ = 0, lastLine_ = 0;
-  double length_ = 0;  // km of the stations closed
-  std::int64_t stations_ = 0;
+  std::int64_t lastLine_ = 0;
+  // The foresight point of the station closed last, a cut candidate once the next station
+  // begins on it (a run's last station ends the run instead).
+  std::optional<Candidate> turning_;
+  double lengthMetres_ = 0;  // of the stations closed
 };
 
 }  // namespace TopconView

@@ -25,10 +25,6 @@ class FanOutSink final : public OutputSink {
     form_.OnPoint(point);
     second_.OnPoint(point);
   }
-  void OnPlace(const SectionPlace& place) override {
-    form_.OnPlace(place);
-    second_.OnPlace(place);
-  }
   void OnStation(const Station& station) override {
     form_.OnStation(station);
     second_.OnStation(station);

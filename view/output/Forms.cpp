@@ -51,11 +51,11 @@ std::string_view OptionOfForm(Form form) {
   return "?";
 }
 
-std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
-                                       bool csvGuard, int decimals, const KnownHeights* known) {
+std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, const WriterSettings& settings) {
+  const std::optional<Encoding>& encoding = settings.encoding;
   switch (form) {
     case Form::kListing:
-      return std::make_unique<ListingWriter>(out, notes, encoding);
+      return std::make_unique<ListingWriter>(out, settings.notes, encoding);
     case Form::kSummary:
       return std::make_unique<SummaryWriter>(out, encoding);
     case Form::kJson:
@@ -63,13 +63,14 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional
     case Form::kJsonLines:
       return std::make_unique<JsonLinesWriter>(out, encoding);
     case Form::kCsv:
-      return std::make_unique<CsvWriter>(out, encoding, csvGuard);
+      return std::make_unique<CsvWriter>(out, encoding, settings.csvGuard);
     case Form::kTrace:
       return std::make_unique<TraceWriter>(out, encoding);
     case Form::kBook:
       return std::make_unique<BookWriter>(out, encoding);
     case Form::kPoints:
-      return std::make_unique<PointListWriter>(out, encoding, decimals, csvGuard, known);
+      return std::make_unique<PointListWriter>(out, encoding, settings.decimals, settings.csvGuard, settings.known,
+                                               settings.network);
   }
   return nullptr;
 }

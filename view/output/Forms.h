@@ -32,13 +32,26 @@ std::optional<Form> FormOfOption(std::string_view option);
 // The option that asks for `form`; "(default)" for the default form.
 std::string_view OptionOfForm(Form form);
 
-// A new writer of `form` to `out`. Texts of the file are read in `encoding` (or shown as
-// bytes when none is given); `notes` takes what is said about the output rather than of
-// the file (the listing's hint to name an encoding). `csvGuard`: CSV text cells that a
-// spreadsheet would take as a formula get an apostrophe in front (CsvWriter, the point
-// list); `decimals`: of the heights in the point list; `known`: the control list's
-// heights, which the point list gives its points (it must outlive the writer).
-std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, std::optional<Encoding> encoding, std::FILE* notes,
-                                       bool csvGuard = true, int decimals = 4, const KnownHeights* known = nullptr);
+// What the writers are told beyond their form.
+struct WriterSettings {
+  // Texts of the file are read in this encoding (or shown as bytes when none is given).
+  std::optional<Encoding> encoding;
+  // Takes what is said about the output rather than of the file (the listing's hint to
+  // name an encoding); none: nothing is said.
+  std::FILE* notes = nullptr;
+  // CSV text cells that a spreadsheet would take as a formula get an apostrophe in front
+  // (CsvWriter, the point list).
+  bool csvGuard = true;
+  int decimals = 4;  // of the heights in the point list
+  // The control list's heights, which the point list gives its points; it must outlive
+  // the writer.
+  const KnownHeights* known = nullptr;
+  // The runs are adjusted as a network once read (OnAdjustment follows): the point list
+  // keeps where each sight lies in its run, for its share of its section's correction.
+  bool network = false;
+};
+
+// A new writer of `form` to `out`.
+std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, const WriterSettings& settings);
 
 }  // namespace TopconView

@@ -20,22 +20,23 @@ PointListWriter::Entry& PointListWriter::Find(const std::string& name) {
 }
 
 void PointListWriter::OnPoint(const Point& point) {
-  const std::optional<SectionPlace> place = std::exchange(place_, std::nullopt);
   // A height is determined where a run starts and at each foresight and intermediate
   // sight; a backsight repeats the height of the point before.
   if (!point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
   if (!point.start && point.kind != kForesight && point.kind != kIntermediate) return;
   Entry& entry = Find(point.start && !startPoint_.empty() ? startPoint_ : point.name);
   if (last_ == &entry && lastHeight_ == *point.reduced) return;
-  if (place) {
-    if (entry.shares.empty() || entry.shares.back().run != place->run ||
-        entry.shares.back().station != place->station) {
-      entry.shares.push_back({place->run, place->station, 0, 0, 0});
+  if (network_ && point.alongKm && point.station > 0 && !point.start) {
+    // Its place in the network: the run, the stations before its own, the distance along.
+    const std::size_t run = runs_ - 1;
+    const std::int64_t before = point.station - 1;
+    if (entry.shares.empty() || entry.shares.back().run != run || entry.shares.back().station != before) {
+      entry.shares.push_back({run, before, 0, 0, 0});
     }
     Entry::Share& share = entry.shares.back();
     ++share.count;
-    share.height += place->height;
-    share.alongKm += place->alongKm;
+    share.height += *point.reduced;
+    share.alongKm += *point.alongKm;
     ++entry.placed;
   }
   // Welford's running mean and sum of squared deviations.

@@ -5,7 +5,8 @@
 //
 // A network point takes its height from the adjustment (determined "fixed" or "adjusted",
 // with its standard deviation in millimetres). A point inside sections of the adjusted
-// network ("distributed") takes, for each of its determinations, the adjusted height of
+// network ("distributed") takes, for each of its determinations (its sights, each with its
+// station and its distance along the run; the run is the one being read), the adjusted height of
 // its section's start, its rise from there, and the share of the section's correction
 // that its distance from the start gives it; its height is their mean. Any other point
 // takes the mean of the heights the reduction gave it ("reduced"). A point of the control
@@ -38,16 +39,22 @@ class PointListWriter final : public OutputSink {
  public:
   // `guard`: names that a spreadsheet would take as a formula get an apostrophe in front.
   // `known`, if given, holds the control list's heights and outlives the writer.
+  // `network`: the adjustment follows (OnAdjustment), so the sights' places are kept.
   PointListWriter(TextOutput& out, std::optional<Encoding> encoding, int decimals, bool guard = true,
-                  const KnownHeights* known = nullptr)
-      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)), decimals_(decimals), guard_(guard), known_(known) {}
+                  const KnownHeights* known = nullptr, bool network = false)
+      : out_(out),
+        encoding_(encoding.value_or(Encoding::kLatin1)),
+        decimals_(decimals),
+        guard_(guard),
+        known_(known),
+        network_(network) {}
 
   void OnFileBegin(const ImportInfo&, std::size_t, std::size_t) override {}
   void OnRun(const RunHeader& run) override {
     startPoint_ = run.startPoint;
     last_ = nullptr;
+    ++runs_;
   }
-  void OnPlace(const SectionPlace& place) override { place_ = place; }
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun&) override {}
   void OnFileEnd(const ReducedFile&) override {}
@@ -87,12 +94,13 @@ class PointListWriter final : public OutputSink {
   int decimals_;
   bool guard_;
   const KnownHeights* known_;
+  bool network_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::size_t> index_;
-  std::string startPoint_;             // the run's start point alone, without the run's name a "c" record puts in front
-  const Entry* last_ = nullptr;        // the point counted last, and its height: a repeated
-  double lastHeight_ = 0;              // foresight of one station is one determination
-  std::optional<SectionPlace> place_;  // of the point told next
+  std::string startPoint_;       // the run's start point alone, without the run's name a "c" record puts in front
+  const Entry* last_ = nullptr;  // the point counted last, and its height: a repeated
+  double lastHeight_ = 0;        // foresight of one station is one determination
+  std::size_t runs_ = 0;         // told so far: the run being read is runs_ - 1 among the invocation's
 };
 
 }  // namespace TopconView
