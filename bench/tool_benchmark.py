@@ -16,7 +16,6 @@ is a goal.
 """
 import argparse
 import os
-import re
 import statistics
 import subprocess
 import sys
@@ -25,10 +24,9 @@ import time
 
 
 def forms(tool, runner):
-    """The output forms as the tool's usage text lists them ("(default)" is the listing)."""
-    usage = subprocess.run(runner + [tool, "--help"], check=True, capture_output=True, text=True).stdout
-    listed = usage.split("Output, one of:\n", 1)[1].split("\n\n", 1)[0]
-    return ["listing" if name == "(default)" else name for name in re.findall(r"^  (\S+)", listed, re.M)]
+    """The output forms as the tool lists them ("(default)" is the listing)."""
+    listed = subprocess.run(runner + [tool, "--list-forms"], check=True, capture_output=True, text=True).stdout
+    return ["listing" if name == "(default)" else name for name in listed.split()]
 
 
 def measure(command, repetitions):

@@ -201,6 +201,20 @@ TEST(CommandLine, HelpNamesEveryFormAndEveryExitStatus) {
   }
 }
 
+TEST(CommandLine, ListFormsGivesEachFormsOptionOnALine) {
+  const TopconView::Command list = TopconView::ParseCommandLine({"--list-forms"});
+  EXPECT_EQ(list.status, ExitStatus::kImported);
+  EXPECT_FALSE(list.options);
+  std::string expected = "(default)\n";
+  for (const char* option : {"--summary", "--json", "--jsonl", "--csv", "--trace", "--points", "--book"}) {
+    expected += option + std::string("\n");
+  }
+  EXPECT_EQ(list.output, expected);
+  // Asked with a file, it still lists and imports nothing.
+  EXPECT_FALSE(TopconView::ParseCommandLine({"a.txt", "--list-forms"}).options);
+  EXPECT_NE(TopconView::UsageText().find("\n  --list-forms "), std::string::npos);
+}
+
 TEST(CommandLine, TheWindowsGuideNamesEveryOutputForm) {
   const std::string guide = ReadFile(TOPCON_SOURCE_DIR "/packaging/INSTALL.txt.in");
   ASSERT_FALSE(guide.empty());

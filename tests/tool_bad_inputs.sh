@@ -18,8 +18,8 @@ trap 'rm -rf "$work"' EXIT
 sample=examples/leveling-job.txt
 
 failed=0
-# The output forms, as the program's usage text lists them ("" for the listing).
-forms=("" $(eval "$run --help" 2>/dev/null | tr -d '\r' | sed -n '/^Output, one of:/,/^$/s/^  \(--[a-z]*\) .*/\1/p'))
+# The output forms, as the program lists them ("" for the listing, which it calls "(default)").
+forms=("" $(eval "$run --list-forms" 2>/dev/null | tr -d '\r' | grep -v '^(default)$'))
 # output_has NAME FILE [-v] TEXT: the output FILE holds TEXT (with -v: does not hold it).
 output_has() {
   local name=$1 file=$2 absent=

@@ -322,6 +322,15 @@ Command WrongUsage(const std::string& problem) {
 
 std::string VersionText() { return std::string(kProgram) + " " TOPCON_VERSION_TEXT; }
 
+std::string FormsText() {
+  std::string out;
+  for (const FormInfo& form : Forms()) {
+    out += OptionOfForm(form.form);
+    out += '\n';
+  }
+  return out;
+}
+
 std::string UsageText() {
   std::string out = "usage: " + std::string(kProgram) + " [options] [--] FILE...\n\n";
   AppendWrapped(out,
@@ -337,6 +346,7 @@ std::string UsageText() {
     if (!option.value.empty()) left += ' ' + std::string(option.value);
     AppendEntry(out, left, option.help);
   }
+  AppendEntry(out, "--list-forms", "the output forms' options, one a line, (default) for the listing: for scripts");
   out += "  --help, --version\n";
   AppendWrapped(out,
                 "An option's value follows it (--encoding cp866) or an equals sign (--encoding=cp866); -- ends the "
@@ -385,6 +395,11 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     if (name == "--version") {
       Command command;
       command.output = VersionText() + '\n';
+      return command;
+    }
+    if (name == "--list-forms") {
+      Command command;
+      command.output = FormsText();
       return command;
     }
     if (option != nullptr) {

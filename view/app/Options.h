@@ -55,6 +55,14 @@ struct Command {
 //       "topcon-view: --json and --csv cannot be used together (try --help)\n"
 Command ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The text of --list-forms: the option of each output form, one a line, the default
+// first as "(default)":
+//
+//   (default)
+//   --summary
+//   ...
+std::string FormsText();
+
 // The text of --help.
 std::string UsageText();
 
