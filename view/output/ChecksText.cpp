@@ -222,40 +222,69 @@ void AppendVerdicts(std::string& out, const ReducedFile& file) {
   out += '\n';
 }
 
+FileEndGroup GroupOf(const Closure& closure, std::string_view shownFile) {
+  if (closure.chainRuns > 0) return FileEndGroup::kChains;
+  if (closure.knownBy.empty()) return FileEndGroup::kNoKnownHeight;
+  if (!closure.file.empty() && closure.file != shownFile) return FileEndGroup::kEarlierFiles;
+  return FileEndGroup::kLaterInFile;
+}
+
+std::string_view HeadingOf(FileEndGroup group) {
+  switch (group) {
+    case FileEndGroup::kLaterInFile:
+      return "Closures on heights given later in the file:";
+    case FileEndGroup::kEarlierFiles:
+      return "Closures of earlier files' runs on heights given here:";
+    case FileEndGroup::kNoKnownHeight:
+      return "Runs that end on no known height:";
+    case FileEndGroup::kChains:
+      return "Chains between control heights through heights keyed in the field:";
+  }
+  return {};
+}
+
+void AppendFileEndEntry(std::string& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
+                        std::optional<Encoding> encoding) {
+  out += lead;
+  out += ' ' + std::to_string(closure.run);
+  if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
+  out += " \"" + ForDisplay(closure.runName, encoding) + "\" ";
+  if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
+    out += ForDisplay(VerdictText(closure.verdict), encoding);
+  } else if (closure.knownBy.empty() && closure.verdict.kind != Verdict::kOpen) {  // of no known height
+    out += "ends on " + ForDisplay(closure.point, encoding) + ": " + ForDisplay(VerdictText(closure.verdict), encoding);
+  } else if (closure.verdict.kind == Verdict::kOpen) {
+    out += ForDisplay(VerdictText(closure.verdict), encoding);
+  } else {
+    AppendClosure(out, closure, encoding);
+  }
+}
+
+void AppendInterrupted(std::string& out, const FileTotals& file) {
+  out += "The import was interrupted after line " + std::to_string(file.lines) + '.';
+}
+
 void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
                   std::optional<Encoding> encoding, bool headed) {
-  // Headings: 0 runs of this file, 1 runs of earlier files, 2 runs of no known height,
-  // 3 chains through heights keyed in the field.
-  static constexpr const char* kHeadings[] = {
-      "Closures on heights given later in the file:\n", "Closures of earlier files' runs on heights given here:\n",
-      "Runs that end on no known height:\n", "Chains between control heights through heights keyed in the field:\n"};
-  int heading = -1;
+  std::optional<FileEndGroup> group;
   for (const Closure& closure : file.closures) {
     std::string& out = text.Buffer();  // each line as it is made, not all of them at once
-    const int kind = closure.chainRuns > 0                                ? 3
-                     : closure.knownBy.empty()                            ? 2
-                     : !closure.file.empty() && closure.file != shownFile ? 1
-                                                                          : 0;
-    if (headed && kind != heading) out += kHeadings[kind];
-    heading = kind;
-    out += lead;
-    out += ' ' + std::to_string(closure.run);
-    if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
-    out += " \"" + ForDisplay(closure.runName, encoding) + "\" ";
-    if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
-      out += ForDisplay(VerdictText(closure.verdict), encoding);
-    } else if (closure.knownBy.empty() && closure.verdict.kind != Verdict::kOpen) {  // of no known height
-      out +=
-          "ends on " + ForDisplay(closure.point, encoding) + ": " + ForDisplay(VerdictText(closure.verdict), encoding);
-    } else if (closure.verdict.kind == Verdict::kOpen) {
-      out += ForDisplay(VerdictText(closure.verdict), encoding);
-    } else {
-      AppendClosure(out, closure, encoding);
+    const FileEndGroup of = GroupOf(closure, shownFile);
+    if (headed && of != group) {
+      out += HeadingOf(of);
+      out += '\n';
     }
+    group = of;
+    AppendFileEndEntry(out, closure, lead, shownFile, encoding);
     out += '\n';
     text.Written();
   }
-  if (file.interrupted) text << "The import was interrupted after line " + std::to_string(file.lines) + ".\n";
+  if (file.interrupted) {
+    std::string& out = text.Buffer();
+    AppendInterrupted(out, file);
+    out += '\n';
+    text.Written();
+  }
 }
 
 }  // namespace TopconView

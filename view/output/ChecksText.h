@@ -67,4 +67,17 @@ void AppendVerdicts(std::string& out, const ReducedFile& file);
 void WriteFileEnd(TextOutput& out, const ReducedFile& file, std::string_view lead, std::string_view shownFile,
                   std::optional<Encoding> encoding, bool headed);
 
+// The pieces of WriteFileEnd, for a page that lays them out its own way.
+//
+// The group a closure told at a file's end belongs to, each under a heading of its own.
+enum class FileEndGroup { kLaterInFile, kEarlierFiles, kNoKnownHeight, kChains };
+FileEndGroup GroupOf(const Closure& closure, std::string_view shownFile);
+// "Closures on heights given later in the file:" and so on, without a line end.
+std::string_view HeadingOf(FileEndGroup group);
+// Appends a closure's line, without a line end: "Run 2 \"Line B\" closes on BM3, ...".
+void AppendFileEndEntry(std::string& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
+                        std::optional<Encoding> encoding);
+// Appends "The import was interrupted after line N.", without a line end.
+void AppendInterrupted(std::string& out, const FileTotals& file);
+
 }  // namespace TopconView

@@ -321,37 +321,25 @@ void HtmlReportWriter::AppendFileEnd(std::string& out, const ReducedFile& file) 
   ForEachLine(text, [&](std::string_view line) { AppendHtmlOfShown(out, line); });
   out += "</p>";
 
-  // The closures told here, in the listing's words; a long list cut.
-  ReducedFile cut;
-  static_cast<FileTotals&>(cut) = file;
+  // The closures told here, in the listing's words, under the listing's headings; a long
+  // list cut.
   const std::size_t listed = std::min(file.closures.size(), kFileEndClosures);
-  cut.closures = LateClosures(listed, [&file](std::size_t index) { return file.closures[index]; });
-  text.clear();
-  {
-    StringSink lines(text);
-    TextOutput linesOut(lines);
-    WriteFileEnd(linesOut, cut, "Run", files_[file_].shown, encoding_, true);
-  }
-  std::size_t entry = 0;
-  bool inList = false;
-  ForEachLine(text, [&](std::string_view line) {
-    if (line.empty()) return;
-    const bool isEntry = line.starts_with("Run ") && entry < cut.closures.size();
-    if (isEntry != inList) {
-      out += isEntry ? "<ul class=\"closures\">" : "</ul>";
-      inList = isEntry;
+  const std::string& shownFile = files_[file_].shown;
+  std::optional<FileEndGroup> group;
+  for (std::size_t i = 0; i < listed; ++i) {
+    const Closure& closure = file.closures[i];
+    if (const FileEndGroup of = GroupOf(closure, shownFile); of != group) {
+      out += group ? "</ul><h4>" : "<h4>";
+      AppendLine(out, HeadingOf(of));
+      out += "</h4><ul class=\"closures\">";
+      group = of;
     }
-    if (!isEntry) {
-      out += line.starts_with("The import was interrupted") ? "<p class=\"verdict notChecked\">" : "<h4>";
-      AppendLine(out, line);
-      out += line.starts_with("The import was interrupted") ? "</p>" : "</h4>";
-      return;
-    }
-    const Closure& closure = cut.closures[entry++];
     out += "<li class=\"";
     out += VerdictName(closure.verdict.kind);
     out += "\">";
-    AppendLine(out, line);
+    text.clear();
+    AppendFileEndEntry(text, closure, "Run", shownFile, encoding_);
+    AppendLine(out, text);
     const std::size_t ofFile = FileOfClosure(closure);
     if (shown_.count({ofFile, closure.run}) > 0) {
       out += " <a class=\"back\" href=\"#";
@@ -359,8 +347,15 @@ void HtmlReportWriter::AppendFileEnd(std::string& out, const ReducedFile& file) 
       out += "\">(the run)</a>";
     }
     out += "</li>";
-  });
-  if (inList) out += "</ul>";
+  }
+  if (group) out += "</ul>";
+  if (file.interrupted) {
+    text.clear();
+    AppendInterrupted(text, file);
+    out += "<p class=\"verdict notChecked\">";
+    AppendLine(out, text);
+    out += "</p>";
+  }
   if (file.closures.size() > listed) {
     out += "<p class=\"note\">";
     AppendInteger(out, static_cast<std::int64_t>(file.closures.size() - listed));
