@@ -387,6 +387,10 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
       html, std::regex("<tr class=\"largest suspect\"><td>B</td><td>101.0060</td><td>101.0020</td><td>-4.00</td>"
                        "<td>0.47</td><td>-8.49 \\* SUSPECT</td></tr>")))
       << html;
+  // The suspects' lines as lines, not as escaped line ends.
+  EXPECT_NE(html.find("the largest first:\n    -8.49  B, control list line 2: -4.00 mm from its listed height\n</pre>"),
+            std::string::npos)
+      << html;
 
   AdjustmentSettings fixed = kCases[0].settings;
   fixed.free = false;

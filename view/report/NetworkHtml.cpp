@@ -24,6 +24,21 @@ void AppendNotShown(std::string& out, std::size_t count, const char* what, int c
   out += " not listed here (the listing and JSON list every one)</td></tr>";
 }
 
+// The lines of a list of suspects (at most 100 000 bytes of them) as preformatted text,
+// each escaped on its own, so that the line ends stay line ends.
+void AppendSuspectLines(std::string& out, std::string_view text) {
+  text = text.substr(0, 100000);
+  out += "<pre class=\"suspects\">";
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    AppendHtmlOfShown(out, text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(end + 1);
+  }
+  out += "</pre>";
+}
+
 // The class of a row that may be the largest, a suspect, both or neither.
 const char* RowStart(bool largest, bool suspect) {
   return largest && suspect ? "<tr class=\"largest suspect\"><td>"
@@ -82,9 +97,7 @@ void AppendControlTable(std::string& out, const Adjustment& adjustment, std::opt
   if (adjustment.controlSuspects > 0) {
     text.clear();
     AppendControlSuspects(text, adjustment, encoding);
-    out += "<pre class=\"suspects\">";
-    AppendHtmlOfShown(out, std::string_view(text).substr(0, 100000));
-    out += "</pre>";
+    AppendSuspectLines(out, text);
   }
 }
 
@@ -205,9 +218,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
     if (adjustment.suspects > 0) {
       text.clear();
       AppendSuspects(text, adjustment, encoding);
-      out += "<pre class=\"suspects\">";
-      AppendHtmlOfShown(out, std::string_view(text).substr(0, 100000));
-      out += "</pre>";
+      AppendSuspectLines(out, text);
     }
   }
   if (!adjustment.pairs.empty()) {
