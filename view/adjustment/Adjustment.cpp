@@ -58,6 +58,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   result.test.aPriori = settings.sigma;
   result.test.aPrioriFrom = settings.sigmaFrom;
   result.critical = settings.critical;
+  result.free = settings.free;
   result.leftOut = network.leftOut;
   result.pairs = FindForwardBack(network.sections, settings);
   result.tolerancePerStation = settings.tolerancePerStation;

@@ -7,7 +7,6 @@
 namespace TopconView {
 
 void HoldByTheMean(Adjustment& adjustment, const HeldSolution& solution, std::vector<double>& variance) {
-  adjustment.free = true;
   const std::size_t count = adjustment.points.size();
   // Per component, by the point it was solved on: its fixed points, the sum of their
   // adjusted minus listed heights, and the sum of their covariances with that sum.
