@@ -68,6 +68,13 @@ TEST(CommandLine, OptionsFromTheTable) {
       // Options that act only with another.
       {{"--sigma", "2", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: --sigma needs --adjust (try --help)\n"},
       {{"--weight=stations", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: --weight needs --adjust (try --help)\n"},
+      {{"--free", "--control", "c.txt", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --free needs --adjust (try --help)\n"},
+      {{"--free=yes", "--adjust", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: option --free takes no value (try --help)\n"},
+      {{"--summary", "--free", "--adjust", "a.txt"}, ExitStatus::kImported, "", Form::kSummary},
       {{"--decimals", "2", "--csv", "a.txt"},
        ExitStatus::kWrongUsage,
        "topcon-view: --decimals needs --points (try --help)\n"},

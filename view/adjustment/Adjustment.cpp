@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "view/adjustment/FreeDatum.h"
 #include "view/adjustment/SelectedInverse.h"
 #include "view/adjustment/SparseLdl.h"
 #include "view/adjustment/Spurs.h"
@@ -57,6 +58,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   result.test.aPriori = settings.sigma;
   result.test.aPrioriFrom = settings.sigmaFrom;
   result.critical = settings.critical;
+  result.free = settings.free;
   result.leftOut = network.leftOut;
   result.pairs = FindForwardBack(network.sections, settings);
   result.tolerancePerStation = settings.tolerancePerStation;
@@ -103,37 +105,49 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   }
 
   // Search from the fixed points: every point reached is determined and gets an
-  // approximate height along the way; the adjustment solves for corrections to those.
+  // approximate height along the way; the adjustment solves for corrections to those. A
+  // free adjustment holds only the first fixed point of each component for the solution:
+  // a fixed point the search from an earlier one reaches is solved for like any other.
+  HeldSolution held;
+  held.component.assign(pointCount, kNoComponent);
+  held.listed.resize(pointCount);
   std::vector<double> approximate(pointCount, 0);
   std::vector<bool> reached(pointCount, false);
   std::vector<std::size_t> queue;
+  const auto search = [&](std::size_t head) {
+    for (; head < queue.size(); ++head) {
+      const std::size_t at = queue[head];
+      for (std::size_t p = starts[at]; p < starts[at + 1]; ++p) {
+        const AdjustedSection& section = result.sections[incident[p]];
+        const bool forward = section.from == at;
+        const std::size_t other = forward ? section.to : section.from;
+        if (reached[other]) continue;
+        reached[other] = true;
+        held.component[other] = held.component[at];
+        approximate[other] = approximate[at] + (forward ? section.observed.difference : -section.observed.difference);
+        queue.push_back(other);
+      }
+    }
+  };
   for (std::size_t i = 0; i < pointCount; ++i) {
-    if (result.points[i].how == Determination::kFixed) {
-      reached[i] = true;
-      approximate[i] = *result.points[i].height;
-      queue.push_back(i);
-    }
+    if (result.points[i].how != Determination::kFixed) continue;
+    held.listed[i] = result.points[i].height;
+    if (reached[i]) continue;
+    reached[i] = true;
+    held.component[i] = i;
+    approximate[i] = *result.points[i].height;
+    queue.push_back(i);
+    if (settings.free) search(queue.size() - 1);
   }
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    const std::size_t at = queue[head];
-    for (std::size_t p = starts[at]; p < starts[at + 1]; ++p) {
-      const AdjustedSection& section = result.sections[incident[p]];
-      const bool forward = section.from == at;
-      const std::size_t other = forward ? section.to : section.from;
-      if (reached[other]) continue;
-      reached[other] = true;
-      approximate[other] = approximate[at] + (forward ? section.observed.difference : -section.observed.difference);
-      queue.push_back(other);
-    }
-  }
+  search(0);
 
-  // The unknowns: the points reached that are not fixed.
+  // The unknowns: the points reached that are not held.
   std::vector<std::size_t> unknown(pointCount, kNone);
   std::size_t unknownCount = 0;
   for (std::size_t i = 0; i < pointCount; ++i) {
     if (!reached[i]) {
       ++result.undetermined;
-    } else if (result.points[i].how != Determination::kFixed) {
+    } else if (held.component[i] != i) {
       unknown[i] = unknownCount++;
     }
   }
@@ -170,6 +184,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   triplets = {};
 
   std::vector<double> correction(unknownCount, 0), variance(unknownCount, 0);
+  held.covariance.assign(pointCount, 0);
   std::vector<double> sectionCovariance(result.sections.size(), 0);
   if (unknownCount > 0) {
     const auto told = [&](std::string_view phase) {
@@ -213,6 +228,17 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     } else {
       const Eigen::VectorXd dx = factor.Solve(rhs);
       for (std::size_t i = 0; i < correction.size(); ++i) correction[i] = dx[static_cast<Eigen::Index>(i)];
+      if (settings.free) {
+        // Each point's covariance with the sum of its component's fixed heights.
+        Eigen::VectorXd ones = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(unknownCount));
+        for (std::size_t i = 0; i < pointCount; ++i) {
+          if (held.listed[i] && unknown[i] != kNone) ones[static_cast<Eigen::Index>(unknown[i])] = 1;
+        }
+        const Eigen::VectorXd sums = factor.Solve(ones);
+        for (std::size_t i = 0; i < pointCount; ++i) {
+          if (unknown[i] != kNone) held.covariance[i] = sums[static_cast<Eigen::Index>(unknown[i])];
+        }
+      }
       // The factor is of P N P'; the original unknown i is row P(i) there.
       const std::vector<std::size_t> order = factor.Order();
       SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
@@ -239,6 +265,8 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       result.points[i].height = approximate[i] + correction[unknown[i]];
     }
   }
+  // The residuals do not depend on where the network is held, so a free adjustment is
+  // moved to its datum only once they are known.
   const auto variance_of = [&](std::size_t point) { return unknown[point] != kNone ? variance[unknown[point]] : 0.0; };
   double squares = 0;
   for (std::size_t s = 0; s < result.sections.size(); ++s) {
@@ -281,10 +309,15 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   }
   // Standard deviations of the heights: with the a-posteriori sigma where there are
   // degrees of freedom, else the a-priori one.
+  std::vector<double> cofactor(pointCount, 0);
+  for (std::size_t i = 0; i < pointCount; ++i) {
+    if (unknown[i] != kNone && reached[i]) cofactor[i] = variance[unknown[i]];
+  }
+  if (settings.free && !result.singular) HoldByTheMean(result, held, cofactor);
   const double scale = test.sigma.value_or(settings.sigma);
   for (std::size_t i = 0; i < pointCount; ++i) {
     if (result.points[i].how == Determination::kAdjusted) {
-      result.points[i].sigma = scale * std::sqrt(std::max(variance[unknown[i]], 0.0));
+      result.points[i].sigma = scale * std::sqrt(std::max(cofactor[i], 0.0));
     }
   }
   MarkSpurs(result, settings.sigma);

@@ -17,6 +17,12 @@
 // the weighted sum of squares over the a-priori variance against the chi-square quantile
 // at 95 % (one-sided: the test fails when the network fits worse than its a-priori sigma
 // allows). A point that no redundancy checks is a spur (Spurs.h).
+//
+// A free adjustment holds each component by the mean of its fixed heights instead of each
+// of them (FreeDatum.h): it is solved on its first fixed point, the others unknown, and then
+// moved so that the mean of their adjusted heights is that of their listed ones. Residuals,
+// redundancy numbers and the global test do not depend on where the network is held; the
+// fixed points' differences from their listed heights, and every standard deviation, do.
 #pragma once
 
 #include <cstddef>
@@ -36,12 +42,26 @@ namespace TopconView {
 // all (its component of the network reaches no fixed point).
 enum class Determination { kFixed, kAdjusted, kSpur, kNotDetermined };
 
+// In a free adjustment, a control point against its listed height. Its standard deviation
+// is that of its adjusted height on the datum of the mean, with the a-priori sigma (as the
+// standardised residual of a section has it), so that the test is the difference over it.
+struct ControlDifference {
+  double listed = 0;                   // metres
+  double difference = 0;               // millimetres: adjusted minus listed
+  std::optional<double> sigma;         // millimetres; none where it is not determined
+  std::optional<double> standardised;  // difference / sigma
+  bool suspect = false;                // |standardised| beyond the critical value
+};
+
 struct NetworkPoint {
   std::string name;
   Determination how = Determination::kNotDetermined;
   std::optional<double> height;  // metres; none when not determined
   std::optional<double> sigma;   // millimetres, for adjusted points and spurs
-  std::string source;            // fixed points: where their height comes from
+  std::string source;            // fixed points and control points: where their height comes from
+  // A control point of a free adjustment whose part of the network has another to compare
+  // with.
+  std::optional<ControlDifference> control;
 };
 
 struct AdjustedSection {
@@ -84,8 +104,15 @@ struct Adjustment {
   std::int64_t suspects = 0;           // sections beyond the critical value
   std::optional<std::size_t> largest;  // the section of the largest standardised residual
   std::int64_t undetermined = 0;       // points of components that reach no fixed point
-  bool singular = false;               // the normal equations could not be factorized
-  bool interrupted = false;            // stopped (Ctrl-C): nothing of it holds
+  // A free adjustment (AdjustmentSettings::free): each part of the network held by the mean
+  // of its fixed heights. A fixed point that stays Determination::kFixed in it is the only
+  // one of its part: it is held, compared with nothing.
+  bool free = false;
+  std::int64_t compared = 0;                  // control points compared with their listed heights
+  std::int64_t controlSuspects = 0;           // of them, beyond the critical value
+  std::optional<std::size_t> largestControl;  // the point of the largest |difference / s.d.|
+  bool singular = false;                      // the normal equations could not be factorized
+  bool interrupted = false;                   // stopped (Ctrl-C): nothing of it holds
   // The memory that the factor and its selected inverse would take, when beyond the bound:
   // the network was refused, nothing of it holds.
   std::optional<std::uint64_t> refusedBytes;

@@ -77,8 +77,13 @@ struct AdjustmentSettings {
   double sigma = 1.0;
   // Where it comes from, for the output: "the default", "--sigma", "--tolerance 12 / 3".
   std::string sigmaFrom = "the default";
-  // A section whose standardised residual is beyond this, either way, is suspect.
+  // A section whose standardised residual is beyond this, either way, is suspect; so is a
+  // control height of a free adjustment whose difference over its standard deviation is.
   double critical = kCriticalStandardised;
+  // A free adjustment: the fixed heights are not held each but by their mean, each part of
+  // the network by the mean of its own, so that every one shows its difference from the
+  // network with its standard deviation and is tested before it is held.
+  bool free = false;
   // The tolerance of the run checks, for the pairs leveled forward and back: millimetres
   // per square root of a km, or of a station.
   std::optional<double> tolerance;

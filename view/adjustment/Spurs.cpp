@@ -22,14 +22,16 @@ void MarkSpurs(Adjustment& adjustment, double aPriori) {
       checked[section.from] = checked[section.to] = true;
     }
   }
-  // The spurs hang as trees of sections without redundancy from fixed or checked points:
-  // outwards from those, each spur point's variance is its neighbour's plus its section's.
+  // The spurs hang as trees of sections without redundancy from fixed or checked points
+  // (in a free adjustment, also from the control points, which their listed heights
+  // check): outwards from those, each spur point's variance is its neighbour's plus its
+  // section's.
   std::vector<std::vector<std::size_t>> bridges(count);
   std::vector<std::size_t> queue;
   std::vector<bool> done(count, false);
   for (std::size_t i = 0; i < count; ++i) {
     const NetworkPoint& point = adjustment.points[i];
-    if (point.how == Determination::kFixed || (point.how == Determination::kAdjusted && checked[i])) {
+    if (point.how == Determination::kFixed || point.control || (point.how == Determination::kAdjusted && checked[i])) {
       done[i] = true;
       queue.push_back(i);
     }

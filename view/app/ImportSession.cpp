@@ -122,10 +122,11 @@ class Session {
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
   // With --adjust: adjusts the sections of every file and tells the writer; answers whether
   // a check of the adjustment failed, and whether it adjusted nothing (no section reaches a
-  // point of known height), or whether it was refused as too large. Ctrl-C ends it, and
-  // nothing is told then.
+  // point of known height), whether a free adjustment compared no control height (it
+  // has fewer than two in any part of the network), or whether it was refused as too large.
+  // Ctrl-C ends it, and nothing is told then.
   struct AdjustOutcome {
-    bool failed = false, nothing = false, refused = false;
+    bool failed = false, nothing = false, comparedNothing = false, refused = false;
   };
   AdjustOutcome AdjustNetwork(OutputSink& writer);
   // With --report: opens the report's file and spool and makes its writer; false when
@@ -246,13 +247,14 @@ ExitStatus Session::Run() {
       status = result;
     }
   }
-  bool adjustedNothing = false;
+  bool adjustedNothing = false, comparedNothing = false;
   if (options_.adjust &&
       (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
     where_ = "during the adjustment, " + where_;
     const AdjustOutcome outcome = AdjustNetwork(*writer);
     if (outcome.failed) ++survey_.tally.failed;
     adjustedNothing = outcome.nothing;
+    comparedNothing = outcome.comparedNothing;
     if (outcome.refused) status = ExitStatus::kOutOfMemory;
     status = Interrupted(status, "during the adjustment");
   }
@@ -299,6 +301,13 @@ ExitStatus Session::Run() {
     Say("nothing adjusted: no section reaches a point of known height");
     return ExitStatus::kNotChecked;
   }
+  // A free adjustment that compared no control height checked none.
+  if (comparedNothing) {
+    Say(options_.control.empty()
+            ? "nothing compared: --free compares the control list's heights with the network, and no list is given"
+            : "nothing compared: --free needs two control heights in one part of the network to compare them");
+    return ExitStatus::kNotChecked;
+  }
   return status;
 }
 
@@ -335,6 +344,7 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   outcome.failed = adjustment.Failed();
   outcome.nothing = std::none_of(adjustment.sections.begin(), adjustment.sections.end(),
                                  [](const AdjustedSection& section) { return section.adjusted; });
+  outcome.comparedNothing = adjustment.free && adjustment.compared == 0;
   return outcome;
 }
 

@@ -174,6 +174,14 @@ constexpr OptionInfo kOptions[] = {
        options.adjust = true;
        return std::nullopt;
      }},
+    {"--free", "",
+     "--adjust: a free adjustment, the network held by the mean of the control heights instead of each: every "
+     "control benchmark's difference from its listed height with its standard deviation and test, so that a "
+     "disturbed one is found before it is held fixed. Fewer than two control heights to compare give status 8",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.adjustment.free = true;
+       return std::nullopt;
+     }},
     {"--sigma", "MM",
      "a-priori standard deviation of unit weight for --adjust: millimetres per square root of a kilometre (of a "
      "station with --weight stations); default the tolerance / 3 when one is given, else 1.0",
@@ -427,7 +435,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   options.adjustment.tolerancePerStation = options.checks.per == CheckSettings::Per::kStation;
   options.form = form.value_or(Form::kListing);
   // Options that act only with another say so rather than doing nothing.
-  for (const char* name : {"--sigma", "--weight"}) {
+  for (const char* name : {"--free", "--sigma", "--weight"}) {
     if (given.contains(name) && !options.adjust) return WrongUsage(std::string(name) + " needs --adjust");
   }
   if (given.contains("--decimals") && options.form != Form::kPoints) return WrongUsage("--decimals needs --points");

@@ -3,27 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/output/FreeNetworkText.h"
 #include "view/output/JsonText.h"
+#include "view/output/NetworkCells.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 
 namespace TopconView {
 namespace {
-
-// Appends `text` and spaces up to `width`; a longer text stands as it is, one space after.
-void Cell(std::string& out, std::string_view text, std::size_t width) {
-  out += text;
-  out.append(text.size() < width ? width - text.size() : 1, ' ');
-}
-
-// `value` with `decimals`, right-aligned in `width`; wider, it stands one blank after what
-// comes before, so that cells never run together.
-void Right(std::string& out, double value, int decimals, std::size_t width, bool sign = false) {
-  std::string text;
-  AppendRounded(text, value, decimals, sign);
-  out.append(text.size() < width ? width - text.size() : 1, ' ');
-  out += text;
-}
 
 std::string_view WeightingName(Weighting weighting) {
   return weighting == Weighting::kStations ? "stations" : "length";
@@ -82,6 +69,7 @@ void AppendNetworkHeadline(std::string& out, const Adjustment& adjustment) {
   out += "), " + Plural(static_cast<std::int64_t>(adjustment.sections.size()), "section", "sections");
   if (!adjustment.leftOut.empty()) out += " (" + std::to_string(adjustment.leftOut.size()) + " left out)";
   out += ", weights 1/" + std::string(WeightingName(adjustment.weighting));
+  AppendFreeDatum(out, adjustment);
 }
 
 void AppendConflict(std::string& out, const FixedConflict& conflict, std::optional<Encoding> encoding) {
@@ -188,24 +176,17 @@ void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::opt
     out += "  ";
     const std::string name = ForDisplay(point.name, encoding);
     Cell(out, name, width);
-    if (point.height) {
-      Right(out, *point.height, 4, 10);
-    } else {
-      out.append(10, ' ');
-    }
-    if (point.sigma) {
-      Right(out, *point.sigma, 2, 9);
-    } else {
-      out.append(9, ' ');
-    }
+    Right(out, point.height, 4, 10);
+    Right(out, point.sigma, 2, 9);
     out += "  ";
     out += point.how == Determination::kSpur ? "spur, not checked" : DeterminationName(point.how);
-    if (point.how == Determination::kFixed) out += " (" + point.source + ")";
+    if (point.how == Determination::kFixed || point.control) out += " (" + point.source + ")";
     out += '\n';
     if (point.how == Determination::kNotDetermined) undetermined += (undetermined.empty() ? "" : ", ") + name;
   }
   if (!undetermined.empty())
     out += "  not determined, as their component of the network reaches no fixed point: " + undetermined + '\n';
+  AppendControlDifferences(out, adjustment, width, encoding);
 
   if (!adjustment.sections.empty()) {
     out += "  sections: from, to, difference m, length km, stations, residual mm, redundancy, standardised\n";
@@ -223,11 +204,7 @@ void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::opt
     if (section.adjusted) {
       Right(out, section.residual, 2, 9, true);
       Right(out, section.redundancy, 2, 6);
-      if (section.standardised) {
-        Right(out, *section.standardised, 2, 8, true);
-      } else {
-        out.append(8, ' ');
-      }
+      Right(out, section.standardised, 2, 8, true);
       out += adjustment.largest == s ? " *" : "  ";
     } else {
       out += "  not adjusted         ";
@@ -255,12 +232,14 @@ void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::opt
 
 namespace {
 
-void PointMembers(Members& members, const NetworkPoint& point, Encoding encoding) {
+void PointMembers(Members& members, const Adjustment& adjustment, std::size_t i, Encoding encoding) {
+  const NetworkPoint& point = adjustment.points[i];
   members.Text("name", point.name, encoding)
       .Plain("determined", DeterminationName(point.how))
       .Optional("height", point.height)
       .Optional("sd", point.sigma);
-  if (point.how == Determination::kFixed) members.Plain("source", point.source);
+  if (point.how == Determination::kFixed || point.control) members.Plain("source", point.source);
+  ControlMembers(members, adjustment, i);
 }
 
 void SectionMembers(Members& members, const Adjustment& adjustment, std::size_t s, Encoding encoding) {
@@ -343,6 +322,7 @@ void StatisticsMembers(Members& members, const Adjustment& adjustment) {
     order += std::to_string(s);
   }
   members.Raw("suspectsLargestFirst", order + "]");
+  FreeStatisticsMembers(members, adjustment);
 }
 
 }  // namespace
@@ -371,7 +351,7 @@ void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encodi
   Members members(out);
   StatisticsMembers(members, adjustment);
   AppendArray(out, members, "points", adjustment.points.size(),
-              [&](Members& point, std::size_t i) { PointMembers(point, adjustment.points[i], encoding); });
+              [&](Members& point, std::size_t i) { PointMembers(point, adjustment, i, encoding); });
   AppendArray(out, members, "sections", adjustment.sections.size(),
               [&](Members& section, std::size_t s) { SectionMembers(section, adjustment, s, encoding); });
   AppendArray(out, members, "conflicts", adjustment.conflicts.size(),
@@ -384,40 +364,28 @@ void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encodi
 }
 
 void AppendJsonLinesAdjustment(std::string& out, const Adjustment& adjustment, Encoding encoding) {
-  for (const NetworkPoint& point : adjustment.points) {
-    out += "{\"type\": \"networkPoint\", ";
-    Members members(out);
-    PointMembers(members, point, encoding);
-    out += "}\n";
-  }
-  for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
-    out += "{\"type\": \"section\", ";
-    Members members(out);
-    SectionMembers(members, adjustment, s, encoding);
-    out += "}\n";
-  }
-  for (const FixedConflict& conflict : adjustment.conflicts) {
-    out += "{\"type\": \"conflict\", ";
-    Members members(out);
-    ConflictMembers(members, conflict, encoding);
-    out += "}\n";
-  }
-  for (const ForwardBack& pair : adjustment.pairs) {
-    out += "{\"type\": \"forwardBack\", ";
-    Members members(out);
-    PairMembers(members, adjustment, pair, encoding);
-    out += "}\n";
-  }
-  for (const LeftOut& left : adjustment.leftOut) {
-    out += "{\"type\": \"leftOut\", ";
-    Members members(out);
-    LeftOutMembers(members, left, encoding);
-    out += "}\n";
-  }
-  out += "{\"type\": \"adjustment\", ";
-  Members members(out);
-  StatisticsMembers(members, adjustment);
-  out += "}\n";
+  // One line per item: {"type": TYPE, its members by `appendMembers(Members&, index)`}.
+  const auto lines = [&out](std::string_view type, std::size_t count, auto appendMembers) {
+    for (std::size_t i = 0; i < count; ++i) {
+      out += "{\"type\": \"";
+      out += type;
+      out += "\", ";
+      Members members(out);
+      appendMembers(members, i);
+      out += "}\n";
+    }
+  };
+  lines("networkPoint", adjustment.points.size(),
+        [&](Members& point, std::size_t i) { PointMembers(point, adjustment, i, encoding); });
+  lines("section", adjustment.sections.size(),
+        [&](Members& section, std::size_t s) { SectionMembers(section, adjustment, s, encoding); });
+  lines("conflict", adjustment.conflicts.size(),
+        [&](Members& conflict, std::size_t i) { ConflictMembers(conflict, adjustment.conflicts[i], encoding); });
+  lines("forwardBack", adjustment.pairs.size(),
+        [&](Members& pair, std::size_t i) { PairMembers(pair, adjustment, adjustment.pairs[i], encoding); });
+  lines("leftOut", adjustment.leftOut.size(),
+        [&](Members& left, std::size_t i) { LeftOutMembers(left, adjustment.leftOut[i], encoding); });
+  lines("adjustment", 1, [&](Members& statistics, std::size_t) { StatisticsMembers(statistics, adjustment); });
 }
 
 }  // namespace TopconView

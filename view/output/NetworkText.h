@@ -16,8 +16,9 @@
 namespace TopconView {
 
 // The network block: fixed points, points with their heights and standard deviations,
-// those not determined, sections with their residuals (the largest standardised one
-// marked "*"), and the global test.
+// those not determined, for a free adjustment the control heights against the network
+// (FreeNetworkText.h), sections with their residuals (the largest standardised one marked
+// "*"), and the global test.
 void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
 
 // Where a section was levelled: "examples/network-day1.txt run 1, lines 3-9".

@@ -503,6 +503,7 @@ void HtmlReportWriter::AppendFacts(std::string& out) {
     AppendNumber(out, settings_.adjustment.sigma);
     out += ' ';
     out += SigmaUnit(settings_.adjustment.weighting);
+    if (settings_.adjustment.free) out += ", free: held by the mean of the control heights";
     if (adjusted_) out += adjustmentFailed_ ? ": <a href=\"#network\">FAILED</a>" : ": <a href=\"#network\">passed</a>";
   } else {
     out += "not asked for (--adjust)";

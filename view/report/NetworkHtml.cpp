@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "view/output/FreeNetworkText.h"
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
@@ -23,13 +24,87 @@ void AppendNotShown(std::string& out, std::size_t count, const char* what, int c
   out += " not listed here (the listing and JSON list every one)</td></tr>";
 }
 
+// The lines of a list of suspects (at most 100 000 bytes of them) as preformatted text,
+// each escaped on its own, so that the line ends stay line ends.
+void AppendSuspectLines(std::string& out, std::string_view text) {
+  text = text.substr(0, 100000);
+  out += "<pre class=\"suspects\">";
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    AppendHtmlOfShown(out, text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(end + 1);
+  }
+  out += "</pre>";
+}
+
+// The class of a row that may be the largest, a suspect, both or neither.
+const char* RowStart(bool largest, bool suspect) {
+  return largest && suspect ? "<tr class=\"largest suspect\"><td>"
+         : largest          ? "<tr class=\"largest\"><td>"
+         : suspect          ? "<tr class=\"suspect\"><td>"
+                            : "<tr><td>";
+}
+
+// A free adjustment's control heights against the network, as the listing has them.
+void AppendControlTable(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+  if (adjustment.compared == 0) {
+    out += "<p class=\"note\">";
+    AppendHtmlOfShown(out, kNothingCompared);
+    out += "</p>";
+    return;
+  }
+  out +=
+      "<h3>Control heights against the free network</h3><table class=\"network-controls\"><thead><tr>"
+      "<th>point</th><th>listed m</th><th>adjusted m</th><th>difference mm</th><th>s.d. mm a priori</th><th>test</th>"
+      "</tr></thead><tbody>";
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < adjustment.points.size(); ++i) {
+    const NetworkPoint& point = adjustment.points[i];
+    if (!point.control) continue;
+    if (listed++ == kNetworkRows) {
+      AppendNotShown(out, static_cast<std::size_t>(adjustment.compared) - kNetworkRows, "more control heights", 6);
+      break;
+    }
+    const bool largest = adjustment.largestControl == i;
+    out += RowStart(largest, point.control->suspect);
+    AppendShortText(out, point.name, encoding, kNameBytes);
+    out += "</td><td>";
+    AppendFixed(out, point.control->listed, 4);
+    out += "</td><td>";
+    AppendOptional(out, point.height, 4);
+    out += "</td><td>";
+    AppendSigned(out, point.control->difference, 2);
+    out += "</td><td>";
+    AppendOptional(out, point.control->sigma, 2);
+    out += "</td><td>";
+    if (point.control->standardised) AppendSigned(out, *point.control->standardised, 2);
+    if (largest) out += " *";
+    if (point.control->suspect) out += " SUSPECT";
+    out += "</td></tr>";
+  }
+  out += "</tbody></table>";
+  if (adjustment.largestControl)
+    out += "<p class=\"note\">* the largest test of a control height (difference / s.d.)</p>";
+  std::string text;
+  AppendHeldAlone(text, adjustment, encoding);
+  if (!text.empty()) {
+    out += "<p class=\"note\">";
+    AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+    out += "</p>";
+  }
+  if (adjustment.controlSuspects > 0) {
+    text.clear();
+    AppendControlSuspects(text, adjustment, encoding);
+    AppendSuspectLines(out, text);
+  }
+}
+
 void AppendSectionRow(std::string& out, const Adjustment& adjustment, std::size_t s, std::optional<Encoding> encoding) {
   const AdjustedSection& section = adjustment.sections[s];
   const bool largest = adjustment.largest == s;
-  out += largest && section.suspect ? "<tr class=\"largest suspect\"><td>"
-         : largest                  ? "<tr class=\"largest\"><td>"
-         : section.suspect          ? "<tr class=\"suspect\"><td>"
-                                    : "<tr><td>";
+  out += RowStart(largest, section.suspect);
   AppendShortText(out, section.observed.from, encoding, kNameBytes);
   out += "</td><td>";
   AppendShortText(out, section.observed.to, encoding, kNameBytes);
@@ -103,7 +178,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
       AppendOptional(out, point.sigma, 2);
       out += "</td><td>";
       out += point.how == Determination::kSpur ? "spur, not checked" : DeterminationName(point.how);
-      if (point.how == Determination::kFixed) {
+      if (point.how == Determination::kFixed || point.control) {
         out += " (";
         AppendHtmlOfShown(out, point.source);
         out += ')';
@@ -115,6 +190,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
     }
     out += "</tbody></table>";
   }
+  if (adjustment.free) AppendControlTable(out, adjustment, encoding);
 
   if (!adjustment.sections.empty()) {
     out +=
@@ -142,9 +218,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
     if (adjustment.suspects > 0) {
       text.clear();
       AppendSuspects(text, adjustment, encoding);
-      out += "<pre class=\"suspects\">";
-      AppendHtmlOfShown(out, std::string_view(text).substr(0, 100000));
-      out += "</pre>";
+      AppendSuspectLines(out, text);
     }
   }
   if (!adjustment.pairs.empty()) {

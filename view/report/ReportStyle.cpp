@@ -26,7 +26,8 @@ table.runs td:nth-child(n+2):nth-child(-n+5) { text-align: right; white-space: n
 table.runs tr.file th { background: #eaeef2; }
 table.points td:nth-child(1), table.points td:nth-child(n+5):nth-child(-n+8) { text-align: right; }
 table.network-points td:nth-child(n+2):nth-child(-n+3),
-table.network-sections td:nth-child(n+3):nth-child(-n+8) { text-align: right; white-space: nowrap; }
+table.network-sections td:nth-child(n+3):nth-child(-n+8),
+table.network-controls td:nth-child(n+2) { text-align: right; white-space: nowrap; }
 tr.cut td { font-style: italic; color: #57606a; }
 tr.warning td { color: #7d4e00; font-style: italic; }
 tr.largest td { font-weight: 600; }

@@ -1,0 +1,22 @@
+// The cells of the network block's tables: texts padded on the right, numbers aligned on
+// the right, each at least one blank from the cell before, however wide.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace TopconView {
+
+// Appends `text` and blanks up to `width`; a longer text stands as it is, one blank after.
+void Cell(std::string& out, std::string_view text, std::size_t width);
+
+// `value` with `decimals` (a '+' before one not below zero with `sign`), right-aligned in
+// `width`; wider, it stands one blank after what comes before.
+void Right(std::string& out, double value, int decimals, std::size_t width, bool sign = false);
+
+// Right() for a value that may be missing: `width` blanks then.
+void Right(std::string& out, const std::optional<double>& value, int decimals, std::size_t width, bool sign = false);
+
+}  // namespace TopconView
