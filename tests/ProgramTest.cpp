@@ -255,3 +255,86 @@ TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The overall verdict of a whole check, the report's heading and the exit status, for
+// the facts of each kind: the report and the status cannot tell different stories.
+TEST(OverallVerdict, TheReportsHeadingAndTheExitStatusComeFromIt) {
+  using TopconView::CheckFacts;
+  using TopconView::Overall;
+  const auto tally = [](std::int64_t within, std::int64_t closed, std::int64_t failed, std::int64_t notChecked,
+                        std::int64_t open) {
+    TopconView::CheckTally t;
+    t.within = within;
+    t.closed = closed;
+    t.failed = failed;
+    t.notChecked = notChecked;
+    t.open = open;
+    return t;
+  };
+  struct Case {
+    const char* what;
+    CheckFacts facts;
+    Overall overall;
+    const char* name;  // the report's style class
+    ExitStatus asked, notAsked;
+  };
+  CheckFacts waiting{tally(2, 0, 0, 0, 0)};
+  waiting.waiting = 1;
+  CheckFacts notImported{tally(2, 0, 0, 0, 0)};
+  notImported.notImported = 1;
+  CheckFacts networkFailed{tally(2, 0, 0, 0, 0)};
+  networkFailed.adjustmentFailed = true;
+  CheckFacts nothingAdjusted{tally(0, 2, 0, 0, 0)};
+  nothingAdjusted.adjustedNothing = true;
+  CheckFacts nothingCompared{tally(2, 0, 0, 0, 0)};
+  nothingCompared.comparedNothing = true;
+  const Case cases[] = {
+      {"a failed run beside runs within",
+       {tally(3, 0, 1, 1, 0)},
+       Overall::kFailed,
+       "failed",
+       ExitStatus::kOutsideTolerance,
+       ExitStatus::kOutsideTolerance},
+      {"the network's test failed", networkFailed, Overall::kFailed, "failed", ExitStatus::kOutsideTolerance,
+       ExitStatus::kOutsideTolerance},
+      {"a run not checked",
+       {tally(3, 0, 0, 1, 0)},
+       Overall::kNotChecked,
+       "notChecked",
+       ExitStatus::kNotChecked,
+       ExitStatus::kImported},
+      {"a run still waiting", waiting, Overall::kNotChecked, "notChecked", ExitStatus::kNotChecked,
+       ExitStatus::kImported},
+      {"a file not imported", notImported, Overall::kNotChecked, "notChecked", ExitStatus::kNotChecked,
+       ExitStatus::kImported},
+      {"an adjustment of nothing", nothingAdjusted, Overall::kNotChecked, "notChecked", ExitStatus::kNotChecked,
+       ExitStatus::kNotChecked},
+      {"a free adjustment that compared nothing", nothingCompared, Overall::kNotChecked, "notChecked",
+       ExitStatus::kNotChecked, ExitStatus::kNotChecked},
+      {"no runs", {}, Overall::kNothingChecked, "empty", ExitStatus::kNotChecked, ExitStatus::kImported},
+      {"runs within and open lines",
+       {tally(2, 0, 0, 0, 1)},
+       Overall::kPassed,
+       "within",
+       ExitStatus::kImported,
+       ExitStatus::kImported},
+      {"runs closed, no tolerance",
+       {tally(0, 2, 0, 0, 0)},
+       Overall::kClosed,
+       "closed",
+       ExitStatus::kImported,
+       ExitStatus::kImported},
+      {"open lines only", {tally(0, 0, 0, 0, 2)}, Overall::kOpen, "open", ExitStatus::kImported, ExitStatus::kImported},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TopconView::OverallOf(c.facts), c.overall);
+    EXPECT_EQ(TopconView::WordsOf(c.overall).name, c.name);
+    EXPECT_EQ(TopconView::StatusOf(c.facts, true), c.asked);
+    EXPECT_EQ(TopconView::StatusOf(c.facts, false), c.notAsked);
+  }
+}
+
+}  // namespace

@@ -128,6 +128,15 @@ struct Adjustment {
     }
     return !test.passed || !conflicts.empty();
   }
+  // No section reaches a point of known height: nothing was adjusted.
+  bool AdjustedNothing() const {
+    for (const AdjustedSection& section : sections) {
+      if (section.adjusted) return false;
+    }
+    return true;
+  }
+  // A free adjustment that compared no control height with its listed one.
+  bool ComparedNothing() const { return free && compared == 0; }
 };
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings);

@@ -22,4 +22,20 @@ constexpr ExitStatusInfo kStatuses[] = {
 
 std::span<const ExitStatusInfo> ExitStatuses() { return kStatuses; }
 
+ExitStatus StatusOf(const CheckFacts& facts, bool asked) {
+  switch (OverallOf(facts)) {
+    case Overall::kFailed:
+      return ExitStatus::kOutsideTolerance;
+    case Overall::kNotChecked:
+      return asked || facts.adjustedNothing || facts.comparedNothing ? ExitStatus::kNotChecked : ExitStatus::kImported;
+    case Overall::kNothingChecked:
+      return asked ? ExitStatus::kNotChecked : ExitStatus::kImported;
+    case Overall::kPassed:
+    case Overall::kClosed:
+    case Overall::kOpen:
+      return ExitStatus::kImported;
+  }
+  return ExitStatus::kImported;
+}
+
 }  // namespace TopconView

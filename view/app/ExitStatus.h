@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "view/leveling/Overall.h"
+
 namespace TopconView {
 
 enum class ExitStatus : int {
@@ -30,5 +32,11 @@ struct ExitStatusInfo {
 std::span<const ExitStatusInfo> ExitStatuses();
 
 constexpr int Code(ExitStatus status) { return static_cast<int>(status); }
+
+// The status of a check whose every file was imported, from its overall verdict (the one
+// the report shows): 7 when it failed; 8 when something could not be checked or nothing
+// was, where a check was `asked` for (a tolerance or a station limit) or the adjustment
+// adjusted or compared nothing; else 0.
+ExitStatus StatusOf(const CheckFacts& facts, bool asked);
 
 }  // namespace TopconView

@@ -247,14 +247,14 @@ ExitStatus Session::Run() {
       status = result;
     }
   }
-  bool adjustedNothing = false, comparedNothing = false;
+  CheckFacts facts;
   if (options_.adjust &&
       (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
     where_ = "during the adjustment, " + where_;
     const AdjustOutcome outcome = AdjustNetwork(*writer);
-    if (outcome.failed) ++survey_.tally.failed;
-    adjustedNothing = outcome.nothing;
-    comparedNothing = outcome.comparedNothing;
+    facts.adjustmentFailed = outcome.failed;
+    facts.adjustedNothing = outcome.nothing;
+    facts.comparedNothing = outcome.comparedNothing;
     if (outcome.refused) status = ExitStatus::kOutOfMemory;
     status = Interrupted(status, "during the adjustment");
   }
@@ -289,26 +289,23 @@ ExitStatus Session::Run() {
     ++survey_.tally.notChecked;
   }
   if (status != ExitStatus::kImported) return status;
-  if (survey_.tally.failed > 0) return ExitStatus::kOutsideTolerance;
-  if (survey_.tally.notChecked > 0 && survey_.settings.Asked()) return ExitStatus::kNotChecked;
-  // A check asked for that checked nothing is no check passed.
-  const CheckTally& tally = survey_.tally;
-  if (survey_.settings.Asked() && tally.within + tally.closed + tally.failed + tally.open == 0) {
+  // Every file imported: the overall verdict decides, as the report shows it; what could
+  // not be checked is said.
+  facts.tally = survey_.tally;
+  const bool asked = survey_.settings.Asked();
+  const Overall overall = OverallOf(facts);
+  if (overall == Overall::kNothingChecked && asked) {
     Say("nothing checked: no run of the files could be checked");
-    return ExitStatus::kNotChecked;
+  } else if (overall == Overall::kNotChecked && !(asked && facts.tally.notChecked > 0)) {
+    if (facts.adjustedNothing) Say("nothing adjusted: no section reaches a point of known height");
+    // A free adjustment that compared no control height checked none.
+    if (facts.comparedNothing && !facts.adjustedNothing) {
+      Say(options_.control.empty()
+              ? "nothing compared: --free compares the control list's heights with the network, and no list is given"
+              : "nothing compared: --free needs two control heights in one part of the network to compare them");
+    }
   }
-  if (adjustedNothing) {
-    Say("nothing adjusted: no section reaches a point of known height");
-    return ExitStatus::kNotChecked;
-  }
-  // A free adjustment that compared no control height checked none.
-  if (comparedNothing) {
-    Say(options_.control.empty()
-            ? "nothing compared: --free compares the control list's heights with the network, and no list is given"
-            : "nothing compared: --free needs two control heights in one part of the network to compare them");
-    return ExitStatus::kNotChecked;
-  }
-  return status;
+  return StatusOf(facts, asked);
 }
 
 Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
@@ -342,9 +339,8 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   }
   writer.OnAdjustment(adjustment);
   outcome.failed = adjustment.Failed();
-  outcome.nothing = std::none_of(adjustment.sections.begin(), adjustment.sections.end(),
-                                 [](const AdjustedSection& section) { return section.adjusted; });
-  outcome.comparedNothing = adjustment.free && adjustment.compared == 0;
+  outcome.nothing = adjustment.AdjustedNothing();
+  outcome.comparedNothing = adjustment.ComparedNothing();
   return outcome;
 }
 

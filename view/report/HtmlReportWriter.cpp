@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "topcon/Version.h"
+#include "view/leveling/Overall.h"
 #include "view/output/ChecksText.h"
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
@@ -367,6 +368,8 @@ void HtmlReportWriter::AppendFileEnd(std::string& out, const ReducedFile& file) 
 void HtmlReportWriter::OnAdjustment(const Adjustment& adjustment) {
   adjusted_ = true;
   adjustmentFailed_ = adjustment.Failed();
+  adjustedNothing_ = adjustment.AdjustedNothing();
+  comparedNothing_ = adjustment.ComparedNothing();
   part_.clear();
   part_ += '\n';
   AppendNetworkHtml(part_, adjustment, encoding_);
@@ -380,32 +383,20 @@ void HtmlReportWriter::AppendOverall(std::string& out) {
     notImported += !state.begun || !state.opened;
     incomplete += state.begun && state.opened && (!state.finished || state.interrupted);
   }
+  CheckFacts facts;
+  facts.tally = tally_;
+  facts.waiting = waiting_;
+  facts.notImported = notImported;
+  facts.incomplete = incomplete;
+  facts.adjustmentFailed = adjustmentFailed_;
+  facts.adjustedNothing = adjustedNothing_;
+  facts.comparedNothing = comparedNothing_;
+  const OverallWords words = WordsOf(OverallOf(facts));
   const CheckTally& t = tally_;
-  const char* cls;
-  const char* word;
-  if (t.failed > 0 || adjustmentFailed_) {
-    cls = "failed";
-    word = "\xE2\x9C\x98 FAILED";  // ✘
-  } else if (t.notChecked > 0 || waiting_ > 0 || notImported > 0 || incomplete > 0) {
-    cls = "notChecked";
-    word = "? NOT CHECKED";
-  } else if (runs_ == 0) {
-    cls = "empty";
-    word = "NOTHING CHECKED";
-  } else if (t.within > 0) {
-    cls = "within";
-    word = "\xE2\x9C\x94 PASSED";  // ✔
-  } else if (t.closed > 0) {
-    cls = "closed";
-    word = "\xE2\x9C\x94 CLOSED, NO TOLERANCE GIVEN";
-  } else {
-    cls = "open";
-    word = "\xE2\x9C\x94 PASSED";
-  }
   out += "<div class=\"overall ";
-  out += cls;
+  out += words.name;
   out += "\" id=\"verdict\"><span class=\"word\">";
-  out += word;
+  out += words.word;
   out += "</span>";
   std::string said;
   const auto say = [&](const std::string& sentence) {
@@ -418,6 +409,8 @@ void HtmlReportWriter::AppendOverall(std::string& out) {
   if (waiting_ > 0) say(Plural(waiting_, "run waits", "runs wait") + " for a known height no file gave");
   if (notImported > 0) say(Plural(notImported, "file", "files") + " not imported");
   if (incomplete > 0) say(Plural(incomplete, "import", "imports") + " incomplete or interrupted");
+  if (adjustedNothing_) say("the adjustment adjusted nothing: no section reaches a point of known height");
+  if (comparedNothing_) say("the free adjustment compared no control height");
   if (said.empty() && runs_ > 0) {
     if (t.within > 0) {
       say("every run within the tolerance");

@@ -99,7 +99,7 @@ class HtmlReportWriter final : public OutputSink {
   std::int64_t runs_ = 0;
   CheckTally tally_;          // the final verdicts of every file so far
   std::int64_t waiting_ = 0;  // runs still waiting after the last file seen
-  bool adjusted_ = false, adjustmentFailed_ = false;
+  bool adjusted_ = false, adjustmentFailed_ = false, adjustedNothing_ = false, comparedNothing_ = false;
   std::string part_;  // what goes to the spool next
 };
 
