@@ -1,10 +1,33 @@
 #include "view/app/ReportFile.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <utility>
 
 #include "view/report/ReportSpool.h"
 
 namespace TopconView {
+
+// When the check is made, for the report: now, or SOURCE_DATE_EPOCH (seconds since 1970)
+// where it is set, so that a report can be made again byte for byte. In UTC, the same
+// text on every platform: "2026-11-24 07:35 UTC".
+std::string ReportDate() {
+  std::time_t now = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end == '\0' && seconds >= 0) now = static_cast<std::time_t>(seconds);
+  }
+  std::tm parts{};
+#if defined(_WIN32)
+  if (gmtime_s(&parts, &now) != 0) return "?";
+#else
+  if (gmtime_r(&now, &parts) == nullptr) return "?";
+#endif
+  char text[40];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts) == 0) return "?";
+  return text;
+}
 
 std::optional<std::string> ReportFile::Open(const Options& options, std::string date,
                                             const volatile std::sig_atomic_t* stop) {

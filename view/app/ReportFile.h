@@ -15,6 +15,11 @@
 
 namespace TopconView {
 
+// When the check is made, for the report: now, or SOURCE_DATE_EPOCH (seconds since 1970)
+// where it is set, so that a report can be made again byte for byte. In UTC, the same
+// text on every platform: "2026-11-24 07:35 UTC".
+std::string ReportDate();
+
 class ReportFile {
  public:
   // Opens the report of `options` (waiting for a FIFO's reader until `stop` is set) with its

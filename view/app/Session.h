@@ -1,0 +1,87 @@
+// The session of one invocation: the plug-in's object, the survey every file adds to, the
+// output form and the report, and how far the program came. Its parts are kept apart by
+// what they do: the run over every file and the end's status (ImportSession.cpp), the
+// import of one file (SessionImport.cpp), the adjustment of the network
+// (SessionAdjustment.cpp).
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "plugin/interface/IQuorBasedMIP.h"
+#include "view/app/ExitStatus.h"
+#include "view/app/Options.h"
+#include "view/app/ReportFile.h"
+#include "view/leveling/Survey.h"
+#include "view/network/SectionCollector.h"
+#include "view/output/OutputSink.h"
+#include "view/text/TextOutput.h"
+#include "view/text/TextSink.h"
+
+namespace TopconView {
+
+class Session {
+ public:
+  Session(const Options& options, TextSink& out, TextSink& errors, volatile std::sig_atomic_t& interrupted)
+      : options_(options),
+        stream_(out.Stream()),
+        errorSink_(errors),
+        errors_(errors.Stream()),
+        interrupted_(interrupted),
+        out_(out) {}
+
+  ExitStatus Run();
+  // How far the program came, for a message: "after line 120 of day1.txt".
+  const std::string& Where() const { return where_; }
+  // Says what went wrong, on a line of its own.
+  void Say(const std::string& message) {
+    out_.Flush();
+    errorSink_.Write("topcon-view: " + message + "\n");
+    errorSink_.Flush();
+  }
+
+ private:
+  // Reads the control list into the known heights; false when it cannot be read or has a
+  // bad line, said on standard error.
+  bool ReadControl();
+  // Imports file `index`; answers what came of it.
+  ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
+  // With --adjust: adjusts the sections of every file and tells the writer; answers whether
+  // a check of the adjustment failed, and whether it adjusted nothing (no section reaches a
+  // point of known height), whether a free adjustment compared no control height (it
+  // has fewer than two in any part of the network), or whether it was refused as too large.
+  // Ctrl-C ends it, and nothing is told then.
+  struct AdjustOutcome {
+    bool failed = false, nothing = false, comparedNothing = false, refused = false;
+  };
+  AdjustOutcome AdjustNetwork(OutputSink& writer);
+  // With --report: opens the report's file and spool and makes its writer; false when
+  // either cannot be made, said on standard error (or Ctrl-C ended the wait for a FIFO's
+  // reader).
+  bool OpenReport();
+  // The report could not be written.
+  bool ReportFailed() const { return report_ && report_->Failed(); }
+  // The status of the end of the program, when Ctrl-C came after `status`.
+  ExitStatus Interrupted(ExitStatus status, const std::string& during) {
+    if (interrupted_ == 0 || status == ExitStatus::kInterrupted) return status;
+    Say("interrupted " + during);
+    return ExitStatus::kInterrupted;
+  }
+  const Options& options_;
+  std::FILE* stream_;
+  TextSink& errorSink_;
+  std::FILE* errors_;  // for the progress bar and the notes of an output form: ASCII
+  volatile std::sig_atomic_t& interrupted_;
+  TextOutput out_;
+  ImportInfo info_;
+  Survey survey_;
+  // With --adjust, between the reduction and the writer: keeps the sections of every file.
+  std::unique_ptr<SectionCollector> sections_;
+  // With --report: the page, written to its file only when it is complete.
+  std::unique_ptr<ReportFile> report_;
+  std::string where_ = "before the first file";  // how far the program came
+};
+
+}  // namespace TopconView

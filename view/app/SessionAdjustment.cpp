@@ -1,0 +1,51 @@
+// The adjustment of the network after the last file: the control list's heights held, the
+// sections of every file adjusted with Ctrl-C and progress on standard error, and the
+// result told to the writer.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/adjustment/Adjustment.h"
+#include "view/app/AdjustmentProgress.h"
+#include "view/app/Session.h"
+#include "view/text/Escape.h"
+
+namespace TopconView {
+
+Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
+  // The control list's heights are held fixed; without one, the first height given.
+  std::vector<FixedHeight> fixed;
+  survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
+    fixed.push_back({point, known.height, "control list line " + std::to_string(known.line)});
+  });
+  for (const std::string& unmatched : sections_->UnmatchedExclusions()) {
+    Say("note: --exclude " + ShownName(unmatched) + " matches no run");
+  }
+  out_.Flush();
+  // Ctrl-C ends the adjustment between two columns of its factor; a long one tells its
+  // progress on standard error once it has taken a second.
+  AdjustmentSettings settings = options_.adjustment;
+  settings.stopped = [this] { return interrupted_ != 0; };
+  const Adjustment adjustment = [&] {
+    AdjustmentProgress progress(errors_, options_.progress);
+    settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
+    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+    settings.progress = nullptr;
+    return adjusted;
+  }();
+  if (adjustment.interrupted || interrupted_ != 0) return {};  // not finished: nothing to tell
+  AdjustOutcome outcome;
+  if (adjustment.refusedBytes) {
+    Say("the network is too large to adjust: its factor would take " + std::to_string(*adjustment.refusedBytes >> 20) +
+        " MiB, beyond the bound of " + std::to_string(settings.memoryBound >> 20) + " MiB");
+    outcome.refused = true;
+    return outcome;
+  }
+  writer.OnAdjustment(adjustment);
+  outcome.failed = adjustment.Failed();
+  outcome.nothing = adjustment.AdjustedNothing();
+  outcome.comparedNothing = adjustment.ComparedNothing();
+  return outcome;
+}
+
+}  // namespace TopconView
