@@ -1,10 +1,12 @@
-// The command line of topcon-view: each option declared once, in a table from which both
-// the parsing and the usage text are made; the output forms come from their own table.
+// The command line of topcon-view: each option declared once (OptionTable.h), in a table
+// from which both the parsing and the usage text (Usage.cpp) are made; the output forms
+// come from their own table.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "view/text/CodePages.h"
 
 namespace TopconView {
+
+// The program's name, in its messages and usage text.
+inline constexpr std::string_view kProgramName = "topcon-view";
 
 // A tolerance given for the runs' checks is this many a-priori standard deviations of a
 // section's misclosure, for --adjust without --sigma.

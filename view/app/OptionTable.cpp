@@ -1,0 +1,264 @@
+#include "view/app/OptionTable.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace TopconView {
+namespace {
+
+// Every number option's one rule: a number in decimal notation (digits, at most one
+// decimal point), not below zero and below kLargestAmount; "-0" is zero. Nothing else: no
+// exponent, no sign but that of "-0", no "inf".
+constexpr double kLargestAmount = 1e9;
+std::optional<double> ParseAmount(std::string text) {
+  if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);  // -0
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+      text.find_first_of("0123456789") == std::string::npos) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value) || value >= kLargestAmount) return std::nullopt;
+  return value + 0.0;  // never -0
+}
+
+std::optional<std::string> Tolerance(Options& options, const std::string& value, CheckSettings::Per per) {
+  if (options.checks.tolerance && options.checks.per != per) {
+    return std::string("--tolerance and --tolerance-stations cannot be used together");
+  }
+  options.checks.tolerance = ParseAmount(value);
+  options.checks.per = per;
+  if (!options.checks.tolerance) {
+    return std::string(per == CheckSettings::Per::kKilometre ? "--tolerance" : "--tolerance-stations") +
+           " needs millimetres, not " + value;
+  }
+  return std::nullopt;
+}
+
+// A station limit: each breach of it is a finding that fails the check.
+std::optional<std::string> Limit(std::optional<double>& limit, const char* name, const std::string& value) {
+  limit = ParseAmount(value);
+  if (!limit) return std::string(name) + " needs a number not below zero, not " + value;
+  return std::nullopt;
+}
+
+// A number that may be negative (an angle), and nothing else.
+std::optional<double> ParseSigned(const std::string& text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    const std::optional<double> value = ParseAmount(text.substr(1));
+    return value && text[0] == '-' ? std::optional(-*value) : value;
+  }
+  return ParseAmount(text);
+}
+
+// A whole number from `low` to `high`, and nothing else.
+std::optional<int> ParseCount(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int value = std::stoi(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+constexpr OptionInfo kOptions[] = {
+    {"--encoding", "NAME",
+     "code page of the texts in the file: latin1 (the default), windows-1251 (cp1251) or cp866 (ibm866), in any "
+     "case. The listing, summary and trace show bytes from 0x80 up as \\xHH unless an encoding is given; JSON and "
+     "CSV read them as Latin-1 then",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.encoding = ParseEncoding(value);
+       if (!options.encoding) return "unknown encoding " + value;
+       return std::nullopt;
+     }},
+    {"--tolerance", "MM",
+     "allowed misclosure of each section (from a known height to the next) in millimetres per square root of its "
+     "length in kilometres; a section outside it gives status 7, a run that cannot be checked status 8",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       return Tolerance(options, value, CheckSettings::Per::kKilometre);
+     }},
+    {"--tolerance-stations", "MM",
+     "the same per square root of the section's number of stations, as building sites give it",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       return Tolerance(options, value, CheckSettings::Per::kStation);
+     }},
+    {"--control", "FILE",
+     "a control list: a point name and its height in metres per line (separated by a semicolon, a tab, a comma or "
+     "blanks); its heights are known to every file and win over the files' own. Given once; - reads standard input",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       if (value.empty()) return std::string("--control needs a file");
+       if (!options.control.empty()) {
+         return "--control is given twice (" + options.control + " and " + value + "); one list holds every height";
+       }
+       options.control = value;
+       return std::nullopt;
+     }},
+    {"--accept-open", "",
+     "a run that ends on no known height is an open line (a spur), not a run that could not be checked",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.checks.acceptOpen = true;
+       return std::nullopt;
+     }},
+    {"--ignore-case", "",
+     "point names are matched without regard to case: the letters a to z of every name (and of the control list's) "
+     "are taken in upper case, and shown so",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.checks.ignoreCase = true;
+       return std::nullopt;
+     }},
+    {"--max-sight", "M", "the longest sight in metres",
+     [](Options& options, const std::string& value) { return Limit(options.checks.maxSight, "--max-sight", value); }},
+    {"--max-imbalance", "M", "the largest difference of backsight and foresight distance of a station, in metres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxImbalance, "--max-imbalance", value);
+     }},
+    {"--max-total-imbalance", "M", "the same difference accumulated over a run, in metres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxTotalImbalance, "--max-total-imbalance", value);
+     }},
+    {"--max-spread", "MM", "the largest spread between repeated readings of one point within a station, in millimetres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxSpreadMm, "--max-spread", value);
+     }},
+    {"--min-reading", "M", "the lowest staff reading in metres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.minReading, "--min-reading", value);
+     }},
+    {"--max-station-difference", "MM",
+     "the largest difference between the two height differences of a station read twice (B F F B or B B F F), in "
+     "millimetres",
+     [](Options& options, const std::string& value) {
+       return Limit(options.checks.maxStationDifferenceMm, "--max-station-difference", value);
+     }},
+    {"--collimation", "ARCSEC",
+     "correct each reading for the collimation error of the level, the line of sight's inclination in seconds of "
+     "arc from a two-peg test (positive: it rises): by -d tan(c), d the sight's distance",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.checks.collimationArcsec = ParseSigned(value);
+       if (!options.checks.collimationArcsec) return "--collimation needs seconds of arc, not " + value;
+       return std::nullopt;
+     }},
+    {"--curvature", "",
+     "correct each reading for the earth's curvature and refraction: by -(1 - k) d^2 / 2R, R = 6 371 000 m",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.checks.curvature = true;
+       return std::nullopt;
+     }},
+    {"--refraction", "K", "the coefficient of refraction k for --curvature, 0 to 1; default 0.13",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<double> k = ParseAmount(value);
+       if (!k || *k > 1) return "--refraction needs a number from 0 to 1, not " + value;
+       options.checks.refraction = *k;
+       return std::nullopt;
+     }},
+    {"--adjust", "",
+     "after the last file, adjust the runs of every file as one network by least squares: sections between the "
+     "runs' start and end points and the points of given height, the first height given held fixed; heights with "
+     "standard deviations, residuals, the global test at 95 %. A failed test gives status 7",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.adjust = true;
+       return std::nullopt;
+     }},
+    {"--free", "",
+     "--adjust: a free adjustment, the network held by the mean of the control heights instead of each: every "
+     "control benchmark's difference from its listed height with its standard deviation and test, so that a "
+     "disturbed one is found before it is held fixed. Fewer than two control heights to compare give status 8",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.adjustment.free = true;
+       return std::nullopt;
+     }},
+    {"--sigma", "MM",
+     "a-priori standard deviation of unit weight for --adjust: millimetres per square root of a kilometre (of a "
+     "station with --weight stations); default the tolerance / 3 when one is given, else 1.0",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<double> sigma = ParseAmount(value);
+       if (!sigma || !(*sigma > 0)) return "--sigma needs millimetres above 0, not " + value;
+       options.adjustment.sigma = *sigma;
+       options.adjustment.sigmaFrom = "--sigma";
+       options.sigmaGiven = true;
+       return std::nullopt;
+     }},
+    {"--critical", "W",
+     "--adjust: a section whose standardised residual is beyond W either way is suspect (data snooping); default "
+     "3.29, the 0.1 % level",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<double> critical = ParseAmount(value);
+       if (!critical || !(*critical > 0)) return "--critical needs a number above 0, not " + value;
+       options.adjustment.critical = *critical;
+       return std::nullopt;
+     }},
+    {"--exclude", "FILE:RUN",
+     "--adjust: leave run RUN (its number in the file, from 1) of FILE (as named, or its name without directories) "
+     "out of the network; its checks still show. May be given more than once",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::size_t colon = value.rfind(':');
+       const std::string run = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+       const std::optional<int> number = ParseCount(run, 1, 999);
+       if (colon == 0 || !number) return "--exclude needs FILE:RUN, a file and a run's number, not " + value;
+       options.exclude.emplace_back(value.substr(0, colon), *number);
+       return std::nullopt;
+     }},
+    {"--weight", "BY",
+     "weights of the sections for --adjust: length (1 / length in km, the default) or stations (1 / stations)",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       if (value == "length") {
+         options.adjustment.weighting = Weighting::kLength;
+       } else if (value == "stations") {
+         options.adjustment.weighting = Weighting::kStations;
+       } else {
+         return "--weight is length or stations, not " + value;
+       }
+       return std::nullopt;
+     }},
+    {"--decimals", "N", "decimals of the heights in the point list (--points), 0 to 9; default 4",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       const std::optional<int> decimals = ParseCount(value, 0, 9);
+       if (!decimals) return "--decimals needs a whole number from 0 to 9, not " + value;
+       options.decimals = *decimals;
+       return std::nullopt;
+     }},
+    {"--report", "FILE",
+     "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, a "
+     "table of the runs, each run's profile as a picture with its checks and points, and the adjustment; the "
+     "output form still goes to standard output. FILE is replaced only once the page is complete, and never when "
+     "it is a file the command reads or standard output's file",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       if (value.empty()) return std::string("--report needs a file");
+       if (value == "-") return std::string("--report needs a file: the output form goes to standard output");
+       if (!options.report.empty()) return "--report is given twice (" + options.report + " and " + value + ")";
+       options.report = value;
+       return std::nullopt;
+     }},
+    {"--library", "PATH", "the plug-in library (default: the one beside this program)",
+     [](Options& options, const std::string& value) -> std::optional<std::string> {
+       options.library = value;
+       return std::nullopt;
+     }},
+    {"--csv-formulas", "",
+     "CSV: text cells that begin like a formula stay as they are, without the apostrophe, for programs that read "
+     "the CSV rather than spreadsheets",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.csvGuard = false;
+       return std::nullopt;
+     }},
+    {"--no-progress", "",
+     "no progress bar on standard error (drawn only when the output goes to a file or a pipe, and standard error is "
+     "a terminal)",
+     [](Options& options, const std::string&) -> std::optional<std::string> {
+       options.progress = false;
+       return std::nullopt;
+     }},
+};
+
+}  // namespace
+
+std::span<const OptionInfo> OptionTable() { return kOptions; }
+
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace TopconView
