@@ -18,7 +18,9 @@ struct IImportTarget {
   virtual void PLUGIN_CALL BeginImport(std::int32_t length) = 0;
   // Slot 3. Once per line: the sum of the lengths of the lines so far, line ends left out.
   virtual void PLUGIN_CALL SetProgress(std::int32_t offset) = 0;
-  // Slot 4. Once per import, last of all, whenever BeginImport came.
+  // Slot 4. Once per import, last of all, whenever BeginImport came; also after a stop
+  // answer of ContinueImport. Not called when memory runs out during the import: the
+  // import then ends without it, and a target must not wait for it to free what it holds.
   virtual void PLUGIN_CALL EndImport() = 0;
   // Slot 5. Asked before every line: false stops the import; EndImport still follows.
   virtual bool PLUGIN_CALL ContinueImport() = 0;

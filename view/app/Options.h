@@ -71,7 +71,7 @@ std::string FormsText();
 // The text of --help.
 std::string UsageText();
 
-// The text of --version: "topcon-view 1.00.0010".
+// The text of --version: the program's name and the version the build declares.
 std::string VersionText();
 
 }  // namespace TopconView
