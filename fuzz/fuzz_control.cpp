@@ -46,14 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TopconView::KnownHeights known;
   TopconView::ControlListReader reader(encoding, known);
-  std::optional<std::string> problem;
-  for (std::size_t at = 0; at < list.size() && !problem; at += piece) problem = reader.Feed(list.substr(at, piece));
-  if (!problem) problem = reader.End();
+  TopconView::Status read;
+  for (std::size_t at = 0; at < list.size() && read; at += piece) read = reader.Feed(list.substr(at, piece));
+  if (read) read = reader.End();
 
   const std::int64_t lines = Lines(list);
-  if (problem) {
-    Require(problem->starts_with("line "), "a bad line is named by its number");
-    const std::int64_t line = std::strtoll(problem->c_str() + 5, nullptr, 10);
+  if (!read) {
+    Require(read.Reason().starts_with("line "), "a bad line is named by its number");
+    const std::int64_t line = std::strtoll(read.Reason().c_str() + 5, nullptr, 10);
     Require(line >= 1 && line <= lines, "the bad line's number is a line of the list");
     Require(known.Size() == 0, "nothing is kept from a list with a bad line");
   }
@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
 
   TopconView::KnownHeights whole;
-  const std::optional<std::string> again = TopconView::ReadControlList(list, encoding, whole);
-  Require(again == problem, "the list read whole gives the same answer as in pieces");
+  const TopconView::Status again = TopconView::ReadControlList(list, encoding, whole);
+  Require(static_cast<bool>(again) == static_cast<bool>(read) && again.Reason() == read.Reason(),
+          "the list read whole gives the same answer as in pieces");
   Require(whole.Size() == known.Size(), "the list read whole keeps the same points");
   return 0;
 }

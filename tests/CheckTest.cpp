@@ -38,8 +38,8 @@ std::vector<Verdict> FinalVerdicts(const std::vector<RecordingSink>& files) {
 }
 
 void Control(Survey& survey, std::string_view list) {
-  const auto problem = TopconView::ReadControlList(list, TopconView::Encoding::kLatin1, survey.known);
-  ASSERT_FALSE(problem) << *problem;
+  const TopconView::Status read = TopconView::ReadControlList(list, TopconView::Encoding::kLatin1, survey.known);
+  ASSERT_TRUE(read) << read.Reason();
 }
 
 // Readings in scale code 0 are tenths of a millimetre, distances centimetres.
@@ -244,7 +244,7 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
   for (const char* list : lists) {
     SCOPED_TRACE(list);
     TopconView::KnownHeights known;
-    ASSERT_FALSE(TopconView::ReadControlList(list, TopconView::Encoding::kLatin1, known));
+    ASSERT_TRUE(TopconView::ReadControlList(list, TopconView::Encoding::kLatin1, known));
     ASSERT_EQ(known.Size(), 2u);
     EXPECT_EQ(known.Find("BM1")->height, 100.0);
     EXPECT_EQ(known.Find("BM2")->height, 100.5);
@@ -259,9 +259,9 @@ TEST(ControlList, LineEndsOfEveryKindInPiecesOfEverySize) {
     SCOPED_TRACE(piece);
     TopconView::KnownHeights known;
     TopconView::ControlListReader reader(TopconView::Encoding::kLatin1, known);
-    for (std::size_t at = 0; at < list.size(); at += piece) ASSERT_FALSE(reader.Feed(list.substr(at, piece)));
+    for (std::size_t at = 0; at < list.size(); at += piece) ASSERT_TRUE(reader.Feed(list.substr(at, piece)));
     EXPECT_EQ(known.Size(), 0u) << "nothing known before the end";
-    ASSERT_FALSE(reader.End());
+    ASSERT_TRUE(reader.End());
     ASSERT_EQ(known.Size(), 4u);
     EXPECT_EQ(known.Find("BM1")->line, 3);
     EXPECT_EQ(known.Find("BM2")->line, 4);
@@ -276,25 +276,25 @@ TEST(ControlList, ALineLongerThanTheBoundIsBadWhateverItHolds) {
   // A remark that makes the line exactly as long as the bound is kept; one byte more is not.
   const std::string fits = "BM1;100;" + std::string(longest - 8, 'r') + "\n";
   TopconView::KnownHeights known;
-  ASSERT_FALSE(TopconView::ReadControlList(fits, TopconView::Encoding::kLatin1, known));
+  ASSERT_TRUE(TopconView::ReadControlList(fits, TopconView::Encoding::kLatin1, known));
   EXPECT_EQ(known.Size(), 1u);
   const std::string over = "BM2;100\nBM1;100;" + std::string(longest - 7, 'r') + "\r\nBM3;1\n";
   for (const std::size_t piece : {std::size_t{1000}, over.size()}) {
     SCOPED_TRACE(piece);
     TopconView::KnownHeights none;
     TopconView::ControlListReader reader(TopconView::Encoding::kLatin1, none);
-    std::optional<std::string> problem;
-    for (std::size_t at = 0; at < over.size() && !problem; at += piece) problem = reader.Feed(over.substr(at, piece));
-    if (!problem) problem = reader.End();
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(*problem, "line 2: longer than 65536 bytes");
+    TopconView::Status read;
+    for (std::size_t at = 0; at < over.size() && read; at += piece) read = reader.Feed(over.substr(at, piece));
+    if (read) read = reader.End();
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Reason(), "line 2: longer than 65536 bytes");
     EXPECT_EQ(none.Size(), 0u);
   }
 }
 
 TEST(ControlList, NamesInUtf8MatchTheFilesCodePage) {
   TopconView::KnownHeights known;
-  ASSERT_FALSE(TopconView::ReadControlList("\xD0\xA0\xD0\xA0\x31;12.5\n", TopconView::Encoding::kWindows1251, known));
+  ASSERT_TRUE(TopconView::ReadControlList("\xD0\xA0\xD0\xA0\x31;12.5\n", TopconView::Encoding::kWindows1251, known));
   EXPECT_NE(known.Find("\xD0\xD0\x31"), nullptr) << "RR1 in Cyrillic, as Windows-1251 bytes";
 }
 
@@ -332,9 +332,9 @@ TEST(ControlList, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     TopconView::KnownHeights known;
-    const auto problem = TopconView::ReadControlList(c.list, TopconView::Encoding::kLatin1, known);
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(*problem, c.problem);
+    const TopconView::Status read = TopconView::ReadControlList(c.list, TopconView::Encoding::kLatin1, known);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Reason(), c.problem);
     EXPECT_EQ(known.Size(), 0u);
   }
 }

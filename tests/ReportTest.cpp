@@ -212,7 +212,7 @@ std::string Report(const std::vector<std::string>& texts, TopconView::CheckSetti
     TopconView::HtmlReportWriter writer(out, std::move(*spool), encoding, settings);
     TopconView::Survey survey;
     survey.settings = checks;
-    EXPECT_FALSE(TopconView::ReadControlList(control, TopconView::Encoding::kLatin1, survey.known));
+    EXPECT_TRUE(TopconView::ReadControlList(control, TopconView::Encoding::kLatin1, survey.known));
     for (std::size_t i = 0; i < texts.size(); ++i) {
       writer.OnFileBegin({"Topcon", "*.txt", "id", settings.files[i]}, i, texts.size());
       survey.known.BeginFile(i, settings.files[i]);

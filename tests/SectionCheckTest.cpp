@@ -162,8 +162,8 @@ TEST(SectionChecks, EachSectionOnItsOwnDataAndChainsThroughKeyedHeights) {
     survey.settings.tolerance = c.perStation;
     survey.settings.per = TopconView::CheckSettings::Per::kStation;
     survey.settings.maxSight = c.maxSight;
-    const auto problem = TopconView::ReadControlList(c.control, TopconView::Encoding::kLatin1, survey.known);
-    ASSERT_FALSE(problem) << *problem;
+    const TopconView::Status read = TopconView::ReadControlList(c.control, TopconView::Encoding::kLatin1, survey.known);
+    ASSERT_TRUE(read) << read.Reason();
     const std::vector<RecordingSink> files = TopconView::RecordFiles(c.files, survey);
     EXPECT_EQ(Misclosures(files), c.misclosures);
     EXPECT_EQ(FinalVerdicts(files), c.verdicts);
@@ -176,7 +176,7 @@ TEST(SectionChecks, EachSectionOnItsOwnDataAndChainsThroughKeyedHeights) {
 
 TEST(SectionChecks, AChainSaysWhereItRunsAndJoinsBothRuns) {
   Survey survey;
-  ASSERT_FALSE(TopconView::ReadControlList("CA 10\nCB 11\n", TopconView::Encoding::kLatin1, survey.known));
+  ASSERT_TRUE(TopconView::ReadControlList("CA 10\nCB 11\n", TopconView::Encoding::kLatin1, survey.known));
   const auto files = TopconView::RecordFiles({kChainDay1, kChainDay2}, survey);
   const auto& day2 = files[1].runs[0].end.checks;
   ASSERT_TRUE(day2.head);
@@ -213,7 +213,7 @@ TEST(SectionChecks, OneHeightPerPointAndTheNoteSaysWhich) {
 
 TEST(SectionChecks, ANameThatDiffersOnlyInCaseIsNamed) {
   Survey survey;
-  ASSERT_FALSE(TopconView::ReadControlList("BM103 50\n", TopconView::Encoding::kLatin1, survey.known));
+  ASSERT_TRUE(TopconView::ReadControlList("BM103 50\n", TopconView::Encoding::kLatin1, survey.known));
   const auto files = TopconView::RecordFiles({"b,0,L,BM103,50,\n"
                                               "g,00,15000,3000,,,,BM103,1\ni,00,14000,3000,,,,bm103,1\n"
                                               "g,00,14000,3000,,,,BM103,1\ni,00,15000,3000,,,,BM103,1\n"},
@@ -235,7 +235,7 @@ TEST(SectionChecks, WithoutRegardToCaseTheSameNamesMatch) {
   Survey survey;
   survey.settings.ignoreCase = true;
   survey.known.IgnoreCase();
-  ASSERT_FALSE(TopconView::ReadControlList("bm103 50\n", TopconView::Encoding::kLatin1, survey.known));
+  ASSERT_TRUE(TopconView::ReadControlList("bm103 50\n", TopconView::Encoding::kLatin1, survey.known));
   // bm103 -> BM103 -> bm103: +1.5 - 1.4 + 1.4 - 1.5 = 0.
   const auto files = TopconView::RecordFiles({"b,0,L,Bm103,50,\n"
                                               "g,00,15000,3000,,,,BM103,1\ni,00,14000,3000,,,,bm103,1\n"

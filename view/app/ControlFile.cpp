@@ -7,22 +7,24 @@
 
 namespace TopconView {
 
-std::optional<std::string> ReadControlFile(const std::string& name, Encoding encoding, KnownHeights& known,
-                                           const volatile std::sig_atomic_t* stop) {
+Status ReadControlFile(const std::string& name, Encoding encoding, KnownHeights& known,
+                       const volatile std::sig_atomic_t* stop) {
   const std::string shown = ShownName(name);
-  if (name == "-" && Input::StandardInputClosed()) return "cannot read the control list -: standard input is closed";
+  if (name == "-" && Input::StandardInputClosed()) {
+    return Error{"cannot read the control list -: standard input is closed"};
+  }
   Result<ReadFile> file = ReadFile::Open(name, stop);
-  if (!file) return "cannot read the control list " + shown + ": " + file.Reason();
+  if (!file) return Error{"cannot read the control list " + shown + ": " + file.Reason()};
   ControlListReader reader(encoding, known);
   for (;;) {
-    if (stop != nullptr && *stop != 0) return "cannot read the control list " + shown + ": interrupted";
+    if (stop != nullptr && *stop != 0) return Error{"cannot read the control list " + shown + ": interrupted"};
     Result<std::string_view> bytes = file->Read();
-    if (!bytes) return "cannot read the control list " + shown + ": " + bytes.Reason();
+    if (!bytes) return Error{"cannot read the control list " + shown + ": " + bytes.Reason()};
     if (bytes->empty()) break;
-    if (const std::optional<std::string> problem = reader.Feed(*bytes)) return shown + ", " + *problem;
+    if (const Status fed = reader.Feed(*bytes); !fed) return Error{shown + ", " + fed.Reason()};
   }
-  if (const std::optional<std::string> problem = reader.End()) return shown + ", " + *problem;
-  return std::nullopt;
+  if (const Status ended = reader.End(); !ended) return Error{shown + ", " + ended.Reason()};
+  return {};
 }
 
 }  // namespace TopconView

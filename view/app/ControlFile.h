@@ -3,9 +3,9 @@
 #pragma once
 
 #include <csignal>
-#include <optional>
 #include <string>
 
+#include "view/base/Result.h"
 #include "view/leveling/KnownHeights.h"
 #include "view/text/CodePages.h"
 
@@ -16,7 +16,7 @@ namespace TopconView {
 // read the control list NAME: REASON" ("Is a directory", "not a regular file"), or "NAME,
 // line 4: ..." for a bad line; nothing is added to `known` then. Reading stops, with the
 // reason "interrupted", once `stop` is set.
-std::optional<std::string> ReadControlFile(const std::string& name, Encoding encoding, KnownHeights& known,
-                                           const volatile std::sig_atomic_t* stop);
+Status ReadControlFile(const std::string& name, Encoding encoding, KnownHeights& known,
+                       const volatile std::sig_atomic_t* stop);
 
 }  // namespace TopconView

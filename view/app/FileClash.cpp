@@ -13,20 +13,20 @@ std::optional<FileIdentity> Named(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> ReportClash(const Options& options, const std::string& library) {
-  if (options.report.empty()) return std::nullopt;
+Status ReportClash(const Options& options, const std::string& library) {
+  if (options.report.empty()) return {};
   const std::optional<FileIdentity> report = IdentifyFile(options.report);
-  if (!report || report->device) return std::nullopt;  // a new file clashes with nothing
+  if (!report || report->device) return {};  // a new file clashes with nothing
   const std::string said = "--report " + ShownName(options.report) + " would overwrite ";
   for (const std::string& file : options.files) {
-    if (Named(file) == report) return said + "the data file " + ShownName(file);
+    if (Named(file) == report) return Error{said + "the data file " + ShownName(file)};
   }
   if (!options.control.empty() && Named(options.control) == report) {
-    return said + "the control list " + ShownName(options.control);
+    return Error{said + "the control list " + ShownName(options.control)};
   }
-  if (IdentifyFile(library) == report) return said + "the plug-in library " + ShownName(library);
-  if (IdentifyStream(1) == report) return said + "the output, which standard output writes to it";
-  return std::nullopt;
+  if (IdentifyFile(library) == report) return Error{said + "the plug-in library " + ShownName(library)};
+  if (IdentifyStream(1) == report) return Error{said + "the output, which standard output writes to it"};
+  return {};
 }
 
 }  // namespace TopconView

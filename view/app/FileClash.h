@@ -4,16 +4,17 @@
 // anything is opened.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "view/app/Options.h"
+#include "view/base/Result.h"
 
 namespace TopconView {
 
-// What the report of `options` would overwrite, said in words with both names as shown
-// ("--report day1.txt would overwrite the data file day1.txt"); none when it overwrites nothing.
+// Done when the report of `options` overwrites nothing; else an error that says what it
+// would overwrite, with both names as shown ("--report day1.txt would overwrite the data
+// file day1.txt").
 // `library` is the plug-in library's path. A device (/dev/null) clashes with nothing.
-std::optional<std::string> ReportClash(const Options& options, const std::string& library);
+Status ReportClash(const Options& options, const std::string& library);
 
 }  // namespace TopconView

@@ -20,38 +20,38 @@ namespace TopconView {
 
 bool Session::OpenReport() {
   report_ = std::make_unique<ReportFile>();
-  std::optional<std::string> problem;
+  Status opened;
   {
     const InterruptScope scope(interrupted_, true);
-    problem = report_->Open(options_, ReportDate(), &interrupted_);
+    opened = report_->Open(options_, ReportDate(), &interrupted_);
   }
   if (interrupted_ != 0) {
     Say("interrupted while opening the report " + ShownName(options_.report));
     return false;
   }
-  if (problem) Say("cannot write the report " + ShownName(options_.report) + ": " + *problem);
-  return !problem;
+  if (!opened) Say("cannot write the report " + ShownName(options_.report) + ": " + opened.Reason());
+  return static_cast<bool>(opened);
 }
 
 bool Session::ReadControl() {
   if (options_.control.empty()) return true;
   if (options_.checks.ignoreCase) survey_.known.IgnoreCase();
-  std::optional<std::string> problem;
+  Status read;
   {
     const InterruptScope scope(interrupted_, true);
-    problem =
+    read =
         ReadControlFile(options_.control, options_.encoding.value_or(Encoding::kLatin1), survey_.known, &interrupted_);
   }
-  if (problem && interrupted_ == 0) Say(*problem);
-  return !problem;
+  if (!read && interrupted_ == 0) Say(read.Reason());
+  return static_cast<bool>(read);
 }
 
 ExitStatus Session::Run() {
   Input::ReserveStandardStreams();
   survey_.settings = options_.checks;
   const std::string path = options_.library.empty() ? PluginLibrary::DefaultPath() : options_.library;
-  if (const std::optional<std::string> clash = ReportClash(options_, path)) {
-    Say(*clash);
+  if (const Status clash = ReportClash(options_, path); !clash) {
+    Say(clash.Reason());
     return ExitStatus::kWrongUsage;
   }
   // Ctrl-C from here on ends every phase in order, with its status.

@@ -22,24 +22,24 @@ std::optional<double> ParseAmount(std::string text) {
   return value + 0.0;  // never -0
 }
 
-std::optional<std::string> Tolerance(Options& options, const std::string& value, CheckSettings::Per per) {
+Status Tolerance(Options& options, const std::string& value, CheckSettings::Per per) {
   if (options.checks.tolerance && options.checks.per != per) {
-    return std::string("--tolerance and --tolerance-stations cannot be used together");
+    return Error{"--tolerance and --tolerance-stations cannot be used together"};
   }
   options.checks.tolerance = ParseAmount(value);
   options.checks.per = per;
   if (!options.checks.tolerance) {
-    return std::string(per == CheckSettings::Per::kKilometre ? "--tolerance" : "--tolerance-stations") +
-           " needs millimetres, not " + value;
+    return Error{std::string(per == CheckSettings::Per::kKilometre ? "--tolerance" : "--tolerance-stations") +
+                 " needs millimetres, not " + value};
   }
-  return std::nullopt;
+  return {};
 }
 
 // A station limit: each breach of it is a finding that fails the check.
-std::optional<std::string> Limit(std::optional<double>& limit, const char* name, const std::string& value) {
+Status Limit(std::optional<double>& limit, const char* name, const std::string& value) {
   limit = ParseAmount(value);
-  if (!limit) return std::string(name) + " needs a number not below zero, not " + value;
-  return std::nullopt;
+  if (!limit) return Error{std::string(name) + " needs a number not below zero, not " + value};
+  return {};
 }
 
 // A number that may be negative (an angle), and nothing else.
@@ -66,45 +66,46 @@ constexpr OptionInfo kOptions[] = {
      "code page of the texts in the file: latin1 (the default), windows-1251 (cp1251) or cp866 (ibm866), in any "
      "case. The listing, summary and trace show bytes from 0x80 up as \\xHH unless an encoding is given; JSON and "
      "CSV read them as Latin-1 then",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        options.encoding = ParseEncoding(value);
-       if (!options.encoding) return "unknown encoding " + value;
-       return std::nullopt;
+       if (!options.encoding) return Error{"unknown encoding " + value};
+       return {};
      }},
     {"--tolerance", "MM",
      "allowed misclosure of each section (from a known height to the next) in millimetres per square root of its "
      "length in kilometres; a section outside it gives status 7, a run that cannot be checked status 8",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        return Tolerance(options, value, CheckSettings::Per::kKilometre);
      }},
     {"--tolerance-stations", "MM",
      "the same per square root of the section's number of stations, as building sites give it",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        return Tolerance(options, value, CheckSettings::Per::kStation);
      }},
     {"--control", "FILE",
      "a control list: a point name and its height in metres per line (separated by a semicolon, a tab, a comma or "
      "blanks); its heights are known to every file and win over the files' own. Given once; - reads standard input",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
-       if (value.empty()) return std::string("--control needs a file");
+     [](Options& options, const std::string& value) -> Status {
+       if (value.empty()) return Error{"--control needs a file"};
        if (!options.control.empty()) {
-         return "--control is given twice (" + options.control + " and " + value + "); one list holds every height";
+         return Error{"--control is given twice (" + options.control + " and " + value +
+                      "); one list holds every height"};
        }
        options.control = value;
-       return std::nullopt;
+       return {};
      }},
     {"--accept-open", "",
      "a run that ends on no known height is an open line (a spur), not a run that could not be checked",
-     [](Options& options, const std::string&) -> std::optional<std::string> {
+     [](Options& options, const std::string&) -> Status {
        options.checks.acceptOpen = true;
-       return std::nullopt;
+       return {};
      }},
     {"--ignore-case", "",
      "point names are matched without regard to case: the letters a to z of every name (and of the control list's) "
      "are taken in upper case, and shown so",
-     [](Options& options, const std::string&) -> std::optional<std::string> {
+     [](Options& options, const std::string&) -> Status {
        options.checks.ignoreCase = true;
-       return std::nullopt;
+       return {};
      }},
     {"--max-sight", "M", "the longest sight in metres",
      [](Options& options, const std::string& value) { return Limit(options.checks.maxSight, "--max-sight", value); }},
@@ -133,120 +134,122 @@ constexpr OptionInfo kOptions[] = {
     {"--collimation", "ARCSEC",
      "correct each reading for the collimation error of the level, the line of sight's inclination in seconds of "
      "arc from a two-peg test (positive: it rises): by -d tan(c), d the sight's distance",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        options.checks.collimationArcsec = ParseSigned(value);
-       if (!options.checks.collimationArcsec) return "--collimation needs seconds of arc, not " + value;
-       return std::nullopt;
+       if (!options.checks.collimationArcsec) return Error{"--collimation needs seconds of arc, not " + value};
+       return {};
      }},
     {"--curvature", "",
      "correct each reading for the earth's curvature and refraction: by -(1 - k) d^2 / 2R, R = 6 371 000 m",
-     [](Options& options, const std::string&) -> std::optional<std::string> {
+     [](Options& options, const std::string&) -> Status {
        options.checks.curvature = true;
-       return std::nullopt;
+       return {};
      }},
     {"--refraction", "K", "the coefficient of refraction k for --curvature, 0 to 1; default 0.13",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        const std::optional<double> k = ParseAmount(value);
-       if (!k || *k > 1) return "--refraction needs a number from 0 to 1, not " + value;
+       if (!k || *k > 1) return Error{"--refraction needs a number from 0 to 1, not " + value};
        options.checks.refraction = *k;
-       return std::nullopt;
+       return {};
      }},
     {"--adjust", "",
      "after the last file, adjust the runs of every file as one network by least squares: sections between the "
      "runs' start and end points and the points of given height, the first height given held fixed; heights with "
      "standard deviations, residuals, the global test at 95 %. A failed test gives status 7",
-     [](Options& options, const std::string&) -> std::optional<std::string> {
+     [](Options& options, const std::string&) -> Status {
        options.adjust = true;
-       return std::nullopt;
+       return {};
      }},
     {"--free", "",
      "--adjust: a free adjustment, the network held by the mean of the control heights instead of each: every "
      "control benchmark's difference from its listed height with its standard deviation and test, so that a "
      "disturbed one is found before it is held fixed. Fewer than two control heights to compare give status 8",
-     [](Options& options, const std::string&) -> std::optional<std::string> {
+     [](Options& options, const std::string&) -> Status {
        options.adjustment.free = true;
-       return std::nullopt;
+       return {};
      }},
     {"--sigma", "MM",
      "a-priori standard deviation of unit weight for --adjust: millimetres per square root of a kilometre (of a "
      "station with --weight stations); default the tolerance / 3 when one is given, else 1.0",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        const std::optional<double> sigma = ParseAmount(value);
-       if (!sigma || !(*sigma > 0)) return "--sigma needs millimetres above 0, not " + value;
+       if (!sigma || !(*sigma > 0)) return Error{"--sigma needs millimetres above 0, not " + value};
        options.adjustment.sigma = *sigma;
        options.adjustment.sigmaFrom = "--sigma";
        options.sigmaGiven = true;
-       return std::nullopt;
+       return {};
      }},
     {"--critical", "W",
      "--adjust: a section whose standardised residual is beyond W either way is suspect (data snooping); default "
      "3.29, the 0.1 % level",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        const std::optional<double> critical = ParseAmount(value);
-       if (!critical || !(*critical > 0)) return "--critical needs a number above 0, not " + value;
+       if (!critical || !(*critical > 0)) return Error{"--critical needs a number above 0, not " + value};
        options.adjustment.critical = *critical;
-       return std::nullopt;
+       return {};
      }},
     {"--exclude", "FILE:RUN",
      "--adjust: leave run RUN (its number in the file, from 1) of FILE (as named, or its name without directories) "
      "out of the network; its checks still show. May be given more than once",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        const std::size_t colon = value.rfind(':');
        const std::string run = colon == std::string::npos ? std::string() : value.substr(colon + 1);
        const std::optional<int> number = ParseCount(run, 1, 999);
-       if (colon == 0 || !number) return "--exclude needs FILE:RUN, a file and a run's number, not " + value;
+       if (colon == 0 || !number) return Error{"--exclude needs FILE:RUN, a file and a run's number, not " + value};
        options.exclude.emplace_back(value.substr(0, colon), *number);
-       return std::nullopt;
+       return {};
      }},
     {"--weight", "BY",
      "weights of the sections for --adjust: length (1 / length in km, the default) or stations (1 / stations)",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        if (value == "length") {
          options.adjustment.weighting = Weighting::kLength;
        } else if (value == "stations") {
          options.adjustment.weighting = Weighting::kStations;
        } else {
-         return "--weight is length or stations, not " + value;
+         return Error{"--weight is length or stations, not " + value};
        }
-       return std::nullopt;
+       return {};
      }},
     {"--decimals", "N", "decimals of the heights in the point list (--points), 0 to 9; default 4",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        const std::optional<int> decimals = ParseCount(value, 0, 9);
-       if (!decimals) return "--decimals needs a whole number from 0 to 9, not " + value;
+       if (!decimals) return Error{"--decimals needs a whole number from 0 to 9, not " + value};
        options.decimals = *decimals;
-       return std::nullopt;
+       return {};
      }},
     {"--report", "FILE",
-     "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, a "
+     "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, "
+     "a "
      "table of the runs, each run's profile as a picture with its checks and points, and the adjustment; the "
      "output form still goes to standard output. FILE is replaced only once the page is complete, and never when "
      "it is a file the command reads or standard output's file",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
-       if (value.empty()) return std::string("--report needs a file");
-       if (value == "-") return std::string("--report needs a file: the output form goes to standard output");
-       if (!options.report.empty()) return "--report is given twice (" + options.report + " and " + value + ")";
+     [](Options& options, const std::string& value) -> Status {
+       if (value.empty()) return Error{"--report needs a file"};
+       if (value == "-") return Error{"--report needs a file: the output form goes to standard output"};
+       if (!options.report.empty()) return Error{"--report is given twice (" + options.report + " and " + value + ")"};
        options.report = value;
-       return std::nullopt;
+       return {};
      }},
     {"--library", "PATH", "the plug-in library (default: the one beside this program)",
-     [](Options& options, const std::string& value) -> std::optional<std::string> {
+     [](Options& options, const std::string& value) -> Status {
        options.library = value;
-       return std::nullopt;
+       return {};
      }},
     {"--csv-formulas", "",
      "CSV: text cells that begin like a formula stay as they are, without the apostrophe, for programs that read "
      "the CSV rather than spreadsheets",
-     [](Options& options, const std::string&) -> std::optional<std::string> {
+     [](Options& options, const std::string&) -> Status {
        options.csvGuard = false;
-       return std::nullopt;
+       return {};
      }},
     {"--no-progress", "",
-     "no progress bar on standard error (drawn only when the output goes to a file or a pipe, and standard error is "
+     "no progress bar on standard error (drawn only when the output goes to a file or a pipe, and standard error "
+     "is "
      "a terminal)",
-     [](Options& options, const std::string&) -> std::optional<std::string> {
+     [](Options& options, const std::string&) -> Status {
        options.progress = false;
-       return std::nullopt;
+       return {};
      }},
 };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "view/app/Options.h"
+#include "view/base/Result.h"
 
 namespace TopconView {
 
@@ -18,7 +19,7 @@ struct OptionInfo {
   std::string_view value;  // the name of its value in the usage text ("NAME"); empty for a flag
   std::string_view help;
   // Takes the option's value into `options`; answers the problem, if there is one.
-  std::optional<std::string> (*apply)(Options& options, const std::string& value);
+  Status (*apply)(Options& options, const std::string& value);
 };
 
 // Every option, in the order the usage text lists them.

@@ -83,7 +83,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
         if (i + 1 == arguments.size()) return WrongUsage("option " + name + " needs a value");
         value = arguments[++i];
       }
-      if (const std::optional<std::string> problem = option->apply(options, value)) return WrongUsage(*problem);
+      if (const Status applied = option->apply(options, value); !applied) return WrongUsage(applied.Reason());
       given.insert(option->name);
       continue;
     }

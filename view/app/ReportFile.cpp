@@ -29,13 +29,12 @@ std::string ReportDate() {
   return text;
 }
 
-std::optional<std::string> ReportFile::Open(const Options& options, std::string date,
-                                            const volatile std::sig_atomic_t* stop) {
+Status ReportFile::Open(const Options& options, std::string date, const volatile std::sig_atomic_t* stop) {
   Result<OutputFile> file = OutputFile::Open(options.report, stop);
-  if (!file) return file.Reason();
+  if (!file) return Error{file.Reason()};
   file_.emplace(std::move(*file));
   Result<ReportSpool> spool = ReportSpool::Make();
-  if (!spool) return spool.Reason();
+  if (!spool) return Error{spool.Reason()};
   out_ = std::make_unique<TextOutput>(file_->Stream());
   ReportSettings settings;
   settings.files = options.files;
@@ -45,7 +44,7 @@ std::optional<std::string> ReportFile::Open(const Options& options, std::string 
   settings.adjustment = options.adjustment;
   settings.date = std::move(date);
   writer_ = std::make_unique<HtmlReportWriter>(*out_, std::move(*spool), options.encoding, std::move(settings));
-  return std::nullopt;
+  return {};
 }
 
 bool ReportFile::Commit() {

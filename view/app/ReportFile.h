@@ -9,6 +9,7 @@
 #include <string>
 
 #include "view/app/Options.h"
+#include "view/base/Result.h"
 #include "view/report/HtmlReportWriter.h"
 #include "view/system/OutputFile.h"
 #include "view/text/TextOutput.h"
@@ -24,7 +25,7 @@ class ReportFile {
  public:
   // Opens the report of `options` (waiting for a FIFO's reader until `stop` is set) with its
   // spool; answers why it cannot be written, in the system's words, or none.
-  std::optional<std::string> Open(const Options& options, std::string date, const volatile std::sig_atomic_t* stop);
+  Status Open(const Options& options, std::string date, const volatile std::sig_atomic_t* stop);
   ~ReportFile();
 
   HtmlReportWriter& Writer() { return *writer_; }

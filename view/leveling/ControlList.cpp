@@ -87,7 +87,7 @@ std::optional<std::string> InCodePage(std::string_view name, Encoding encoding) 
 ControlListReader::ControlListReader(Encoding encoding, KnownHeights& known)
     : encoding_(encoding), known_(known), read_(known) {}
 
-std::optional<std::string> ControlListReader::Feed(std::string_view bytes) {
+Status ControlListReader::Feed(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size() && !problem_;) {
     if (afterCr_ && bytes[at] == '\n') ++at;  // the LF of a CR LF
     afterCr_ = false;
@@ -107,14 +107,14 @@ std::optional<std::string> ControlListReader::Feed(std::string_view bytes) {
     tooLong_ = false;
     ++number_;
   }
-  return problem_;
+  return Answer();
 }
 
-std::optional<std::string> ControlListReader::End() {
+Status ControlListReader::End() {
   if (!problem_ && (!line_.empty() || tooLong_)) Line(line_);
   line_.clear();
   if (!problem_) known_ = std::move(read_);
-  return problem_;
+  return Answer();
 }
 
 void ControlListReader::Line(std::string_view whole) {
@@ -156,9 +156,9 @@ void ControlListReader::Line(std::string_view whole) {
   }
 }
 
-std::optional<std::string> ReadControlList(std::string_view text, Encoding encoding, KnownHeights& known) {
+Status ReadControlList(std::string_view text, Encoding encoding, KnownHeights& known) {
   ControlListReader reader(encoding, known);
-  if (auto problem = reader.Feed(text)) return problem;
+  if (Status fed = reader.Feed(text); !fed) return fed;
   return reader.End();
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "view/base/Result.h"
 #include "view/leveling/KnownHeights.h"
 #include "view/text/CodePages.h"
 
@@ -42,13 +43,14 @@ class ControlListReader {
 
   // Reads `bytes`; answers the first bad line, said in words with its line number ("line
   // 4: height \"12,5\" is not a number in metres"). Once one is found, nothing more is read.
-  std::optional<std::string> Feed(std::string_view bytes);
+  Status Feed(std::string_view bytes);
   // The list ends: its last line is read, and its heights are added to `known` when no line
   // was bad. Answers the first bad line.
-  std::optional<std::string> End();
+  Status End();
 
  private:
   void Line(std::string_view line);
+  Status Answer() const { return problem_ ? Status(Error{*problem_}) : Status(); }
 
   Encoding encoding_;
   KnownHeights& known_;
@@ -63,6 +65,6 @@ class ControlListReader {
 
 // Adds every point of the whole list `text` to `known`, as ControlListReader reads it.
 // Answers the first bad line; nothing is added to `known` then.
-std::optional<std::string> ReadControlList(std::string_view text, Encoding encoding, KnownHeights& known);
+Status ReadControlList(std::string_view text, Encoding encoding, KnownHeights& known);
 
 }  // namespace TopconView

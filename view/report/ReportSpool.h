@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/system/Result.h"
+#include "view/base/Result.h"
 #include "view/text/TextOutput.h"
 
 namespace TopconView {

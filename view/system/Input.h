@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "view/system/Result.h"
+#include "view/base/Result.h"
 
 namespace TopconView {
 

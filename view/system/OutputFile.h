@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "view/system/Result.h"
+#include "view/base/Result.h"
 
 namespace TopconView {
 

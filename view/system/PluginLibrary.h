@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plugin/interface/IQuorBasedMIP.h"
-#include "view/system/Result.h"
+#include "view/base/Result.h"
 
 namespace TopconView {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/system/Result.h"
+#include "view/base/Result.h"
 
 namespace TopconView {
 

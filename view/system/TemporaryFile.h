@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "view/system/Result.h"
+#include "view/base/Result.h"
 
 namespace TopconView {
 

@@ -1,0 +1,54 @@
+// The one way every layer of the stand-in host reports what went wrong: a value, or the
+// reason it could not be had, in words for a person ("No such file or directory"); for
+// what gives no value, done or the reason it was not.
+//
+//   Result<Input> input = Input::Open("day1.txt", nullptr);
+//   if (!input) Say("cannot open day1.txt: " + input.Reason());
+//
+//   Status read = reader.Feed(bytes);
+//   if (!read) Say(read.Reason());
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace TopconView {
+
+struct Error {
+  std::string reason;
+};
+
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}      // NOLINT: a value converts
+  Result(Error error) : error_(std::move(error)) {}  // NOLINT: so does an error
+
+  explicit operator bool() const { return value_.has_value(); }
+  T& operator*() { return *value_; }
+  T* operator->() { return &*value_; }
+  // Why there is no value; empty when there is one.
+  const std::string& Reason() const { return error_.reason; }
+
+ private:
+  std::optional<T> value_;
+  Error error_;
+};
+
+// What an operation that gives no value came to: done (true), or an Error and its reason.
+class [[nodiscard]] Status {
+ public:
+  Status() = default;                                               // done
+  Status(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT: an error converts
+
+  explicit operator bool() const { return !failed_; }
+  // Why it was not done; empty when it was.
+  const std::string& Reason() const { return error_.reason; }
+
+ private:
+  bool failed_ = false;
+  Error error_;
+};
+
+}  // namespace TopconView
