@@ -20,6 +20,7 @@ std::optional<std::string> ReportFile::Open(const Options& options, std::string 
   settings.checks = options.checks;
   settings.adjust = options.adjust;
   settings.adjustment = options.adjustment;
+  settings.exclude = options.exclude;
   settings.date = std::move(date);
   writer_ = std::make_unique<HtmlReportWriter>(*out_, std::move(*spool), options.encoding, std::move(settings));
   return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "topcon/Version.h"
 #include "view/leveling/Overall.h"
+#include "view/leveling/ReadingCorrection.h"
 #include "view/output/ChecksText.h"
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
@@ -158,10 +159,25 @@ void AppendFacts(std::string& out, const ReportSettings& settings, std::optional
   AppendAmount(limits, checks.maxTotalImbalance, "imbalance over a run", "m", separator);
   AppendAmount(limits, checks.maxSpreadMm, "spread of repeated readings", "mm", separator);
   AppendAmount(limits, checks.minReading, "lowest reading", "m", separator);
+  AppendAmount(limits, checks.maxStationDifferenceMm, "difference of a station read twice", "mm", separator);
   out += limits.empty() ? "none" : limits;
+  if (Corrects(checks)) {
+    out += "</td></tr><tr><th>corrections</th><td>";
+    AppendHtmlOfShown(out, "readings corrected for " + CorrectionsText(checks));
+    if (!checks.curvature) {
+      out += " (--collimation)";
+    } else {
+      out += checks.collimationArcsec ? " (--collimation, --curvature)" : " (--curvature)";
+    }
+  }
   out += "</td></tr><tr><th>open lines</th><td>";
   out += checks.acceptOpen ? "a run that ends on no known height is accepted as an open line (--accept-open)"
                            : "a run that ends on no known height is not checked";
+  if (checks.ignoreCase) {
+    out +=
+        "</td></tr><tr><th>point names</th><td>matched without regard to case: the letters a to z taken in upper "
+        "case, and shown so (--ignore-case)";
+  }
   out += "</td></tr><tr><th>code page</th><td>";
   if (encoding) {
     out += EncodingName(*encoding);
@@ -178,6 +194,18 @@ void AppendFacts(std::string& out, const ReportSettings& settings, std::optional
     out += ' ';
     out += SigmaUnit(adjustment.weighting);
     if (adjustment.free) out += ", free: held by the mean of the control heights";
+    if (adjustment.critical != kCriticalStandardised) {
+      out += ", suspect beyond a standardised residual of ";
+      AppendNumber(out, adjustment.critical);
+      out += " either way (--critical)";
+    }
+    for (std::size_t i = 0; i < settings.exclude.size(); ++i) {
+      out += i > 0 ? ", " : settings.exclude.size() == 1 ? ", run " : ", runs ";
+      AppendHtmlName(out, settings.exclude[i].first);
+      out += ':';
+      AppendInteger(out, settings.exclude[i].second);
+    }
+    if (!settings.exclude.empty()) out += " left out (--exclude)";
     if (page.adjusted) {
       out += page.adjustmentFailed ? ": <a href=\"#network\">FAILED</a>" : ": <a href=\"#network\">passed</a>";
     }

@@ -25,7 +25,8 @@ struct ReportSettings {
   CheckSettings checks;
   bool adjust = false;
   AdjustmentSettings adjustment;
-  std::string date;  // when the check was made, as shown
+  std::vector<std::pair<std::string, std::int64_t>> exclude;  // runs left out of the network: file, run
+  std::string date;                                           // when the check was made, as shown
 };
 
 // Runs shown in full: the first kFullRuns, then up to kMoreRuns that failed, were not
