@@ -1,6 +1,6 @@
 // The report (--report): the profile thinned with its extremes kept, hostile texts
 // escaped for HTML, the profile of a run where its stations are, the spool, and the page
-// of a small example and of a long run.
+// of a small example and of a long run; the facts of the check tell each setting given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "view/leveling/Survey.h"
 #include "view/report/HtmlReportWriter.h"
 #include "view/report/ProfileThinning.h"
+#include "view/report/ReportHead.h"
 #include "view/report/ReportSpool.h"
 #include "view/report/ReportStyle.h"
 #include "view/report/RunProfile.h"
@@ -375,6 +376,159 @@ TEST(Verdicts, EveryKindHasItsWordsAndItsStyle) {
     EXPECT_NE(style.find(std::string("svg.profile rect.") + words.name), std::string_view::npos);
     EXPECT_NE(style.find(std::string("\n.") + words.name + " { color:"), std::string_view::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using TopconView::ReportSettings;
+
+// Each setting given on the command line is told in the facts table at the page's head,
+// in its own words, the option named where the words alone would not say which it was;
+// one not given adds nothing.
+TEST(ReportHead, FactsTellEachSettingGiven) {
+  const struct {
+    const char* given;  // on the command line
+    void (*set)(ReportSettings& settings);
+    std::optional<TopconView::Encoding> encoding;
+    const char* told;  // in the facts table
+  } cases[] = {
+      {"--tolerance 12",
+       [](ReportSettings& s) { s.checks.tolerance = 12; },
+       {},
+       "<th>tolerance</th><td>12 mm per square root of a section&#39;s length in km (--tolerance)</td>"},
+      {"--tolerance-stations 4.5",
+       [](ReportSettings& s) {
+         s.checks.tolerance = 4.5;
+         s.checks.per = TopconView::CheckSettings::Per::kStation;
+       },
+       {},
+       "<td>4.5 mm per square root of a section&#39;s number of stations (--tolerance-stations)</td>"},
+      {"--control c<1>.txt",
+       [](ReportSettings& s) { s.control = "c<1>.txt"; },
+       {},
+       "<th>control list</th><td>c&lt;1&gt;.txt</td>"},
+      {"--accept-open",
+       [](ReportSettings& s) { s.checks.acceptOpen = true; },
+       {},
+       "<td>a run that ends on no known height is accepted as an open line (--accept-open)</td>"},
+      {"--ignore-case",
+       [](ReportSettings& s) { s.checks.ignoreCase = true; },
+       {},
+       "<tr><th>point names</th><td>matched without regard to case: the letters a to z taken in upper case, and "
+       "shown so (--ignore-case)</td></tr>"},
+      {"--max-sight 20",
+       [](ReportSettings& s) { s.checks.maxSight = 20; },
+       {},
+       "<th>station limits</th><td>longest sight 20 m</td>"},
+      {"--max-imbalance 1.5",
+       [](ReportSettings& s) { s.checks.maxImbalance = 1.5; },
+       {},
+       "<th>station limits</th><td>station imbalance 1.5 m</td>"},
+      {"--max-total-imbalance 3",
+       [](ReportSettings& s) { s.checks.maxTotalImbalance = 3; },
+       {},
+       "<th>station limits</th><td>imbalance over a run 3 m</td>"},
+      {"--max-spread 0.5",
+       [](ReportSettings& s) { s.checks.maxSpreadMm = 0.5; },
+       {},
+       "<th>station limits</th><td>spread of repeated readings 0.5 mm</td>"},
+      {"--min-reading 0.3",
+       [](ReportSettings& s) { s.checks.minReading = 0.3; },
+       {},
+       "<th>station limits</th><td>lowest reading 0.3 m</td>"},
+      {"--max-station-difference 0.4",
+       [](ReportSettings& s) { s.checks.maxStationDifferenceMm = 0.4; },
+       {},
+       "<th>station limits</th><td>difference of a station read twice 0.4 mm</td>"},
+      {"--max-sight 30 --max-station-difference 0.2",
+       [](ReportSettings& s) {
+         s.checks.maxSight = 30;
+         s.checks.maxStationDifferenceMm = 0.2;
+       },
+       {},
+       "<th>station limits</th><td>longest sight 30 m; difference of a station read twice 0.2 mm</td>"},
+      {"--collimation -4.5",
+       [](ReportSettings& s) { s.checks.collimationArcsec = -4.5; },
+       {},
+       "<tr><th>corrections</th><td>readings corrected for collimation -4.5&quot; (-d tan c) (--collimation)</td>"},
+      {"--curvature",
+       [](ReportSettings& s) { s.checks.curvature = true; },
+       {},
+       "<tr><th>corrections</th><td>readings corrected for curvature and refraction (k 0.13, -(1 - k) d^2 / 2R) "
+       "(--curvature)</td>"},
+      {"--collimation 10 --curvature --refraction 0.2",
+       [](ReportSettings& s) {
+         s.checks.collimationArcsec = 10;
+         s.checks.curvature = true;
+         s.checks.refraction = 0.2;
+       },
+       {},
+       "<td>readings corrected for collimation +10&quot; (-d tan c), curvature and refraction (k 0.2, -(1 - k) d^2 / "
+       "2R) (--collimation, --curvature)</td>"},
+      {"--encoding cp1251", [](ReportSettings&) {}, TopconView::Encoding::kWindows1251,
+       "<th>code page</th><td>windows-1251</td>"},
+      {"--adjust",
+       [](ReportSettings& s) { s.adjust = true; },
+       {},
+       "<th>adjustment</th><td>by least squares, weights 1/length, a-priori sigma 1 mm per sqrt km</td>"},
+      {"--adjust --weight stations --sigma 2",
+       [](ReportSettings& s) {
+         s.adjust = true;
+         s.adjustment.weighting = TopconView::Weighting::kStations;
+         s.adjustment.sigma = 2;
+       },
+       {},
+       "<td>by least squares, weights 1/stations, a-priori sigma 2 mm per sqrt station</td>"},
+      {"--adjust --free",
+       [](ReportSettings& s) {
+         s.adjust = true;
+         s.adjustment.free = true;
+       },
+       {},
+       "a-priori sigma 1 mm per sqrt km, free: held by the mean of the control heights</td>"},
+      {"--adjust --critical 2.5",
+       [](ReportSettings& s) {
+         s.adjust = true;
+         s.adjustment.critical = 2.5;
+       },
+       {},
+       "a-priori sigma 1 mm per sqrt km, suspect beyond a standardised residual of 2.5 either way (--critical)</td>"},
+      {"--adjust --exclude day1.txt:3",
+       [](ReportSettings& s) {
+         s.adjust = true;
+         s.exclude = {{"day1.txt", 3}};
+       },
+       {},
+       "a-priori sigma 1 mm per sqrt km, run day1.txt:3 left out (--exclude)</td>"},
+      {"--adjust --exclude a.txt:1 --exclude b&c.txt:12",
+       [](ReportSettings& s) {
+         s.adjust = true;
+         s.exclude = {{"a.txt", 1}, {"b&c.txt", 12}};
+       },
+       {},
+       "a-priori sigma 1 mm per sqrt km, runs a.txt:1, b&amp;c.txt:12 left out (--exclude)</td>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    ReportSettings settings;
+    c.set(settings);
+    std::string facts;
+    TopconView::AppendFacts(facts, settings, c.encoding, TopconView::PageState());
+    EXPECT_NE(facts.find(c.told), std::string::npos) << facts;
+  }
+
+  // Nothing given: no row of a setting that is off unless given, and the others say so.
+  ReportSettings settings;
+  settings.adjust = true;
+  std::string facts;
+  TopconView::AppendFacts(facts, settings, std::nullopt, TopconView::PageState());
+  for (const char* absent : {"corrections", "point names", "--critical", "--exclude", "free"}) {
+    EXPECT_EQ(facts.find(absent), std::string::npos) << absent;
+  }
+  EXPECT_NE(facts.find("<th>station limits</th><td>none</td>"), std::string::npos);
+  EXPECT_NE(facts.find("<th>tolerance</th><td>none given: misclosures are shown, not judged</td>"), std::string::npos);
 }
 
 }  // namespace

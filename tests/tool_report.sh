@@ -89,6 +89,12 @@ if ! grep -q 'id="network"' "$work/network.html" || ! grep -q 'global test: 2 de
   echo "FAILED network adjusted: no network part"
   failed=$((failed + 1))
 fi
+# The settings of the adjustment given on the command line reach the page's facts.
+check "network with a run left out" 0 "\"$tool\" --adjust --critical 2 --exclude network-day1.txt:1 --report \"$work/excluded.html\" examples/network-day1.txt examples/network-day2.txt"
+if ! grep -q 'standardised residual of 2 either way (--critical), run network-day1.txt:1 left out (--exclude)' "$work/excluded.html"; then
+  echo "FAILED network with a run left out: not in the facts"
+  failed=$((failed + 1))
+fi
 # The output form is the same with the report as without it.
 "$tool" --tolerance 12 $site >"$work/alone.listing"
 "$tool" --tolerance 12 --report "$work/again.html" $site >"$work/with.listing"

@@ -42,6 +42,7 @@ Status ReportFile::Open(const Options& options, std::string date, const volatile
   settings.checks = options.checks;
   settings.adjust = options.adjust;
   settings.adjustment = options.adjustment;
+  settings.exclude = options.exclude;
   settings.date = std::move(date);
   writer_ = std::make_unique<HtmlReportWriter>(*out_, std::move(*spool), options.encoding, std::move(settings));
   return {};

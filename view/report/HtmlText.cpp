@@ -4,6 +4,11 @@
 #include "view/text/NumberText.h"
 
 namespace TopconView {
+namespace {
+
+constexpr std::size_t kLineBytes = 4000;  // a line of the check texts
+
+}  // namespace
 
 void AppendShortText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit) {
   AppendShortText(out, bytes, bytes.size(), encoding, limit);
@@ -26,6 +31,18 @@ void AppendOptional(std::string& out, const std::optional<double>& value, int de
 void AppendSigned(std::string& out, double value, int decimals) {
   if (value >= 0) out += '+';
   AppendFixed(out, value, decimals);
+}
+
+void AppendCheckLine(std::string& out, std::string_view line) {
+  AppendHtmlOfShown(out, line.substr(0, kLineBytes));
+  if (line.size() > kLineBytes) out += "\xE2\x80\xA6";  // …
+}
+
+void AppendRunAnchor(std::string& out, std::size_t file, std::int64_t run) {
+  out += "run-";
+  AppendInteger(out, static_cast<std::int64_t>(file) + 1);
+  out += '-';
+  AppendInteger(out, run);
 }
 
 }  // namespace TopconView

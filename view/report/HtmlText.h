@@ -1,9 +1,11 @@
 // Small pieces of the report's HTML that its parts share: texts of a file cut to a length
-// a page can show, numbers, and lines of the check texts that the listing shows.
+// a page can show, numbers, lines of the check texts that the listing shows, and the
+// anchors of the runs' parts.
 // Escaping itself is view/text's (AppendHtmlText, AppendHtmlName, AppendHtmlOfShown).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,9 @@
 #include "view/text/CodePages.h"
 
 namespace TopconView {
+
+// The bytes of a verdict's text with its reason, in the table of runs and a run's heading.
+inline constexpr std::size_t kVerdictBytes = 300;
 
 // Appends the first `limit` bytes of a file's text as HTML, and when it is longer, an
 // ellipsis and its length: "PPPP… (5000000 bytes)".
@@ -24,6 +29,13 @@ void AppendOptional(std::string& out, const std::optional<double>& value, int de
 
 // Appends a misclosure in millimetres as the listing shows it: "+0.8", "-1.2".
 void AppendSigned(std::string& out, double value, int decimals);
+
+// Appends a line of the check texts (ChecksText), already shown, cut to a length a page
+// can show.
+void AppendCheckLine(std::string& out, std::string_view line);
+
+// Appends the id of the part of run `run` of file `file` (from 0): "run-1-3".
+void AppendRunAnchor(std::string& out, std::size_t file, std::int64_t run);
 
 // Calls `each(line)` for every line of `text` (without its line end and its leading
 // blanks).
