@@ -303,7 +303,7 @@ awk 'BEGIN { k = 200; print "b,2,L,G0_0,100000,"; for (x = 0; x < k; x++) for (y
     if (y + 1 < k) printf "b,2,L,G%d_%d,0,\ng,00,14235,3012,0,0,0,G%d_%d,1\ni,00,14%03d,3012,0,0,0,G%d_%d,1\n", x, y, x, y, (x * 3 + y * 5) % 1000, x, y + 1 } }' \
   >"$work/grid.txt"
 check "Ctrl-C during the adjustment" 130 "topcon-view: interrupted during the adjustment" \
-  "bash -c '$run --summary --adjust \"$work/grid.txt\" >\"$work/grid.out\" & p=\$!; until grep -q ^Totals \"$work/grid.out\"; do sleep 0.05; done; kill -INT \$p; wait \$p'"
+  "bash -c '$run --summary --adjust \"$work/grid.txt\" >\"$work/grid.out\" & p=\$!; until grep -qs ^Totals \"$work/grid.out\"; do sleep 0.05; done; kill -INT \$p; wait \$p'"
 
 # The progress bar is cleared before a message of an import that stopped early.
 check "progress bar cleared" 5 "" \
