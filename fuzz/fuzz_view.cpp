@@ -106,9 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Checking checking(*writer);
     TopconView::Survey survey;
     survey.settings.tolerance = tolerance;
-    TopconView::ReducedJournal journal(checking, survey);
+    TopconView::ChainSettings chain;
+    chain.trace = TopconView::TracesCalls(form) ? &out : nullptr;
+    chain.encoding = encoding;
+    TopconView::ReducedJournal journal(checking, survey, chain);
     writer->OnFileBegin({"Topcon", "*.txt", "id", "fuzz.txt"}, 0, 1);
-    Topcon::ParseText(text, writer->Observe(journal.Target()));
+    Topcon::ParseText(text, journal.Target());
     journal.Finish();
     writer->OnEnd();
   }

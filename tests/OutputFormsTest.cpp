@@ -409,3 +409,34 @@ TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trace is a target of the import's chain, in front of the journal: it writes each
+// call as it passes, and the journal behind it is told the same import.
+TEST(ImportChain, TheTraceWritesEachCallAndTheJournalStillKeepsTheRun) {
+  const std::string text =
+      "b,2,R1,BM1,100000,\n"
+      "g,00,14000,3000,0,0,0,BM1,1\n";
+  std::string traced;
+  TopconView::RecordingSink recording;
+  {
+    TopconView::StringSink sink(traced);
+    TopconView::TextOutput out(sink);
+    TopconView::Survey survey;
+    TopconView::ChainSettings chain;
+    chain.trace = &out;
+    TopconView::ReducedJournal journal(recording, survey, chain);
+    Topcon::ParseText(text, journal.Target());
+    journal.Finish();
+    EXPECT_FALSE(journal.Failed());
+  }
+  // The text is 47 bytes long; the first line is 18 bytes without its end.
+  EXPECT_TRUE(traced.starts_with("BeginImport 47\nContinueImport -> true\nSetProgress 18\nBeginRun \"\"\n")) << traced;
+  EXPECT_TRUE(traced.ends_with("EndImport\n")) << traced;
+  ASSERT_EQ(recording.runs.size(), 1u);
+  EXPECT_EQ(recording.runs[0].header.startPoint, "BM1");
+  EXPECT_EQ(recording.runs[0].points.size(), 2u);  // the start point and the backsight
+}
+
+}  // namespace

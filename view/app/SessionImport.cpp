@@ -10,10 +10,9 @@
 #include "view/app/Interrupts.h"
 #include "view/app/Session.h"
 #include "view/leveling/ReducedJournal.h"
+#include "view/output/Forms.h"
 #include "view/system/Input.h"
 #include "view/system/Terminal.h"
-#include "view/targets/BoundaryTarget.h"
-#include "view/targets/ProgressTarget.h"
 #include "view/text/Escape.h"
 #include "view/text/Unicode.h"
 
@@ -63,31 +62,30 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   info_.file = file;
   writer.OnFileBegin(info_, index, options_.files.size());
 
-  // Target chain: boundary -> what the output form observes (the trace) -> progress bar
-  // (on a terminal) -> journal -> reduction -> (with --adjust) section collector -> output
-  // form.
+  // The chain: boundary -> trace (--trace) -> progress bar (on a terminal, where the output
+  // does not stream to the same screen) -> journal -> reduction -> (with --adjust) section
+  // collector -> output form.
   survey_.known.BeginFile(index, shown);
   if (sections_) sections_->BeginFile(file);
-  ReducedJournal journal(sections_ ? static_cast<LevelingSink&>(*sections_) : writer, survey_,
-                         index + 1 == options_.files.size(), &interrupted_);
-  ProgressTarget bar(journal.Target(), errors_);
-  // The bar only where the output does not stream to the same screen.
-  const bool showBar = options_.progress && IsTerminal(errors_) && !IsTerminal(stream_);
-  Plugin::IImportTarget& observed = showBar ? static_cast<Plugin::IImportTarget&>(bar) : journal.Target();
-  BoundaryTarget boundary(writer.Observe(observed));
+  ChainSettings chain;
+  chain.lastFile = index + 1 == options_.files.size();
+  chain.stop = &interrupted_;
+  chain.trace = TracesCalls(options_.form) ? &out_ : nullptr;
+  chain.encoding = options_.encoding;
+  chain.progress = options_.progress && IsTerminal(errors_) && !IsTerminal(stream_) ? errors_ : nullptr;
+  ReducedJournal journal(sections_ ? static_cast<LevelingSink&>(*sections_) : writer, survey_, chain);
 
   const std::u16string path = Utf8ToUtf16(input->Path());
   {
     const InterruptScope scope(interrupted_, false);
-    plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &boundary);
+    plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &journal.Target());
   }
-  bar.Clear();
-  boundary.Guard([&] { journal.Finish(); });
+  journal.Finish();
   out_.Flush();
 
   const FileTotals& result = journal.Totals();
   where_ = "after line " + std::to_string(result.lines) + " of " + shown;
-  if (boundary.Failed()) {
+  if (journal.Failed()) {
     Say(shown + ": out of memory after line " + std::to_string(result.lines));
     return ExitStatus::kOutOfMemory;
   }

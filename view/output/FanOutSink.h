@@ -1,6 +1,5 @@
 // One reduced journal to two output sinks: the form asked for and a second one (the
-// report). Every call goes to both, in that order; the target the plug-in calls is the
-// form's alone (Observe), so that a trace shows the calls once. It fails once either
+// report). Every call goes to both, in that order. It fails once either
 // fails, so that the import stops as it does when the output cannot be written.
 #pragma once
 
@@ -16,7 +15,6 @@ class FanOutSink final : public OutputSink {
     form_.OnFileBegin(info, index, count);
     second_.OnFileBegin(info, index, count);
   }
-  Plugin::IImportTarget& Observe(Plugin::IImportTarget& journal) override { return form_.Observe(journal); }
   void OnRun(const RunHeader& run) override {
     form_.OnRun(run);
     second_.OnRun(run);

@@ -65,7 +65,7 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, const WriterS
     case Form::kCsv:
       return std::make_unique<CsvWriter>(out, encoding, settings.csvGuard);
     case Form::kTrace:
-      return std::make_unique<TraceWriter>(out, encoding);
+      return std::make_unique<TraceWriter>(out);
     case Form::kBook:
       return std::make_unique<BookWriter>(out, encoding);
     case Form::kPoints:

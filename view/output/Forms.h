@@ -24,6 +24,10 @@ struct FormInfo {
   std::string_view help;    // what it writes, for the usage text
 };
 
+// The form that writes every call of the import (the trace): its import's chain holds a
+// tracing target (ChainSettings::trace) in front of the journal.
+constexpr bool TracesCalls(Form form) { return form == Form::kTrace; }
+
 // Every form, the default first.
 std::span<const FormInfo> Forms();
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include "plugin/interface/IImportTarget.h"
 #include "view/adjustment/Adjustment.h"
 #include "view/leveling/LevelingSink.h"
 
@@ -24,10 +23,6 @@ class OutputSink : public LevelingSink {
   virtual ~OutputSink() = default;
   // A file's import begins. `index` counts the files from 0, `count` is their number.
   virtual void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) = 0;
-  // The target the plug-in is to call for this file, given the one that keeps the
-  // journal: that one itself, unless the form shows the calls (the trace), which puts
-  // itself in between. Asked after OnFileBegin; valid until the file ends.
-  virtual Plugin::IImportTarget& Observe(Plugin::IImportTarget& journal) { return journal; }
   // The network of every file adjusted (with --adjust), after the last file and before
   // OnEnd. A form that shows no adjustment ignores it.
   virtual void OnAdjustment(const Adjustment&) {}

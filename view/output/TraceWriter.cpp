@@ -8,9 +8,4 @@ void TraceWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t c
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
 }
 
-Plugin::IImportTarget& TraceWriter::Observe(Plugin::IImportTarget& journal) {
-  tracing_ = std::make_unique<TracingTarget>(journal, &out_, encoding_);
-  return *tracing_;
-}
-
 }  // namespace TopconView
