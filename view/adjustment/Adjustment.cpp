@@ -52,19 +52,28 @@ double DistributedCorrection(double residual, double distance, double length) {
   return residual * std::clamp(distance / length, 0.0, 1.0);
 }
 
-Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
-  Adjustment result;
-  result.weighting = settings.weighting;
-  result.test.aPriori = settings.sigma;
-  result.test.aPrioriFrom = settings.sigmaFrom;
-  result.critical = settings.critical;
-  result.free = settings.free;
-  result.leftOut = network.leftOut;
-  result.pairs = FindForwardBack(network.sections, settings);
-  result.tolerancePerStation = settings.tolerancePerStation;
-  PointIndex index;
+namespace {
 
-  // The fixed points; a second, different height of one is reported, the first held.
+// What the phases of an adjustment share: the approximate heights of the points reached
+// from a held point, the unknowns (the points reached that are not held) and their
+// corrections, variances and the covariances of the sections' two ends.
+struct Solution {
+  HeldSolution held;
+  std::vector<double> approximate;
+  std::vector<bool> reached;
+  std::vector<std::size_t> unknown;  // per point: its unknown, or kNone
+  std::size_t unknownCount = 0;
+  std::int64_t observations = 0;  // sections of the determined components
+  std::vector<double> correction, variance;
+  std::vector<double> sectionCovariance;  // per section: of its two ends' unknowns
+
+  double VarianceOf(std::size_t point) const { return unknown[point] != kNone ? variance[unknown[point]] : 0.0; }
+};
+
+// The network's points by name, the fixed points first (a second, different height of one
+// is reported, the first held), and its sections between them.
+void IndexNetwork(const Network& network, Adjustment& result) {
+  PointIndex index;
   for (const FixedHeight& fixed : network.fixed) {
     const std::size_t known = index.Find(fixed.point);
     if (known != kNone) {
@@ -87,8 +96,15 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     adjusted.to = index.Add(result.points, section.to);
     result.sections.push_back(std::move(adjusted));
   }
-  const std::size_t pointCount = result.points.size();
+}
 
+// Searches from the fixed points: every point reached is determined and gets an
+// approximate height along the way; the adjustment solves for corrections to those. A
+// free adjustment holds only the first fixed point of each component for the solution: a
+// fixed point the search from an earlier one reaches is solved for like any other. Then
+// numbers the unknowns.
+void Reach(const Adjustment& result, bool free, Solution& solution) {
+  const std::size_t pointCount = result.points.size();
   // The sections at each point, for the search.
   std::vector<std::size_t> starts(pointCount + 1, 0), incident(2 * result.sections.size());
   for (const AdjustedSection& section : result.sections) {
@@ -103,16 +119,13 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       incident[fill[result.sections[s].to]++] = s;
     }
   }
-
-  // Search from the fixed points: every point reached is determined and gets an
-  // approximate height along the way; the adjustment solves for corrections to those. A
-  // free adjustment holds only the first fixed point of each component for the solution:
-  // a fixed point the search from an earlier one reaches is solved for like any other.
-  HeldSolution held;
+  HeldSolution& held = solution.held;
   held.component.assign(pointCount, kNoComponent);
   held.listed.resize(pointCount);
-  std::vector<double> approximate(pointCount, 0);
-  std::vector<bool> reached(pointCount, false);
+  std::vector<double>& approximate = solution.approximate;
+  std::vector<bool>& reached = solution.reached;
+  approximate.assign(pointCount, 0);
+  reached.assign(pointCount, false);
   std::vector<std::size_t> queue;
   const auto search = [&](std::size_t head) {
     for (; head < queue.size(); ++head) {
@@ -137,35 +150,33 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     held.component[i] = i;
     approximate[i] = *result.points[i].height;
     queue.push_back(i);
-    if (settings.free) search(queue.size() - 1);
+    if (free) search(queue.size() - 1);
   }
   search(0);
 
-  // The unknowns: the points reached that are not held.
-  std::vector<std::size_t> unknown(pointCount, kNone);
-  std::size_t unknownCount = 0;
+  solution.unknown.assign(pointCount, kNone);
   for (std::size_t i = 0; i < pointCount; ++i) {
-    if (!reached[i]) {
-      ++result.undetermined;
-    } else if (held.component[i] != i) {
-      unknown[i] = unknownCount++;
-    }
+    if (reached[i] && held.component[i] != i) solution.unknown[i] = solution.unknownCount++;
   }
+}
 
-  // Normal equations N dx = n over the sections of the determined components; the reduced
-  // observation l = difference - (approximate(to) - approximate(from)).
+// The normal equations N dx = n over the sections of the determined components, with the
+// reduced observation l = difference - (approximate(to) - approximate(from)); marks those
+// sections adjusted.
+Eigen::SparseMatrix<double> NormalEquations(Adjustment& result, Weighting weighting, Solution& solution,
+                                            Eigen::VectorXd& rhs) {
   std::vector<Eigen::Triplet<double>> triplets;
   triplets.reserve(4 * result.sections.size());
-  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(unknownCount));
-  std::int64_t observations = 0;
+  rhs = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(solution.unknownCount));
   for (AdjustedSection& section : result.sections) {
-    if (!reached[section.from]) continue;
+    if (!solution.reached[section.from]) continue;
     section.adjusted = true;
-    ++observations;
+    ++solution.observations;
     if (section.from == section.to) continue;  // a closed loop: no unknown in its equation
-    const double p = Weight(section.observed, settings.weighting);
-    const double l = section.observed.difference - (approximate[section.to] - approximate[section.from]);
-    const std::size_t f = unknown[section.from], t = unknown[section.to];
+    const double p = Weight(section.observed, weighting);
+    const double l =
+        section.observed.difference - (solution.approximate[section.to] - solution.approximate[section.from]);
+    const std::size_t f = solution.unknown[section.from], t = solution.unknown[section.to];
     const auto at = [](std::size_t i) { return static_cast<Eigen::Index>(i); };
     if (t != kNone) {
       triplets.emplace_back(at(t), at(t), p);
@@ -179,95 +190,98 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       triplets.emplace_back(at(std::max(t, f)), at(std::min(t, f)), -p);
     }
   }
-  Eigen::SparseMatrix<double> normal(static_cast<Eigen::Index>(unknownCount), static_cast<Eigen::Index>(unknownCount));
+  const auto size = static_cast<Eigen::Index>(solution.unknownCount);
+  Eigen::SparseMatrix<double> normal(size, size);
   normal.setFromTriplets(triplets.begin(), triplets.end());
-  triplets = {};
+  return normal;
+}
 
-  std::vector<double> correction(unknownCount, 0), variance(unknownCount, 0);
-  held.covariance.assign(pointCount, 0);
-  std::vector<double> sectionCovariance(result.sections.size(), 0);
-  if (unknownCount > 0) {
-    const auto told = [&](std::string_view phase) {
-      return [&settings, phase](double done) {
-        if (settings.progress) settings.progress(phase, done);
-      };
+// Factorises the normal equations (refused beyond the memory bound, stopped on request),
+// solves for the corrections and, for a free adjustment, each point's covariance with the
+// sum of its component's fixed heights, and takes the variances and the sections' end
+// covariances from the selected inverse. False when the adjustment ends here (refused or
+// stopped: `result` says which).
+bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const AdjustmentSettings& settings,
+           Adjustment& result, Solution& solution) {
+  const std::size_t pointCount = result.points.size();
+  const auto told = [&](std::string_view phase) {
+    return [&settings, phase](double done) {
+      if (settings.progress) settings.progress(phase, done);
     };
-    SparseLdl factor(normal);
-    normal = {};
-    // The factor's rows and values, and the selected inverse's values on its pattern.
-    const std::uint64_t bytes =
-        static_cast<std::uint64_t>(factor.FactorEntries()) * (sizeof(std::size_t) + 2 * sizeof(double)) +
-        static_cast<std::uint64_t>(unknownCount) * 8 * sizeof(double);
-    result.factorBytes = bytes;
-    if (bytes > settings.memoryBound) {
-      result.refusedBytes = bytes;
-      return result;
+  };
+  SparseLdl factor(normal);
+  normal = {};
+  // The factor's rows and values, and the selected inverse's values on its pattern.
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(factor.FactorEntries()) * (sizeof(std::size_t) + 2 * sizeof(double)) +
+      static_cast<std::uint64_t>(solution.unknownCount) * 8 * sizeof(double);
+  result.factorBytes = bytes;
+  if (bytes > settings.memoryBound) {
+    result.refusedBytes = bytes;
+    return false;
+  }
+  const SparseLdl::Outcome outcome = factor.Factorize(settings.stopped, told("factorising"));
+  if (outcome == SparseLdl::Outcome::kStopped) {
+    result.interrupted = true;
+    return false;
+  }
+  if (outcome == SparseLdl::Outcome::kNotPositive) {
+    // Each determined component reaches a fixed point with positive weights, so this should
+    // not happen; if it does, nothing is told as determined rather than a wrong height.
+    result.singular = true;
+    for (std::size_t i = 0; i < pointCount; ++i) {
+      if (solution.unknown[i] != kNone) solution.reached[i] = false;
     }
-    const SparseLdl::Outcome outcome = factor.Factorize(settings.stopped, told("factorising"));
-    if (outcome == SparseLdl::Outcome::kStopped) {
-      result.interrupted = true;
-      return result;
+    for (AdjustedSection& section : result.sections) {
+      if (solution.unknown[section.from] != kNone || solution.unknown[section.to] != kNone) {
+        section.adjusted = false;
+        --solution.observations;
+      }
     }
-    if (outcome == SparseLdl::Outcome::kNotPositive) {
-      // Each determined component reaches a fixed point with positive weights, so this should
-      // not happen; if it does, nothing is told as determined rather than a wrong height.
-      result.singular = true;
-      for (std::size_t i = 0; i < pointCount; ++i) {
-        if (unknown[i] != kNone) {
-          reached[i] = false;
-          ++result.undetermined;
-        }
+    solution.unknownCount = 0;
+    return true;
+  }
+  const Eigen::VectorXd dx = factor.Solve(rhs);
+  for (std::size_t i = 0; i < solution.correction.size(); ++i)
+    solution.correction[i] = dx[static_cast<Eigen::Index>(i)];
+  if (settings.free) {
+    // Each point's covariance with the sum of its component's fixed heights.
+    Eigen::VectorXd ones = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(solution.unknownCount));
+    for (std::size_t i = 0; i < pointCount; ++i) {
+      if (solution.held.listed[i] && solution.unknown[i] != kNone) {
+        ones[static_cast<Eigen::Index>(solution.unknown[i])] = 1;
       }
-      for (AdjustedSection& section : result.sections) {
-        if (unknown[section.from] != kNone || unknown[section.to] != kNone) {
-          section.adjusted = false;
-          --observations;
-        }
-      }
-      unknownCount = 0;
-    } else {
-      const Eigen::VectorXd dx = factor.Solve(rhs);
-      for (std::size_t i = 0; i < correction.size(); ++i) correction[i] = dx[static_cast<Eigen::Index>(i)];
-      if (settings.free) {
-        // Each point's covariance with the sum of its component's fixed heights.
-        Eigen::VectorXd ones = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(unknownCount));
-        for (std::size_t i = 0; i < pointCount; ++i) {
-          if (held.listed[i] && unknown[i] != kNone) ones[static_cast<Eigen::Index>(unknown[i])] = 1;
-        }
-        const Eigen::VectorXd sums = factor.Solve(ones);
-        for (std::size_t i = 0; i < pointCount; ++i) {
-          if (unknown[i] != kNone) held.covariance[i] = sums[static_cast<Eigen::Index>(unknown[i])];
-        }
-      }
-      // The factor is of P N P'; the original unknown i is row P(i) there.
-      const std::vector<std::size_t> order = factor.Order();
-      SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
-                              factor.Diagonal());
-      if (!inverse.Compute(settings.stopped, told("standard deviations"))) {
-        result.interrupted = true;
-        return result;
-      }
-      for (std::size_t i = 0; i < unknownCount; ++i) variance[i] = inverse.At(order[i], order[i]);
-      for (std::size_t s = 0; s < result.sections.size(); ++s) {
-        const AdjustedSection& section = result.sections[s];
-        const std::size_t f = unknown[section.from], t = unknown[section.to];
-        if (section.adjusted && f != kNone && t != kNone && f != t) {
-          sectionCovariance[s] = inverse.At(order[f], order[t]);
-        }
+    }
+    const Eigen::VectorXd sums = factor.Solve(ones);
+    for (std::size_t i = 0; i < pointCount; ++i) {
+      if (solution.unknown[i] != kNone) {
+        solution.held.covariance[i] = sums[static_cast<Eigen::Index>(solution.unknown[i])];
       }
     }
   }
+  // The factor is of P N P'; the original unknown i is row P(i) there.
+  const std::vector<std::size_t> order = factor.Order();
+  SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
+                          factor.Diagonal());
+  if (!inverse.Compute(settings.stopped, told("standard deviations"))) {
+    result.interrupted = true;
+    return false;
+  }
+  for (std::size_t i = 0; i < solution.unknownCount; ++i) solution.variance[i] = inverse.At(order[i], order[i]);
+  for (std::size_t s = 0; s < result.sections.size(); ++s) {
+    const AdjustedSection& section = result.sections[s];
+    const std::size_t f = solution.unknown[section.from], t = solution.unknown[section.to];
+    if (section.adjusted && f != kNone && t != kNone && f != t) {
+      solution.sectionCovariance[s] = inverse.At(order[f], order[t]);
+    }
+  }
+  return true;
+}
 
-  // Heights, residuals, the sum of weighted squares.
-  for (std::size_t i = 0; i < pointCount; ++i) {
-    if (unknown[i] != kNone && reached[i]) {
-      result.points[i].how = Determination::kAdjusted;
-      result.points[i].height = approximate[i] + correction[unknown[i]];
-    }
-  }
-  // The residuals do not depend on where the network is held, so a free adjustment is
-  // moved to its datum only once they are known.
-  const auto variance_of = [&](std::size_t point) { return unknown[point] != kNone ? variance[unknown[point]] : 0.0; };
+// The residuals, their redundancy numbers and standardised values, the suspects and the
+// largest; answers the weighted sum of squares. The residuals do not depend on where the
+// network is held, so a free adjustment is moved to its datum only once they are known.
+double Residuals(const AdjustmentSettings& settings, const Solution& solution, Adjustment& result) {
   double squares = 0;
   for (std::size_t s = 0; s < result.sections.size(); ++s) {
     AdjustedSection& section = result.sections[s];
@@ -280,7 +294,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     // Qvv = Qll - a Qxx a', a = (-1 at from, +1 at to).
     double qvv = 1 / p;
     if (section.from != section.to) {
-      qvv -= variance_of(section.from) + variance_of(section.to) - 2 * sectionCovariance[s];
+      qvv -= solution.VarianceOf(section.from) + solution.VarianceOf(section.to) - 2 * solution.sectionCovariance[s];
     }
     section.redundancy = std::clamp(qvv * p, 0.0, 1.0);
     if (section.redundancy > kNoRedundancy) {
@@ -294,27 +308,68 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
       }
     }
   }
+  return squares;
+}
 
-  GlobalTest& test = result.test;
-  test.degreesOfFreedom = observations - static_cast<std::int64_t>(unknownCount);
+// The global test of the sum of weighted squares against the chi-square quantile at 95 %.
+void GlobalTestOf(double squares, std::int64_t degreesOfFreedom, double sigma, GlobalTest& test) {
+  test.degreesOfFreedom = degreesOfFreedom;
   test.weightedSquares = squares;
-  if (test.degreesOfFreedom > 0) {
-    const double dof = static_cast<double>(test.degreesOfFreedom);
-    test.sigma = std::sqrt(squares / dof);
-    if (settings.sigma > 0) {
-      test.statistic = squares / (settings.sigma * settings.sigma);
-      test.quantile = ChiSquareQuantile(0.95, dof);
-      test.passed = *test.statistic <= *test.quantile;
+  if (test.degreesOfFreedom <= 0) return;
+  const double dof = static_cast<double>(test.degreesOfFreedom);
+  test.sigma = std::sqrt(squares / dof);
+  if (sigma > 0) {
+    test.statistic = squares / (sigma * sigma);
+    test.quantile = ChiSquareQuantile(0.95, dof);
+    test.passed = *test.statistic <= *test.quantile;
+  }
+}
+
+}  // namespace
+
+Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
+  Adjustment result;
+  result.weighting = settings.weighting;
+  result.test.aPriori = settings.sigma;
+  result.test.aPrioriFrom = settings.sigmaFrom;
+  result.critical = settings.critical;
+  result.free = settings.free;
+  result.leftOut = network.leftOut;
+  result.pairs = FindForwardBack(network.sections, settings);
+  result.tolerancePerStation = settings.tolerancePerStation;
+  IndexNetwork(network, result);
+  const std::size_t pointCount = result.points.size();
+
+  Solution solution;
+  Reach(result, settings.free, solution);
+  Eigen::VectorXd rhs;
+  Eigen::SparseMatrix<double> normal = NormalEquations(result, settings.weighting, solution, rhs);
+  solution.correction.assign(solution.unknownCount, 0);
+  solution.variance.assign(solution.unknownCount, 0);
+  solution.held.covariance.assign(pointCount, 0);
+  solution.sectionCovariance.assign(result.sections.size(), 0);
+  if (solution.unknownCount > 0 && !Solve(std::move(normal), rhs, settings, result, solution)) return result;
+  for (std::size_t i = 0; i < pointCount; ++i) result.undetermined += !solution.reached[i];
+
+  // Heights, residuals, the global test.
+  for (std::size_t i = 0; i < pointCount; ++i) {
+    if (solution.unknown[i] != kNone && solution.reached[i]) {
+      result.points[i].how = Determination::kAdjusted;
+      result.points[i].height = solution.approximate[i] + solution.correction[solution.unknown[i]];
     }
   }
+  const double squares = Residuals(settings, solution, result);
+  GlobalTestOf(squares, solution.observations - static_cast<std::int64_t>(solution.unknownCount), settings.sigma,
+               result.test);
+
   // Standard deviations of the heights: with the a-posteriori sigma where there are
   // degrees of freedom, else the a-priori one.
   std::vector<double> cofactor(pointCount, 0);
   for (std::size_t i = 0; i < pointCount; ++i) {
-    if (unknown[i] != kNone && reached[i]) cofactor[i] = variance[unknown[i]];
+    if (solution.unknown[i] != kNone && solution.reached[i]) cofactor[i] = solution.variance[solution.unknown[i]];
   }
-  if (settings.free && !result.singular) HoldByTheMean(result, held, cofactor);
-  const double scale = test.sigma.value_or(settings.sigma);
+  if (settings.free && !result.singular) HoldByTheMean(result, solution.held, cofactor);
+  const double scale = result.test.sigma.value_or(settings.sigma);
   for (std::size_t i = 0; i < pointCount; ++i) {
     if (result.points[i].how == Determination::kAdjusted) {
       result.points[i].sigma = scale * std::sqrt(std::max(cofactor[i], 0.0));
