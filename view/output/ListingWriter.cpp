@@ -32,6 +32,7 @@ std::size_t Width(std::string_view cell) {
 // string.
 class Row {
  public:
+  Row() { text_[0] = ' '; }
   // Appends `cell` as the cell of column `i`, padded to the column's width; `width` is
   // its width in characters.
   void Cell(std::size_t i, std::string_view cell, std::size_t width) {
@@ -60,6 +61,11 @@ class Row {
     spill_ += text;
   }
   void Blanks(std::size_t count) {
+    if (spill_.empty() && count <= kBlanks.size() && size_ + kBlanks.size() <= sizeof text_) {
+      std::memcpy(text_ + size_, kBlanks.data(), kBlanks.size());  // one fixed store, of which `count` count
+      size_ += count;
+      return;
+    }
     if (spill_.empty() && size_ + count <= sizeof text_) {
       std::memset(text_ + size_, ' ', count);
       size_ += count;
@@ -69,7 +75,9 @@ class Row {
     spill_.append(count, ' ');
   }
 
-  char text_[256] = {' '};
+  static constexpr std::string_view kBlanks = "                ";  // the widest padding of a column
+
+  char text_[256];        // only what is written is set, not the whole array for each row
   std::size_t size_ = 1;  // a line begins with a blank
   std::string spill_;     // the whole line, once it outgrew the array
 };
