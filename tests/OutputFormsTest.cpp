@@ -462,6 +462,23 @@ TEST(TextOutput, ShortestFormAtTheEdgesOfItsWays) {
   }
 }
 
+// A text is plain when every byte is printable ASCII other than '"' and '\\': every byte
+// value at every place of texts shorter than, as long as and longer than a step of eight.
+TEST(TextOutput, PlainTextsAreFoundByteForByte) {
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text(length, 'a');
+        text[place] = static_cast<char>(byte);
+        const bool plain = byte >= 0x20 && byte <= 0x7E && byte != '"' && byte != '\\';
+        ASSERT_EQ(TopconView::IsPlainText(text), plain) << "length " << length << ", byte " << byte << " at " << place;
+      }
+    }
+  }
+  EXPECT_TRUE(TopconView::IsPlainText(""));
+  EXPECT_TRUE(TopconView::IsPlainText(" !#[]~ 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+}
+
 TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
   std::vector<double> values = {1.4235,
                                 30.12,

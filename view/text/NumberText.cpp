@@ -28,13 +28,15 @@ constexpr char kPairs[] =
 
 // Writes `sign`, then `whole` / 10^decimals in fixed notation (`whole` below 10^15, at
 // least one digit before the point) so that the text ends at `end`, two digits a step;
-// answers where it begins. Nothing is copied: the text is made where it stays.
-char* FixedBackwards(char* end, bool negative, std::uint64_t whole, std::size_t decimals) {
+// answers where it begins. Nothing is copied: the text is made where it stays. In 32 bits
+// where `whole` fits, whose divisions by 100 cost less than those of 64 bits.
+template <typename Unsigned>
+char* FixedBackwardsIn(char* end, bool negative, Unsigned whole, std::size_t decimals) {
   char* p = end;
   if (decimals > 0) {
     std::size_t left = decimals;
     for (; left >= 2; left -= 2) {
-      const std::uint64_t pair = whole % 100;
+      const auto pair = static_cast<std::size_t>(whole % 100);
       whole /= 100;
       p -= 2;
       std::memcpy(p, kPairs + 2 * pair, 2);
@@ -46,7 +48,7 @@ char* FixedBackwards(char* end, bool negative, std::uint64_t whole, std::size_t 
     *--p = '.';
   }
   while (whole >= 10) {
-    const std::uint64_t pair = whole % 100;
+    const auto pair = static_cast<std::size_t>(whole % 100);
     whole /= 100;
     p -= 2;
     std::memcpy(p, kPairs + 2 * pair, 2);
@@ -54,6 +56,11 @@ char* FixedBackwards(char* end, bool negative, std::uint64_t whole, std::size_t 
   if (whole != 0 || p == end || *p == '.') *--p = static_cast<char>('0' + whole);
   if (negative) *--p = '-';
   return p;
+}
+
+char* FixedBackwards(char* end, bool negative, std::uint64_t whole, std::size_t decimals) {
+  if (whole <= UINT32_MAX) return FixedBackwardsIn(end, negative, static_cast<std::uint32_t>(whole), decimals);
+  return FixedBackwardsIn(end, negative, whole, decimals);
 }
 
 // Writes `sign`, then `digits` (significant digits, `count` of them) with the decimal
@@ -166,6 +173,10 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
 }
 
 void AppendInteger(std::string& out, std::int64_t value) {
+  if (value >= 0 && value < 10) {  // a kind, a count, a flag: one character
+    out += static_cast<char>('0' + value);
+    return;
+  }
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.append(digits, static_cast<std::size_t>(end - digits));
