@@ -367,6 +367,118 @@ TEST(NetworkText, CellsNeverRunTogether) {
   }
 }
 
+// Heights and misclosures to the places printed: rounded to nearest from the exact binary
+// value, exact ties to the even digit, as std::to_chars rounds; AppendRounded shows a value
+// that rounds to zero without its '-', and with `sign` a '+' before one not below zero.
+TEST(TextOutput, FixedDecimalsRoundTheExactBinaryValue) {
+  const struct {
+    double value;
+    int decimals;
+    std::string_view fixed, rounded, sign;
+  } cases[] = {
+      // Exact ties (1/32, 3/32 have five places) and the doubles on either side of them.
+      {0.03125, 4, "0.0312", "0.0312", "+0.0312"},
+      {std::nextafter(0.03125, 1.0), 4, "0.0313", "0.0313", "+0.0313"},
+      {0.09375, 4, "0.0938", "0.0938", "+0.0938"},
+      {std::nextafter(0.09375, 0.0), 4, "0.0937", "0.0937", "+0.0937"},
+      {1.03125, 4, "1.0312", "1.0312", "+1.0312"},
+      {-0.03125, 4, "-0.0312", "-0.0312", "-0.0312"},
+      {-0.09375, 4, "-0.0938", "-0.0938", "-0.0938"},
+      {0.25, 1, "0.2", "0.2", "+0.2"},
+      {-0.25, 1, "-0.2", "-0.2", "-0.2"},
+      {2.5, 0, "2", "2", "+2"},
+      // Decimals at a half of the last place, whose doubles lie above or below it.
+      {100.00005, 4, "100.0001", "100.0001", "+100.0001"},  // 100.0000500000000073...
+      {99.99995, 4, "99.9999", "99.9999", "+99.9999"},      // 99.9999499999999983...
+      {123.45675, 4, "123.4567", "123.4567", "+123.4567"},  // 123.4567499999999995...
+      {0.35, 1, "0.3", "0.3", "+0.3"},
+      {0.45, 1, "0.5", "0.5", "+0.5"},
+      {-0.05, 1, "-0.1", "-0.1", "-0.1"},
+      {-1.04, 1, "-1.0", "-1.0", "-1.0"},
+      {1.06, 1, "1.1", "1.1", "+1.1"},
+      // What rounds to zero, and zero itself.
+      {-0.04, 1, "-0.0", "0.0", "+0.0"},
+      {-0.00004, 4, "-0.0000", "0.0000", "+0.0000"},
+      {-0.0, 4, "-0.0000", "0.0000", "+0.0000"},
+      {0.0, 1, "0.0", "0.0", "+0.0"},
+      {1e-300, 4, "0.0000", "0.0000", "+0.0000"},
+      {-1e-300, 4, "-0.0000", "0.0000", "+0.0000"},
+      // Large: beyond the quick way's 10^15, and 2^53.
+      {1e15, 4, "1000000000000000.0000", "1000000000000000.0000", "+1000000000000000.0000"},
+      {9007199254740992.0, 1, "9007199254740992.0", "9007199254740992.0", "+9007199254740992.0"},
+      {-123456789.0, 4, "-123456789.0000", "-123456789.0000", "-123456789.0000"},
+      // No number: as the shortest form writes it, never with a sign added.
+      {kNaN, 4, "nan", "nan", "nan"},
+      {-kNaN, 4, "-nan", "-nan", "-nan"},
+      {kInfinity, 1, "inf", "inf", "inf"},
+      {-kInfinity, 1, "-inf", "-inf", "-inf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fixed) + " to " + std::to_string(c.decimals));
+    std::string fixed, rounded, sign = "x";
+    TopconView::AppendFixed(fixed, c.value, c.decimals);
+    TopconView::AppendRounded(rounded, c.value, c.decimals);
+    TopconView::AppendRounded(sign, c.value, c.decimals, true);
+    EXPECT_EQ(fixed, c.fixed);
+    EXPECT_EQ(rounded, c.rounded);
+    EXPECT_EQ(sign, "x" + std::string(c.sign));  // appended after what is there
+  }
+}
+
+// The shortest form where one product finds the decimal (below 10^6) and where each number
+// of decimals is tried (above), at the edges of both ways.
+TEST(TextOutput, ShortestFormAtTheEdgesOfItsWays) {
+  const struct {
+    double value;
+    std::string_view text;
+  } cases[] = {
+      {999999.999999999, "999999.999999999"},    // nine decimals just below 10^6
+      {1000000.5, "1000000.5"},                  // just above
+      {999999.9999999999, "999999.9999999999"},  // ten decimals: the general conversion
+      {0.000000001, "1e-09"},
+      {0.000000123, "1.23e-07"},
+      {0.0001, "1e-04"},  // scientific where it is shorter
+      {0.00012, "0.00012"},
+      {0.000012, "1.2e-05"},
+      {0.1234567891, "0.1234567891"},  // ten decimals
+      {1.5, "1.5"},
+      {100.0, "100"},
+      {120.0, "120"},
+      {1e5, "1e+05"},
+      {123456.789, "123456.789"},
+      {-0.5, "-0.5"},
+      {-1234.5678, "-1234.5678"},
+      {0.3, "0.3"},
+      {0.1 + 0.2, "0.30000000000000004"},  // a sum: no short decimal
+      {159.9227 + 1.2394 - 1.7863, "159.37579999999997"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    char buffer[32];
+    EXPECT_EQ(TopconView::FormatNumber(buffer, c.value), c.text);
+    std::string appended = "x";
+    TopconView::AppendNumber(appended, c.value);
+    EXPECT_EQ(appended, "x" + std::string(c.text));
+  }
+}
+
+// A text is plain when every byte is printable ASCII other than '"' and '\\': every byte
+// value at every place of texts shorter than, as long as and longer than a step of eight.
+TEST(TextOutput, PlainTextsAreFoundByteForByte) {
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text(length, 'a');
+        text[place] = static_cast<char>(byte);
+        const bool plain = byte >= 0x20 && byte <= 0x7E && byte != '"' && byte != '\\';
+        ASSERT_EQ(TopconView::IsPlainText(text), plain) << "length " << length << ", byte " << byte << " at " << place;
+      }
+    }
+  }
+  EXPECT_TRUE(TopconView::IsPlainText(""));
+  EXPECT_TRUE(TopconView::IsPlainText(" !#[]~ 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+}
+
 TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
   std::vector<double> values = {1.4235,
                                 30.12,
@@ -390,6 +502,10 @@ TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
     values.push_back(raw / scale);                    // as the plug-in divides
     values.push_back(raw / scale + raw / scale / 3);  // sums of such
     values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)));
+    // Near a half of the fourth place, as a reduced height may lie: a few doubles either side.
+    const double half = (static_cast<double>(random() % 10000000000ULL) + 0.5) / 1e4;
+    values.push_back(std::nextafter(half, 0.0));
+    values.push_back(std::nextafter(std::nextafter(half, 1e300), 1e300));
   }
   for (const double magnitude : values) {
     for (const double value : {magnitude, -magnitude}) {
@@ -403,6 +519,14 @@ TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
         std::string text;
         TopconView::AppendFixed(text, value, decimals);
         ASSERT_EQ(text, std::string_view(expected, fixed.ptr - expected)) << value << " to " << decimals;
+        // AppendRounded: the same digits, without a '-' before nothing but zeros.
+        std::string_view digits(expected, fixed.ptr - expected);
+        if (digits.starts_with('-') && digits.find_first_not_of("0.", 1) == std::string_view::npos) {
+          digits.remove_prefix(1);
+        }
+        std::string rounded;
+        TopconView::AppendRounded(rounded, value, decimals, true);
+        ASSERT_EQ(rounded, (digits.starts_with('-') ? "" : "+") + std::string(digits)) << value << " to " << decimals;
       }
     }
   }

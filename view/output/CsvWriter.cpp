@@ -1,11 +1,19 @@
 #include "view/output/CsvWriter.h"
 
+#include <algorithm>
+
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 
 namespace TopconView {
 namespace {
+
+// True when `text` holds a character that calls for quotes: a comma, a quote, a line end.
+// A loop over the bytes, not find_first_of, which searches the set for every byte.
+bool NeedsQuotes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+}
 
 void AppendOptional(std::string& out, const std::optional<double>& value) {
   if (value) AppendNumber(out, *value);
@@ -14,7 +22,7 @@ void AppendOptional(std::string& out, const std::optional<double>& value) {
 // `bytes` from the file as one field, read in `encoding`. The characters that call for
 // quotes, and those that begin a formula, are ASCII, the same as bytes in every code page.
 void AppendTextField(std::string& out, std::string_view bytes, Encoding encoding, bool guard) {
-  if (bytes.find_first_of(",\"\r\n") != std::string_view::npos) {
+  if (NeedsQuotes(bytes)) {
     AppendCsvField(out, ToUtf8(bytes, encoding), guard);
   } else {
     if (guard && LooksLikeFormula(bytes)) out += '\'';
@@ -31,7 +39,7 @@ bool LooksLikeFormula(std::string_view text) {
 
 void AppendCsvField(std::string& out, std::string_view utf8, bool guard) {
   const bool apostrophe = guard && LooksLikeFormula(utf8);
-  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsQuotes(utf8)) {
     if (apostrophe) out += '\'';
     out += utf8;
     return;

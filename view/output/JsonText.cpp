@@ -35,13 +35,25 @@ void AppendJsonNumber(std::string& out, double value) {
   out += '"';
 }
 
+namespace {
+
+// KindName as a JSON string, made once for each kind (the names need no escaping, and
+// every kind outside 0 to 3 has the same name).
+std::string_view QuotedKindName(std::int32_t kind) {
+  static const auto quoted = [](std::int32_t which) { return '"' + std::string(KindName(which)) + '"'; };
+  static const std::string names[] = {quoted(0), quoted(1), quoted(2), quoted(3), quoted(-1)};
+  return names[kind >= 0 && kind < 4 ? kind : 4];
+}
+
+}  // namespace
+
 void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run, Encoding encoding) {
   // A "c" record names its start point after the run: the point alone is its name.
   const bool start = point.start && !run.startPoint.empty();
   members.Integer("line", point.line)
       .Text("code", point.code, encoding)
       .Integer("kind", point.kind)
-      .Plain("kindName", KindName(point.kind))
+      .Raw("kindName", QuotedKindName(point.kind))
       .Text("name", start ? run.startPoint : point.name, encoding)
       .Optional("reading", point.reading)
       .Optional("distance", point.distance)

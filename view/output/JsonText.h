@@ -48,7 +48,8 @@ class Members {
     std::memcpy(end, key, N - 1);
     end += N - 1;
     *end++ = '"', *end++ = ':', *end++ = ' ';
-    out_.append(text, end);
+    out_.append(text,
+                static_cast<std::size_t>(end - text));  // the counted append, not the general one of two iterators
     return *this;
   }
   // `bytes` from the file as a JSON string, read in `encoding`.

@@ -32,9 +32,11 @@ std::size_t Width(std::string_view cell) {
 // string.
 class Row {
  public:
+  Row() { text_[0] = ' '; }
   // Appends `cell` as the cell of column `i`, padded to the column's width; `width` is
-  // its width in characters.
-  void Cell(std::size_t i, std::string_view cell, std::size_t width) {
+  // its width in characters. Made where it is called, with its column's width and side
+  // known there: a point has nine cells.
+  [[gnu::always_inline]] void Cell(std::size_t i, std::string_view cell, std::size_t width) {
     const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
     Blanks(kColumns[i].right ? padding + 2 : 2);
     Put(cell);
@@ -49,7 +51,7 @@ class Row {
   }
 
  private:
-  void Put(std::string_view text) {
+  [[gnu::always_inline]] void Put(std::string_view text) {
     if (text.empty()) return;  // an empty view may have no data to copy from
     if (spill_.empty() && size_ + text.size() <= sizeof text_) {
       std::memcpy(text_ + size_, text.data(), text.size());
@@ -59,7 +61,12 @@ class Row {
     if (spill_.empty()) spill_.assign(text_, size_);
     spill_ += text;
   }
-  void Blanks(std::size_t count) {
+  [[gnu::always_inline]] void Blanks(std::size_t count) {
+    if (spill_.empty() && count <= kBlanks.size() && size_ + kBlanks.size() <= sizeof text_) {
+      std::memcpy(text_ + size_, kBlanks.data(), kBlanks.size());  // one fixed store, of which `count` count
+      size_ += count;
+      return;
+    }
     if (spill_.empty() && size_ + count <= sizeof text_) {
       std::memset(text_ + size_, ' ', count);
       size_ += count;
@@ -69,7 +76,9 @@ class Row {
     spill_.append(count, ' ');
   }
 
-  char text_[256] = {' '};
+  static constexpr std::string_view kBlanks = "                ";  // the widest padding of a column
+
+  char text_[256];        // only what is written is set, not the whole array for each row
   std::size_t size_ = 1;  // a line begins with a blank
   std::string spill_;     // the whole line, once it outgrew the array
 };
@@ -129,11 +138,12 @@ void ListingWriter::OnPoint(const Point& point) {
   }
   Row row;
   char digits[32];
-  const auto number = [&](std::size_t column, const std::optional<double>& value) {
+  // Both made where they are called, so that each cell's column is known there.
+  const auto number = [&](std::size_t column, const std::optional<double>& value) __attribute__((always_inline)) {
     const std::string_view text = value ? FormatNumber(digits, *value) : std::string_view();
     row.Cell(column, text, text.size());
   };
-  const auto text = [&](std::size_t column, std::string_view bytes) {
+  const auto text = [&](std::size_t column, std::string_view bytes) __attribute__((always_inline)) {
     if (IsPlainText(bytes)) return row.Cell(column, bytes, bytes.size());  // shown as it is
     cell_.clear();
     AppendText(cell_, bytes);

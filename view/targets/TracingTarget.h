@@ -42,7 +42,7 @@ class TracingTarget : public ForwardingTarget {
   // answer of the target beneath, which it returns. A call that answers nothing is
   // written before it is passed on.
   template <typename... Arguments, typename Call>
-  std::invoke_result_t<Call> Traced(const char* name, const std::tuple<Arguments...>& arguments, Call call) {
+  std::invoke_result_t<Call> Traced(std::string_view name, const std::tuple<Arguments...>& arguments, Call call) {
     lines_ += name;
     std::apply([this](const auto&... argument) { ((lines_ += ' ', Append(argument)), ...); }, arguments);
     if constexpr (std::is_void_v<std::invoke_result_t<Call>>) {

@@ -1,6 +1,8 @@
 #include "view/text/Escape.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "view/text/Unicode.h"
 
@@ -92,8 +94,35 @@ void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& 
   }
 }
 
+namespace {
+
+bool IsPlainByte(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '"'; }
+
+// True when one of the eight bytes of `word` is not plain: below 0x20, above 0x7E, '"' or
+// '\\'. Each test is exact for whether any byte meets it (the usual tests of a word for a
+// byte below, above or equal to a value, which may mark a wrong byte only after a right one).
+bool HasOtherThanPlain(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  const auto zero = [&](std::uint64_t w) { return (w - kOnes) & ~w & kHigh; };
+  const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHigh;
+  const std::uint64_t above = ((word + kOnes * (0x7F - 0x7E)) | word) & kHigh;
+  return (below | above | zero(word ^ (kOnes * '"')) | zero(word ^ (kOnes * '\\'))) != 0;
+}
+
+}  // namespace
+
 bool IsPlainText(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '"'; });
+  // Eight bytes a step; a text of eight or more ends with the eight before its end, which
+  // may overlap the step before.
+  const std::size_t size = bytes.size();
+  if (size < 8) return std::all_of(bytes.begin(), bytes.end(), IsPlainByte);
+  std::uint64_t word;
+  for (std::size_t i = 0; i + 8 <= size; i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (HasOtherThanPlain(word)) return false;
+  }
+  std::memcpy(&word, bytes.data() + size - 8, 8);
+  return !HasOtherThanPlain(word);
 }
 
 std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding) {

@@ -8,6 +8,9 @@ namespace TopconView {
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr std::uint64_t kWholePowers[] = {1,           10,           100,           1000,           10000,
+                                          100000,      1000000,      10000000,      100000000,      1000000000,
+                                          10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
 
 // Writes the decimal digits of `value` (below 10^15) ending at `end`; answers where they begin.
 char* DigitsBackwards(char* end, std::uint64_t value) {
@@ -16,6 +19,48 @@ char* DigitsBackwards(char* end, std::uint64_t value) {
     value /= 10;
   } while (value != 0);
   return end;
+}
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes `sign`, then `whole` / 10^decimals in fixed notation (`whole` below 10^15, at
+// least one digit before the point) so that the text ends at `end`, two digits a step;
+// answers where it begins. Nothing is copied: the text is made where it stays. In 32 bits
+// where `whole` fits, whose divisions by 100 cost less than those of 64 bits.
+template <typename Unsigned>
+char* FixedBackwardsIn(char* end, bool negative, Unsigned whole, std::size_t decimals) {
+  char* p = end;
+  if (decimals > 0) {
+    std::size_t left = decimals;
+    for (; left >= 2; left -= 2) {
+      const auto pair = static_cast<std::size_t>(whole % 100);
+      whole /= 100;
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * pair, 2);
+    }
+    if (left == 1) {
+      *--p = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    *--p = '.';
+  }
+  while (whole >= 10) {
+    const auto pair = static_cast<std::size_t>(whole % 100);
+    whole /= 100;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * pair, 2);
+  }
+  if (whole != 0 || p == end || *p == '.') *--p = static_cast<char>('0' + whole);
+  if (negative) *--p = '-';
+  return p;
+}
+
+char* FixedBackwards(char* end, bool negative, std::uint64_t whole, std::size_t decimals) {
+  if (whole <= UINT32_MAX) return FixedBackwardsIn(end, negative, static_cast<std::uint32_t>(whole), decimals);
+  return FixedBackwardsIn(end, negative, whole, decimals);
 }
 
 // Writes `sign`, then `digits` (significant digits, `count` of them) with the decimal
@@ -43,19 +88,51 @@ char* PutFixed(char* out, bool negative, const char* digits, std::size_t count, 
 // 30.12): that decimal itself. Every decimal of at most 15 significant digits reads back
 // from its nearest double (DBL_DIG), so no other decimal of as few digits names the same
 // double, and the text is the one std::to_chars gives: fixed notation unless scientific
-// is shorter. Answers the end, or nullptr where it does not apply.
-char* ShortDecimal(char (&buffer)[32], double value) {
+// is shorter. Answers the text, in `buffer`, or nothing where it does not apply.
+//
+// Below 10^6 one product finds the decimal: if `value` is the double nearest to D with d
+// decimals, `value` * 10^9 lies within 0.13 of the integer D * 10^(9 - d) (half a unit in
+// the last place of a value below 2^20, times 10^9, plus the product's own rounding below
+// 10^15), so that integer is the product rounded, and D with its fewest decimals is that
+// integer without its zeros at the end; the one division then tells whether `value` is
+// D's nearest double. Larger values try each number of decimals in turn.
+std::string_view ShortDecimal(char (&buffer)[32], double value) {
   const double magnitude = std::fabs(value);
-  if (!(magnitude >= 1e-9 && magnitude < 1e15)) return nullptr;  // also NaN, zero
+  if (!(magnitude >= 1e-9 && magnitude < 1e15)) return {};  // also NaN, zero
+  if (magnitude < 1e6) {
+    const double scaled = magnitude * 1e9;
+    auto whole = static_cast<std::uint64_t>(scaled + 0.5);
+    if (std::fabs(scaled - static_cast<double>(whole)) > 0.25) return {};  // more than 9 decimals
+    std::size_t decimals = 9;
+    while (decimals >= 2 && whole % 100 == 0) {
+      whole /= 100;
+      decimals -= 2;
+    }
+    if (decimals >= 1 && whole % 10 == 0) {
+      whole /= 10;
+      --decimals;
+    }
+    if (whole == 0 || static_cast<double>(whole) / kPowersOfTen[decimals] != magnitude) return {};
+    if (decimals > 0) {  // `whole` ends in a digit other than 0: all its digits are significant
+      std::size_t count = 1;
+      while (count < std::size(kWholePowers) && whole >= kWholePowers[count]) ++count;
+      const std::size_t scientific = count + (count > 1 ? 1 : 0) + 4;
+      const std::size_t fixed = (count > decimals ? count : decimals + 1) + 1;
+      if (fixed > scientific) return {};  // rare here; the general conversion writes it
+      char* const end = buffer + sizeof buffer;
+      const char* first = FixedBackwards(end, value < 0, whole, decimals);
+      return std::string_view(first, static_cast<std::size_t>(end - first));
+    }
+  }
+  char digits[20];
+  char* const end = digits + sizeof digits;
   for (std::size_t decimals = 0; decimals < std::size(kPowersOfTen); ++decimals) {
     const double scaled = magnitude * kPowersOfTen[decimals];
-    if (scaled >= 1e15) return nullptr;
+    if (scaled >= 1e15) return {};
     const auto rounded = static_cast<std::uint64_t>(scaled + 0.5);
     const auto whole = static_cast<double>(rounded);
     if (rounded == 0 || std::fabs(scaled - whole) > 1e-6 * whole) continue;
     if (whole / kPowersOfTen[decimals] != magnitude) continue;
-    char digits[20];
-    char* const end = digits + sizeof digits;
     const char* first = DigitsBackwards(end, rounded);
     const auto count = static_cast<std::size_t>(end - first);
     // Scientific notation: d[.ddd]e±XX, its digits without the zeros at the end of a whole
@@ -64,29 +141,29 @@ char* ShortDecimal(char (&buffer)[32], double value) {
     while (significant > 1 && first[significant - 1] == '0') --significant;
     const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + 4;
     const std::size_t fixed = (count > decimals ? count : decimals + 1) + (decimals > 0 ? 1 : 0);
-    if (fixed > scientific) return nullptr;  // rare here; the general conversion writes it
-    return PutFixed(buffer, value < 0, first, count, decimals);
+    if (fixed > scientific) return {};  // rare here; the general conversion writes it
+    return std::string_view(buffer,
+                            static_cast<std::size_t>(PutFixed(buffer, value < 0, first, count, decimals) - buffer));
   }
-  return nullptr;
+  return {};
 }
 
 // `value` rounded to `decimals` (at most 9) places and written in fixed notation, where
 // the rounding of its exact binary value is plain from its product with 10^decimals: that
 // product is off by at most half a unit in its last place, so unless it lies within a few
-// such units of a half, it rounds as the exact value does. Answers the end, or nullptr.
-char* QuickFixed(char (&buffer)[32], double value, int decimals) {
-  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowersOfTen))) return nullptr;
+// such units of a half, it rounds as the exact value does. Answers the text, in `buffer`,
+// or nothing.
+std::string_view QuickFixed(char (&buffer)[32], double value, int decimals) {
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowersOfTen))) return {};
   const double scaled = std::fabs(value) * kPowersOfTen[decimals];
-  if (!(scaled < 1e15)) return nullptr;  // also NaN
+  if (!(scaled < 1e15)) return {};  // also NaN
   const double below = std::floor(scaled);
   const double fraction = scaled - below;
-  if (std::fabs(fraction - 0.5) <= 1e-15 * scaled + 1e-300) return nullptr;  // a tie, or too near one
+  if (std::fabs(fraction - 0.5) <= 1e-15 * scaled + 1e-300) return {};  // a tie, or too near one
   const auto whole = static_cast<std::uint64_t>(fraction > 0.5 ? below + 1 : below);
-  char digits[20];
-  char* const end = digits + sizeof digits;
-  const char* first = DigitsBackwards(end, whole);
-  return PutFixed(buffer, std::signbit(value), first, static_cast<std::size_t>(end - first),
-                  static_cast<std::size_t>(decimals));
+  char* const end = buffer + sizeof buffer;
+  const char* first = FixedBackwards(end, std::signbit(value), whole, static_cast<std::size_t>(decimals));
+  return std::string_view(first, static_cast<std::size_t>(end - first));
 }
 
 }  // namespace
@@ -96,9 +173,13 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
 }
 
 void AppendInteger(std::string& out, std::int64_t value) {
+  if (value >= 0 && value < 10) {  // a kind, a count, a flag: one character
+    out += static_cast<char>('0' + value);
+    return;
+  }
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
+  out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::string_view NonFiniteText(double value) {
@@ -109,8 +190,8 @@ std::string_view NonFiniteText(double value) {
 
 std::string_view FormatNumber(char (&buffer)[32], double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
-  const char* end = ShortDecimal(buffer, value);
-  if (end == nullptr) end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  if (const std::string_view text = ShortDecimal(buffer, value); !text.empty()) return text;
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
 }
 
@@ -125,16 +206,24 @@ void AppendFixed(std::string& out, double value, int decimals) {
     return;
   }
   char quick[32];
-  if (const char* end = QuickFixed(quick, value, decimals)) {
-    out.append(quick, static_cast<std::size_t>(end - quick));
+  if (const std::string_view text = QuickFixed(quick, value, decimals); !text.empty()) {
+    out += text;
     return;
   }
   char digits[400];  // the widest double in fixed notation has 309 digits before the point
   const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
-  out.append(digits, end);
+  out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendRounded(std::string& out, double value, int decimals, bool sign) {
+  char quick[32];  // the text is made at its end, so a '+' has room before it
+  if (std::string_view text = QuickFixed(quick, value, decimals); !text.empty()) {
+    // In place: the '-' dropped where it rounds to zero, a '+' put before it.
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string_view::npos) text.remove_prefix(1);
+    if (sign && text[0] != '-') out += '+';
+    out += text;
+    return;
+  }
   std::string text;
   AppendFixed(text, value, decimals);
   if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
