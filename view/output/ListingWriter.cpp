@@ -90,10 +90,13 @@ void Release(std::string& text) {
 
 }  // namespace
 
-std::string ListingWriter::Text(const std::string& bytes) {
-  std::string shown;
-  AppendText(shown, bytes);
-  return shown;
+void ListingWriter::WriteText(std::string_view bytes) {
+  // The texts of the file are shown byte by byte, so a piece ends anywhere.
+  constexpr std::size_t kPiece = 1 << 16;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    AppendText(out_.Buffer(), bytes.substr(at, kPiece));
+    out_.Written();
+  }
 }
 
 void ListingWriter::AppendText(std::string& out, std::string_view bytes) {
@@ -114,17 +117,22 @@ void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t
 
 void ListingWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  line_ = "\nRun " + std::to_string(run.number) + ": \"" + Text(run.name) + "\"\n";
+  // The names go to the output a piece at a time: a name can be as long as a record.
+  out_ << "\nRun " << std::to_string(run.number) << ": \"";
+  WriteText(run.name);
+  out_ << "\"\n";
   if (run.line == 0) {
-    line_ += "   sights before the first run start record\n";
+    out_ << "   sights before the first run start record\n";
   } else {
-    line_ += "   line " + std::to_string(run.line) + ", run mode " + std::to_string(run.mode);
-    if (run.option != 0) line_ += ", option " + std::to_string(run.option);
-    if (run.title != run.name) line_ += ", first named \"" + Text(run.title) + "\"";
-    line_ += '\n';
+    out_ << "   line " << std::to_string(run.line) << ", run mode " << std::to_string(run.mode);
+    if (run.option != 0) out_ << ", option " << std::to_string(run.option);
+    if (run.title != run.name) {
+      out_ << ", first named \"";
+      WriteText(run.title);
+      out_ << '"';
+    }
+    out_ << '\n';
   }
-  out_ << line_;
-  Release(line_);
   headed_ = false;
 }
 

@@ -37,7 +37,8 @@ class ListingWriter final : public OutputSink {
 
  private:
   // `bytes` from the file, for display; notes whether a byte had to be escaped.
-  std::string Text(const std::string& bytes);
+  // Writes `bytes` as shown to the output a piece at a time, never held shown whole.
+  void WriteText(std::string_view bytes);
   void AppendText(std::string& out, std::string_view bytes);
 
   TextOutput& out_;
