@@ -68,6 +68,10 @@ TEST(CommandLine, OptionsFromTheTable) {
       // Options that act only with another.
       {{"--sigma", "2", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: --sigma needs --adjust (try --help)\n"},
       {{"--weight=stations", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: --weight needs --adjust (try --help)\n"},
+      {{"--critical", "3", "a.txt"}, ExitStatus::kWrongUsage, "topcon-view: --critical needs --adjust (try --help)\n"},
+      {{"--exclude", "a.txt:1", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --exclude needs --adjust (try --help)\n"},
       {{"--free", "--control", "c.txt", "a.txt"},
        ExitStatus::kWrongUsage,
        "topcon-view: --free needs --adjust (try --help)\n"},

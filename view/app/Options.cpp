@@ -100,7 +100,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   options.adjustment.tolerancePerStation = options.checks.per == CheckSettings::Per::kStation;
   options.form = form.value_or(Form::kListing);
   // Options that act only with another say so rather than doing nothing.
-  for (const char* name : {"--free", "--sigma", "--weight"}) {
+  for (const char* name : {"--free", "--sigma", "--weight", "--critical", "--exclude"}) {
     if (given.contains(name) && !options.adjust) return WrongUsage(std::string(name) + " needs --adjust");
   }
   if (given.contains("--decimals") && options.form != Form::kPoints) return WrongUsage("--decimals needs --points");
