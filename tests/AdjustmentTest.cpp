@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
 
 namespace {
@@ -29,15 +30,7 @@ using TopconView::Weighting;
 constexpr double kMetres = 1e-7;  // heights to 0.0001 mm
 constexpr double kMm = 1e-6;      // residuals and standard deviations to 0.000001 mm
 
-Section S(const char* from, const char* to, double difference, double lengthKm, std::int64_t stations = 1) {
-  Section section;
-  section.from = from;
-  section.to = to;
-  section.difference = difference;
-  section.lengthKm = lengthKm;
-  section.stations = stations;
-  return section;
-}
+using TopconView::S;
 
 const NetworkPoint* Find(const Adjustment& adjustment, const std::string& name) {
   for (const NetworkPoint& point : adjustment.points) {
@@ -317,24 +310,10 @@ TEST(Adjustment, EmptyNetworkAndFixedPointsAlone) {
 // normal equations written out densely and inverted give them.
 TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
   constexpr int kRows = 4, kColumns = 5;
-  const auto name = [](int r, int c) { return "P" + std::to_string(r) + "_" + std::to_string(c); };
+  const auto name = TopconView::GridPoint;
   Network network;
   network.fixed = {{name(0, 0), 100.0, "control"}, {name(kRows - 1, kColumns - 1), 101.0, "control"}};
-  int k = 0;
-  const auto add = [&](int r1, int c1, int r2, int c2) {
-    ++k;
-    // Differences with a few millimetres of noise, lengths from 0.3 to 1.9 km.
-    const double difference = 0.05 * (r2 - r1) + 0.03 * (c2 - c1) + 0.001 * ((k * 7) % 5 - 2);
-    network.sections.push_back(S(name(r1, c1).c_str(), name(r2, c2).c_str(), difference, 0.3 + 0.1 * (k % 17)));
-  };
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      if (c + 1 < kColumns) add(r, c, r, c + 1);
-      if (r + 1 < kRows) add(r, c, r + 1, c);
-      if (r + 1 < kRows && c + 1 < kColumns) add(r, c, r + 1, c + 1);
-      if (r + 1 < kRows && c > 0) add(r, c, r + 1, c - 1);
-    }
-  }
+  network.sections = TopconView::GridSections(kRows, kColumns);
   const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
 
   // Unknowns: every point but the two fixed ones, in the order of the result's points.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
 #include "view/output/NetworkText.h"
 #include "view/report/NetworkHtml.h"
@@ -31,15 +32,7 @@ using TopconView::Weighting;
 constexpr double kMetres = 1e-7;  // heights to 0.0001 mm
 constexpr double kMm = 1e-6;      // differences and standard deviations to 0.000001 mm
 
-Section S(const char* from, const char* to, double difference, double lengthKm) {
-  Section section;
-  section.from = from;
-  section.to = to;
-  section.difference = difference;
-  section.lengthKm = lengthKm;
-  section.stations = 1;
-  return section;
-}
+using TopconView::S;
 
 const NetworkPoint* Find(const Adjustment& adjustment, const std::string& name) {
   for (const NetworkPoint& point : adjustment.points) {
@@ -240,27 +233,15 @@ TEST(FreeAdjustment, TheFixedAdjustmentSpreadsWhatTheFreeOneShows) {
 // cofactors of the heights on that datum in its upper left block.
 TEST(FreeAdjustment, AgreesWithTheBorderedNormalEquations) {
   constexpr int kRows = 4, kColumns = 5;
-  const auto name = [](int r, int c) { return "P" + std::to_string(r) + "_" + std::to_string(c); };
+  const auto name = TopconView::GridPoint;
+  // The heights the grid's differences are made from, before their noise.
   const auto truth = [](int r, int c) { return 100.0 + 0.05 * r + 0.03 * c; };
   Network network;
   network.fixed = {{name(0, 0), truth(0, 0), "control"},
                    {name(0, kColumns - 1), truth(0, kColumns - 1), "control"},
                    {name(kRows - 1, 0), truth(kRows - 1, 0) - 0.008, "control"},
                    {name(kRows - 1, kColumns - 1), truth(kRows - 1, kColumns - 1), "control"}};
-  int k = 0;
-  const auto add = [&](int r1, int c1, int r2, int c2) {
-    ++k;
-    const double difference = truth(r2, c2) - truth(r1, c1) + 0.001 * ((k * 7) % 5 - 2);
-    network.sections.push_back(S(name(r1, c1).c_str(), name(r2, c2).c_str(), difference, 0.3 + 0.1 * (k % 17)));
-  };
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      if (c + 1 < kColumns) add(r, c, r, c + 1);
-      if (r + 1 < kRows) add(r, c, r + 1, c);
-      if (r + 1 < kRows && c + 1 < kColumns) add(r, c, r + 1, c + 1);
-      if (r + 1 < kRows && c > 0) add(r, c, r + 1, c - 1);
-    }
-  }
+  network.sections = TopconView::GridSections(kRows, kColumns);
   constexpr double kSigma = 1.5;
   const Adjustment result = Adjust(network, Free(kSigma));
 
