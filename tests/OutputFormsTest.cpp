@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "tests/support/RecordingSink.h"
+#include "tests/support/Written.h"
 #include "view/output/CsvWriter.h"
 #include "view/output/JsonLinesWriter.h"
 #include "view/output/JsonText.h"
@@ -51,7 +52,7 @@ TEST(TextOutput, NumbersReadBackExactlyAndAlikeEverywhere) {
     std::string shortest, fixed, json;
     TopconView::AppendNumber(shortest, c.value);
     TopconView::AppendFixed(fixed, c.value, 4);
-    TopconView::AppendJsonNumber(json, c.value);
+    json = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendJsonNumber(out, c.value); });
     EXPECT_EQ(shortest, c.shortest);
     EXPECT_EQ(fixed, c.fixed4);
     EXPECT_EQ(json, c.json);
@@ -131,7 +132,7 @@ TEST(TextOutput, CsvFieldsAreQuotedWhenTheyMustBe) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text));
     std::string out;
-    TopconView::AppendCsvField(out, c.text);
+    out = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendCsvField(out, c.text); });
     EXPECT_EQ(out, c.field);
   }
 }
@@ -162,7 +163,7 @@ TEST(TextOutput, CsvTextsThatLookLikeFormulasAreNeutralised) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.guard ? " guarded" : " as it is"));
     std::string out;
-    TopconView::AppendCsvField(out, c.text, c.guard);
+    out = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendCsvField(out, c.text, c.guard); });
     EXPECT_EQ(out, c.field);
   }
 }
@@ -359,7 +360,8 @@ TEST(NetworkText, CellsNeverRunTogether) {
   section.standardised = -1154.99;
   adjustment.sections.push_back(section);
   std::string out;
-  TopconView::AppendNetworkBlock(out, adjustment, std::nullopt);
+  out = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkBlock(out, adjustment, std::nullopt); });
   // Each cell, then at least one blank.
   for (const char* cells : {R"(BM2 +-123456789\.5000 +123456789\.25 +adjusted)",
                             R"(-123456789\.5000 +123456\.500 +2 +\+100000\.70 +0\.50 +-1154\.99 +a\.txt)"}) {

@@ -6,6 +6,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -26,7 +27,7 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-void Cell(std::string& line, std::size_t column, std::string_view cell) {
+void Cell(TextBuffer& line, std::size_t column, std::string_view cell) {
   const std::size_t width = Width(cell);
   const std::size_t padding = kColumns[column].width > width ? kColumns[column].width - width : 0;
   line.append(kColumns[column].right ? padding + 2 : 2, ' ');
@@ -49,8 +50,8 @@ std::string Signed(double value, int decimals) {
 }
 
 // Ends a table line: without blanks at its end, with its line end.
-void EndLine(std::string& line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
+void EndLine(TextBuffer& line) {
+  while (!line.empty() && line.back() == ' ') line.resize(line.size() - 1);
   line += '\n';
 }
 
@@ -82,7 +83,7 @@ void BookWriter::OnRun(const RunHeader& run) {
 void BookWriter::Head() {
   if (headed_) return;
   headed_ = true;
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += ' ';
   for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i]);
   line += "  remark";
@@ -92,7 +93,7 @@ void BookWriter::Head() {
 
 void BookWriter::OnPoint(const Point& point) {
   Head();
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += ' ';
   const bool counted = point.station != 0 || point.collimation;  // a sight of a station
   // The station's number on its first row.
@@ -129,7 +130,7 @@ void BookWriter::OnPoint(const Point& point) {
 }
 
 void BookWriter::OnStation(const Station& station) {
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
           " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
   if (station.firstDifference && station.secondDifference) {

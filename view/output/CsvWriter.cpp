@@ -5,6 +5,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -15,13 +16,13 @@ bool NeedsQuotes(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
-void AppendOptional(std::string& out, const std::optional<double>& value) {
+void AppendOptional(TextBuffer& out, const std::optional<double>& value) {
   if (value) AppendNumber(out, *value);
 }
 
 // `bytes` from the file as one field, read in `encoding`. The characters that call for
 // quotes, and those that begin a formula, are ASCII, the same as bytes in every code page.
-void AppendTextField(std::string& out, std::string_view bytes, Encoding encoding, bool guard) {
+void AppendTextField(TextBuffer& out, std::string_view bytes, Encoding encoding, bool guard) {
   if (NeedsQuotes(bytes)) {
     AppendCsvField(out, ToUtf8(bytes, encoding), guard);
   } else {
@@ -37,7 +38,7 @@ bool LooksLikeFormula(std::string_view text) {
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-void AppendCsvField(std::string& out, std::string_view utf8, bool guard) {
+void AppendCsvField(TextBuffer& out, std::string_view utf8, bool guard) {
   const bool apostrophe = guard && LooksLikeFormula(utf8);
   if (!NeedsQuotes(utf8)) {
     if (apostrophe) out += '\'';
@@ -64,7 +65,7 @@ void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 
 void CsvWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  prefix_ = file_;
+  prefix_ = file_.view();
   prefix_ += ',';
   prefix_ += std::to_string(run.number);
   prefix_ += ',';
@@ -72,7 +73,7 @@ void CsvWriter::OnRun(const RunHeader& run) {
 }
 
 void CsvWriter::OnPoint(const Point& point) {
-  std::string& line = out_.Buffer();  // the row is written in place
+  TextBuffer& line = out_.Buffer();  // the row is written in place
   line += prefix_;
   out_.Written();  // a long run name goes on before the point's fields follow it
   line += ',';
@@ -122,7 +123,7 @@ void CsvWriter::OnRunEnd(const ReducedRun& run) {
 void CsvWriter::OnFileEnd(const ReducedFile& file) {
   for (const Closure& closure : file.closures) {
     line_.clear();
-    std::string prefix;
+    TextBuffer prefix;
     AppendCsvField(prefix, closure.file, guard_);
     prefix += ',' + std::to_string(closure.run) + ',';
     AppendCsvField(prefix, ToUtf8(closure.runName, encoding_), guard_);
@@ -133,7 +134,7 @@ void CsvWriter::OnFileEnd(const ReducedFile& file) {
   }
 }
 
-void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind) {
+void CsvWriter::ClosureRow(std::string_view prefix, const Closure& closure, std::string_view kind) {
   std::string check = "misclosure ";
   AppendRounded(check, closure.misclosure, 1, true);
   check += " mm";
@@ -158,7 +159,7 @@ void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, st
   Row(prefix, closure.line, kind, closure.point, closure.known, closure.computed, ToUtf8(check, encoding_));
 }
 
-void CsvWriter::Row(const std::string& prefix, std::int64_t line, std::string_view kind, std::string_view point,
+void CsvWriter::Row(std::string_view prefix, std::int64_t line, std::string_view kind, std::string_view point,
                     std::optional<double> height, std::optional<double> reduced, std::string_view check) {
   line_ += prefix;
   line_ += ',';

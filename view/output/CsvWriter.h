@@ -43,18 +43,18 @@ class CsvWriter final : public OutputSink {
 
  private:
   // A row of the checks, appended to line_.
-  void Row(const std::string& prefix, std::int64_t line, std::string_view kind, std::string_view point,
+  void Row(std::string_view prefix, std::int64_t line, std::string_view kind, std::string_view point,
            std::optional<double> height, std::optional<double> reduced, std::string_view check);
-  void ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind);
+  void ClosureRow(std::string_view prefix, const Closure& closure, std::string_view kind);
 
   TextOutput& out_;
   const RunHeader* run_ = nullptr;  // the current run, until it ends
   Encoding encoding_;
   bool guard_;
   bool headed_ = false;  // the header row is written
-  std::string file_;     // the file's field
-  std::string prefix_;   // the file's, the run number's and the run name's fields
-  std::string line_;
+  TextBuffer file_;      // the file's field
+  TextBuffer prefix_;    // the file's, the run number's and the run name's fields
+  TextBuffer line_;
 };
 
 // True when a spreadsheet would take the cell `text` as a formula.
@@ -67,6 +67,6 @@ bool LooksLikeFormula(std::string_view text);
 //
 //   AppendCsvField(out, "a,b") appends "\"a,b\"";  AppendCsvField(out, "P1") appends "P1"
 //   AppendCsvField(out, "=A1,B1", true) appends "\"'=A1,B1\""
-void AppendCsvField(std::string& out, std::string_view utf8, bool guard = false);
+void AppendCsvField(TextBuffer& out, std::string_view utf8, bool guard = false);
 
 }  // namespace TopconView

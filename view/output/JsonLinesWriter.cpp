@@ -3,6 +3,7 @@
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -13,13 +14,13 @@ void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  prefix_ = file_;
+  prefix_ = file_.view();
   prefix_ += ", ";
   Members(prefix_).Integer("run", run.number).Text("runName", run.name, encoding_);
 }
 
 void JsonLinesWriter::OnPoint(const Point& point) {
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += "{\"type\": \"point\", ";
   line += prefix_;
   out_.Written();  // a long run name goes on before the point's members follow it
@@ -31,7 +32,7 @@ void JsonLinesWriter::OnPoint(const Point& point) {
 }
 
 void JsonLinesWriter::OnStation(const Station& station) {
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += "{\"type\": \"station\", ";
   line += prefix_;
   out_.Written();
@@ -43,7 +44,7 @@ void JsonLinesWriter::OnStation(const Station& station) {
 }
 
 void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += "{\"type\": \"run\", ";
   line += prefix_;
   out_.Written();
@@ -62,7 +63,7 @@ void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
 
 void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   for (const Closure& closure : totals.closures) {  // each line as it is made, not all of them at once
-    std::string& line = out_.Buffer();
+    TextBuffer& line = out_.Buffer();
     line += "{\"type\": \"closure\", ";
     line += file_;
     line += ", \"closure\": ";

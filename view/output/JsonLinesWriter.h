@@ -31,10 +31,10 @@ class JsonLinesWriter final : public OutputSink {
  private:
   TextOutput& out_;
   Encoding encoding_;
-  std::string line_;
+  TextBuffer line_;
   const RunHeader* run_ = nullptr;  // the current run
-  std::string prefix_;              // "file", "run" and "runName" members of the current run, as text
-  std::string file_;                // the "file" member, as text
+  TextBuffer prefix_;               // "file", "run" and "runName" members of the current run, as text
+  TextBuffer file_;                 // the "file" member, as text
 };
 
 }  // namespace TopconView

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "view/output/PointText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
-void AppendJsonString(std::string& out, std::string_view utf8) {
+void AppendJsonString(TextBuffer& out, std::string_view utf8) {
   out += '"';
   if (IsPlainText(utf8)) {  // the common case: nothing to escape
     out += utf8;
@@ -28,7 +29,7 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-void AppendJsonNumber(std::string& out, double value) {
+void AppendJsonNumber(TextBuffer& out, double value) {
   if (std::isfinite(value)) return AppendNumber(out, value);
   out += '"';
   out += NonFiniteText(value);
@@ -73,7 +74,7 @@ void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run,
   if (start && point.name != run.startPoint) members.Text("namePassed", point.name, encoding);
 }
 
-void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encoding) {
+void AppendJsonVerdict(TextBuffer& out, const Verdict& verdict, Encoding encoding) {
   out += '{';
   Members members(out);
   members.Plain("kind", VerdictName(verdict.kind));
@@ -85,7 +86,7 @@ void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encodi
   out += '}';
 }
 
-void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding, TextOutput* spill) {
+void AppendJsonClosure(TextBuffer& out, const Closure& closure, Encoding encoding, TextOutput* spill) {
   out += '{';
   Members members(out, spill);
   members.Integer("run", closure.run).Text("runName", closure.runName, encoding);
@@ -137,7 +138,7 @@ void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encodi
   out += '}';
 }
 
-void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encoding, TextOutput* spill) {
+void AppendJsonChecks(TextBuffer& out, const RunChecks& checks, Encoding encoding, TextOutput* spill) {
   out += '{';
   Members members(out, spill);
   members.Integer("stations", checks.stations)
