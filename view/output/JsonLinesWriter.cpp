@@ -51,7 +51,7 @@ void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
   line += ", ";
   Members members(line, &out_);
   members.Integer("line", run.header.line)
-      .Text("title", run.header.title, encoding_)
+      .Text("title", run.header.Title(), encoding_)
       .Integer("mode", run.header.mode)
       .Integer("option", run.header.option)
       .Text("startPoint", run.header.startPoint, encoding_);

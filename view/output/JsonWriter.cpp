@@ -28,7 +28,7 @@ void JsonWriter::OnRun(const RunHeader& run) {
   Members(line, &out_)
       .Integer("number", run.number)
       .Integer("line", run.line)
-      .Text("title", run.title, encoding_)
+      .Text("title", run.Title(), encoding_)
       .Text("name", run.name, encoding_)
       .Integer("mode", run.mode)
       .Integer("option", run.option)

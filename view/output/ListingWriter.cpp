@@ -127,9 +127,9 @@ void ListingWriter::OnRun(const RunHeader& run) {
   } else {
     out_ << "   line " << std::to_string(run.line) << ", run mode " << std::to_string(run.mode);
     if (run.option != 0) out_ << ", option " << std::to_string(run.option);
-    if (run.title != run.name) {
+    if (run.Title() != run.name) {
       out_ << ", first named \"";
-      WriteText(run.title);
+      WriteText(run.Title());
       out_ << '"';
     }
     out_ << '\n';

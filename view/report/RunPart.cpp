@@ -72,9 +72,9 @@ void AppendRunHeading(TextBuffer& out, const RunHeader& header, const RunChecks&
       out += ", option ";
       AppendInteger(out, header.option);
     }
-    if (header.title != header.name) {
+    if (header.Title() != header.name) {
       out += ", first named &quot;";
-      AppendShortText(out, header.title, encoding, kRunNameBytes);
+      AppendShortText(out, header.Title(), encoding, kRunNameBytes);
       out += "&quot;";
     }
   }
