@@ -16,15 +16,29 @@ void JsonLinesWriter::OnRun(const RunHeader& run) {
   run_ = &run;
   prefix_ = file_.view();
   prefix_ += ", ";
-  Members(prefix_).Integer("run", run.number).Text("runName", run.name, encoding_);
+  Members members(prefix_);
+  members.Integer("run", run.number);
+  named_ = run.name.size() <= 4096;  // a long name is not held again: each line makes it anew
+  if (named_) {
+    members.Text("runName", run.name, encoding_);
+  } else {
+    members.Key("runName");
+  }
+}
+
+void JsonLinesWriter::WritePrefix(std::string_view type, const RunHeader& run) {
+  TextBuffer& line = out_.Buffer();
+  line += "{\"type\": \"";
+  line += type;
+  line += "\", ";
+  line += prefix_;
+  if (!named_) AppendJsonText(line, run.name, encoding_, &out_);
+  line += ", ";
 }
 
 void JsonLinesWriter::OnPoint(const Point& point) {
+  WritePrefix("point", *run_);
   TextBuffer& line = out_.Buffer();
-  line += "{\"type\": \"point\", ";
-  line += prefix_;
-  out_.Written();  // a long run name goes on before the point's members follow it
-  line += ", ";
   Members members(line, &out_);
   AppendJsonPoint(members, point, *run_, encoding_);
   line += "}\n";
@@ -32,11 +46,8 @@ void JsonLinesWriter::OnPoint(const Point& point) {
 }
 
 void JsonLinesWriter::OnStation(const Station& station) {
+  WritePrefix("station", *run_);
   TextBuffer& line = out_.Buffer();
-  line += "{\"type\": \"station\", ";
-  line += prefix_;
-  out_.Written();
-  line += ", ";
   Members members(line, &out_);
   AppendJsonStation(members, station, encoding_);
   line += "}\n";
@@ -44,11 +55,8 @@ void JsonLinesWriter::OnStation(const Station& station) {
 }
 
 void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
+  WritePrefix("run", run.header);  // the header the run began with has moved here
   TextBuffer& line = out_.Buffer();
-  line += "{\"type\": \"run\", ";
-  line += prefix_;
-  out_.Written();
-  line += ", ";
   Members members(line, &out_);
   members.Integer("line", run.header.line)
       .Text("title", run.header.Title(), encoding_)

@@ -7,11 +7,12 @@
 
 namespace TopconView {
 
-void AppendJsonString(TextBuffer& out, std::string_view utf8) {
-  out += '"';
+namespace {
+
+// Appends `utf8` with '"', '\' and control characters escaped, without quotes.
+void AppendJsonEscaped(TextBuffer& out, std::string_view utf8) {
   if (IsPlainText(utf8)) {  // the common case: nothing to escape
     out += utf8;
-    out += '"';
     return;
   }
   for (const char c : utf8) {
@@ -25,6 +26,29 @@ void AppendJsonString(TextBuffer& out, std::string_view utf8) {
     } else {
       out += c;
     }
+  }
+}
+
+}  // namespace
+
+void AppendJsonString(TextBuffer& out, std::string_view utf8) {
+  out += '"';
+  AppendJsonEscaped(out, utf8);
+  out += '"';
+}
+
+void AppendJsonText(TextBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill) {
+  // A byte is a character in the code pages read here, so a piece may end anywhere.
+  constexpr std::size_t kPiece = 1 << 16;
+  out += '"';
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::string_view piece = bytes.substr(at, kPiece);
+    if (IsPlainText(piece)) {
+      out += piece;
+    } else {
+      AppendJsonEscaped(out, ToUtf8(piece, encoding));
+    }
+    if (spill != nullptr) spill->Written();
   }
   out += '"';
 }

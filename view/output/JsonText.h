@@ -27,6 +27,11 @@ namespace TopconView {
 // Appends a JSON string of `utf8`: quoted, with '"', '\' and control characters escaped.
 void AppendJsonString(TextBuffer& out, std::string_view utf8);
 
+// Appends `bytes` from the file as a JSON string, read in `encoding`, a piece at a time:
+// given the output whose buffer `out` is (`spill`), each piece is passed on before the
+// next is made, so that a long name is neither made whole in UTF-8 nor held whole again.
+void AppendJsonText(TextBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill);
+
 // Appends `value` as a JSON value: a number in its shortest exact form; a non-finite one,
 // which JSON has no number for, as the string "nan", "-nan", "inf" or "-inf".
 void AppendJsonNumber(TextBuffer& out, double value);
@@ -54,12 +59,12 @@ class Members {
   template <std::size_t N>
   Members& Text(const char (&key)[N], std::string_view bytes, Encoding encoding) {
     Key(key);
-    if (IsPlainText(bytes)) {  // the common case, without a copy
+    if (bytes.size() <= 4096 && IsPlainText(bytes)) {  // the common case, without a copy
       out_ += '"';
       out_ += bytes;
       out_ += '"';
     } else {
-      AppendJsonString(out_, ToUtf8(bytes, encoding));
+      AppendJsonText(out_, bytes, encoding, spill_);
     }
     return Spill();
   }
