@@ -69,13 +69,20 @@ void BookWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t co
 
 void BookWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  line_ = "\nRun " + std::to_string(run.number) + ": \"" + ForDisplay(run.name, encoding_) + "\"\n";
-  if (run.line == 0) {
-    line_ += "   sights before the first run start record\n";
-  } else {
-    line_ += "   line " + std::to_string(run.line) + ", run mode " + std::to_string(run.mode) + '\n';
+  out_ << "\nRun " << std::to_string(run.number) << ": \"";
+  // The name a piece at a time, each passed on before the next is made: a name can be as
+  // long as a record, and a byte is a character in the code pages read here.
+  constexpr std::size_t kPiece = 1 << 16;
+  for (std::size_t at = 0; at < run.name.size(); at += kPiece) {
+    AppendForDisplay(out_.Buffer(), std::string_view(run.name).substr(at, kPiece), encoding_);
+    out_.Written();
   }
-  out_ << line_;
+  out_ << "\"\n";
+  if (run.line == 0) {
+    out_ << "   sights before the first run start record\n";
+  } else {
+    out_ << "   line " << std::to_string(run.line) << ", run mode " << std::to_string(run.mode) << '\n';
+  }
   headed_ = false;
   lastStation_ = 0;
 }

@@ -148,11 +148,16 @@ std::string Quote(std::string_view bytes, std::optional<Encoding> encoding) {
 
 template <typename Out>
 void AppendQuoted(Out& out, std::string_view bytes, std::optional<Encoding> encoding) {
+  out += '"';
+  AppendQuotedPiece(out, bytes, encoding);
+  out += '"';
+}
+
+template <typename Out>
+void AppendQuotedPiece(Out& out, std::string_view bytes, std::optional<Encoding> encoding) {
   EscapeRules rules = ForFileTexts(encoding);
   rules.quote = '"';
-  out += '"';
   AppendEscaped(out, bytes, rules);
-  out += '"';
 }
 
 std::string ShownName(std::string_view name) {
@@ -208,6 +213,7 @@ template void AppendEscaped<std::string>(std::string&, std::string_view, const E
 template void AppendHexDigits<std::string>(std::string&, unsigned char);
 template void AppendForDisplay<std::string>(std::string&, std::string_view, std::optional<Encoding>);
 template void AppendQuoted<std::string>(std::string&, std::string_view, std::optional<Encoding>);
+template void AppendQuotedPiece<std::string>(std::string&, std::string_view, std::optional<Encoding>);
 template void AppendHtmlText<std::string>(std::string&, std::string_view, std::optional<Encoding>);
 template void AppendHtmlName<std::string>(std::string&, std::string_view);
 template void AppendHtmlOfShown<std::string>(std::string&, std::string_view);
@@ -215,6 +221,7 @@ template void AppendEscaped<TextBuffer>(TextBuffer&, std::string_view, const Esc
 template void AppendHexDigits<TextBuffer>(TextBuffer&, unsigned char);
 template void AppendForDisplay<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
 template void AppendQuoted<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendQuotedPiece<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
 template void AppendHtmlText<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
 template void AppendHtmlName<TextBuffer>(TextBuffer&, std::string_view);
 template void AppendHtmlOfShown<TextBuffer>(TextBuffer&, std::string_view);

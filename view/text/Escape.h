@@ -70,6 +70,10 @@ std::string Quote(std::string_view bytes, std::optional<Encoding> encoding = std
 // Quote, appended to `out`.
 template <typename Out>
 void AppendQuoted(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
+// AppendQuoted without the quotes: for a long text written between them a piece at a
+// time (a byte is a character in the code pages read here, so a piece may end anywhere).
+template <typename Out>
+void AppendQuotedPiece(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 
 // A name the user gave (a file name, a path, UTF-8 or not) for a terminal: control
 // characters (C0, C1), bidirectional formatting characters and bytes that are not part of
