@@ -163,17 +163,25 @@ void JournalTarget::SetRunOption(std::int32_t option) { CurrentRun().header.opti
 
 void JournalTarget::BeginPoint() {
   FilePending(false, std::nullopt);
-  // Every member anew (the sink completed the last point in place), the texts' memory kept
-  // for the next point, unless a long name made it large.
-  std::string code = std::move(pending_.code), name = std::move(pending_.name), warning = std::move(pending_.warning);
-  code.clear();
-  Release(name);
-  warning.clear();
-  pending_ = Point();
   pending_.line = totals_.lines;
-  pending_.code = std::move(code);
-  pending_.name = std::move(name);
-  pending_.warning = std::move(warning);
+  pending_.code.clear();
+  pending_.kind = 0;
+  Release(pending_.name);  // a point named after a long run name does not keep its size for the next
+  pending_.reading.reset();
+  pending_.distance.reset();
+  pending_.height.reset();
+  pending_.committed = false;
+  pending_.committedAt.reset();
+  pending_.warning.clear();
+  pending_.start = false;
+  // What the sink completed the last point with, in place.
+  pending_.reduced.reset();
+  pending_.repeated = false;
+  pending_.corrected.reset();
+  pending_.station = 0;
+  pending_.collimation.reset();
+  pending_.rise.reset();
+  pending_.alongKm.reset();
   hasPending_ = true;
 }
 
