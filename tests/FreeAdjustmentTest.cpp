@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/NetworkFixtures.h"
+#include "tests/support/Written.h"
 #include "view/adjustment/Adjustment.h"
 #include "view/output/NetworkText.h"
 #include "view/report/NetworkHtml.h"
@@ -314,7 +315,8 @@ TEST(FreeAdjustment, AgreesWithTheBorderedNormalEquations) {
 TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   const Adjustment free = Adjust(kCases[0].network, kCases[0].settings);
   std::string listing;
-  TopconView::AppendNetworkBlock(listing, free, std::nullopt);
+  listing = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkBlock(out, free, std::nullopt); });
   for (const char* line :
        {"Network adjustment: 3 points (0 fixed, 3 adjusted), 2 sections, weights 1/length, free: 3 control heights "
         "compared, held by their mean\n",
@@ -331,7 +333,8 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   }
 
   std::string json;
-  TopconView::AppendJsonAdjustment(json, free, TopconView::Encoding::kLatin1);
+  json = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendJsonAdjustment(out, free, TopconView::Encoding::kLatin1); });
   const nlohmann::json document = nlohmann::json::parse(json);
   EXPECT_EQ(document["free"], true);
   EXPECT_EQ(document["compared"], 3);
@@ -351,7 +354,9 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   EXPECT_EQ(document["points"][0]["largest"], false);
 
   std::string lines;
-  TopconView::AppendJsonLinesAdjustment(lines, free, TopconView::Encoding::kLatin1);
+  lines = TestSupport::Written([&](TopconView::TextBuffer& out) {
+    TopconView::AppendJsonLinesAdjustment(out, free, TopconView::Encoding::kLatin1);
+  });
   std::istringstream stream(lines);
   std::string line;
   std::vector<nlohmann::json> objects;
@@ -363,7 +368,8 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   EXPECT_EQ(objects.back()["largestControl"], 1);
 
   std::string html;
-  TopconView::AppendNetworkHtml(html, free, std::nullopt);
+  html = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkHtml(out, free, std::nullopt); });
   EXPECT_TRUE(std::regex_search(
       html, std::regex("<tr class=\"largest suspect\"><td>B</td><td>101.0060</td><td>101.0020</td><td>-4.00</td>"
                        "<td>0.47</td><td>-8.49 \\* SUSPECT</td></tr>")))
@@ -377,9 +383,12 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   fixed.free = false;
   const Adjustment held = Adjust(kCases[0].network, fixed);
   std::string text, document2, page;
-  TopconView::AppendNetworkBlock(text, held, std::nullopt);
-  TopconView::AppendJsonAdjustment(document2, held, TopconView::Encoding::kLatin1);
-  TopconView::AppendNetworkHtml(page, held, std::nullopt);
+  text = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkBlock(out, held, std::nullopt); });
+  document2 = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendJsonAdjustment(out, held, TopconView::Encoding::kLatin1); });
+  page = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkHtml(out, held, std::nullopt); });
   EXPECT_EQ(text.find(", free"), std::string::npos) << text;
   EXPECT_EQ(text.find("control heights against"), std::string::npos) << text;
   EXPECT_FALSE(nlohmann::json::parse(document2).contains("free"));

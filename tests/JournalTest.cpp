@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/ImportHelpers.h"
 #include "tests/support/RecordingSink.h"
@@ -42,7 +44,7 @@ TEST(Journal, RunsPointsAndAnswers) {
   EXPECT_EQ(first.end.committed, 2);
 
   const TopconView::RecordedRun& second = journal.runs[1];
-  EXPECT_EQ(second.header.title, "Job Part L2");
+  EXPECT_EQ(second.header.Title(), "Job Part L2");
   EXPECT_EQ(second.header.name, "Job Part L2 P9") << "GetRunName answered the run's name";
   EXPECT_EQ(second.header.startPoint, "P9") << "the start point without the run's name in front";
   EXPECT_EQ(second.header.mode, 1);
@@ -73,6 +75,70 @@ TEST(Journal, StartPointOfACRecordWithoutTheRunsName) {
     const RecordingSink journal = Record(c.text);
     ASSERT_EQ(journal.runs.size(), 1u);
     EXPECT_EQ(journal.runs[0].header.startPoint, c.startPoint);
+  }
+}
+
+// The names a run is given, each held once: the title is the first name that is not
+// empty, the name the last; the start point loses the name GetRunName answered, whichever
+// name that was by then. Each step: "=NAME" names the run, "?" asks its name, "!POINT"
+// files the start point.
+TEST(Journal, ARunsNamesAndWhatGetRunNameAnswered) {
+  const struct {
+    std::vector<std::string> steps;
+    const char* title;
+    const char* name;
+    const char* startPoint;
+    const char* answered;  // what the last "?" answered
+  } cases[] = {
+      {{"=A"}, "A", "A", "", ""},
+      {{"=A", "=B", "=C"}, "A", "C", "", ""},
+      {{"=", "=A", "=B"}, "A", "B", "", ""},
+      {{"=A", "=", "=B"}, "A", "B", "", ""},
+      {{"=", "="}, "", "", "", ""},
+      // A "c" record: asked, renamed to the name and the point, the point so named.
+      {{"=L", "?", "=L P9", "!L P9"}, "L", "L P9", "P9", "L"},
+      // Asked after a rename: the asked name is no longer the title.
+      {{"=L", "=M", "?", "=M P9", "!M P9"}, "L", "M P9", "P9", "M"},
+      // Asked, and a point that does not begin with the asked name.
+      {{"=L", "?", "=X P9", "!X P9"}, "L", "X P9", "X P9", "L"},
+      // An empty name asked: the point loses the blank the plug-in put after it.
+      {{"?", "=A", "! P9"}, "A", "A", "P9", ""},
+      // Asked twice: the second answer counts.
+      {{"=L", "?", "=L M", "?", "=L M P9", "!L M P9"}, "L", "L M P9", "P9", "L M"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& step : c.steps) trace += step + " ";
+    SCOPED_TRACE(trace);
+    RecordingSink recording;
+    TopconView::Survey survey;
+    TopconView::ReducedJournal journal(recording, survey, true, nullptr);
+    Plugin::IImportTarget& target = journal.Target();
+    target.BeginImport(100);
+    target.ContinueImport();  // the run's record, whose line the start point shares
+    target.BeginRun("");
+    std::string answered;
+    for (const std::string& step : c.steps) {
+      const std::string text = step.substr(1);
+      if (step[0] == '=') {
+        target.SetRunName(text.c_str());
+      } else if (step[0] == '?') {
+        answered = target.GetRunName();
+      } else {
+        target.BeginPoint();
+        target.SetPointName(text.c_str());
+        target.SetPointHeight(100.0);
+        target.CommitPoint();
+      }
+    }
+    target.EndImport();
+    journal.Finish();
+    ASSERT_EQ(recording.runs.size(), 1u);
+    const TopconView::RunHeader& header = recording.runs[0].header;
+    EXPECT_EQ(header.Title(), c.title);
+    EXPECT_EQ(header.name, c.name);
+    EXPECT_EQ(header.startPoint, c.startPoint);
+    EXPECT_EQ(answered, c.answered);
   }
 }
 
@@ -114,7 +180,7 @@ TEST(Journal, SightsBeforeAnyRunGoToAnUnnamedRun) {
 TEST(Journal, StreamsEachPointWhenItsRecordIsDone) {
   struct Counting final : TopconView::JournalSink {
     void OnRun(const TopconView::RunHeader&) override { events += 'R'; }
-    void OnPoint(const TopconView::Point&) override { events += 'P'; }
+    void OnPoint(TopconView::Point&) override { events += 'P'; }
     void OnRunEnd(TopconView::RunEnd&) override { events += 'E'; }
     void OnFileEnd(const TopconView::FileTotals&) override { events += 'F'; }
     std::string events;
@@ -145,7 +211,7 @@ TEST(Journal, InterruptionEndsTheImportThroughThePlugin) {
 TEST(Journal, AFailedOutputEndsTheImport) {
   struct FailsAtOnce final : TopconView::JournalSink {
     void OnRun(const TopconView::RunHeader&) override {}
-    void OnPoint(const TopconView::Point&) override {}
+    void OnPoint(TopconView::Point&) override {}
     void OnRunEnd(TopconView::RunEnd&) override {}
     void OnFileEnd(const TopconView::FileTotals&) override {}
     bool Failed() const override { return true; }

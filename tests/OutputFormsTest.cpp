@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -12,6 +13,8 @@
 #include <sstream>
 
 #include "tests/support/RecordingSink.h"
+#include "tests/support/Written.h"
+#include "view/output/BookWriter.h"
 #include "view/output/CsvWriter.h"
 #include "view/output/JsonLinesWriter.h"
 #include "view/output/JsonText.h"
@@ -51,7 +54,7 @@ TEST(TextOutput, NumbersReadBackExactlyAndAlikeEverywhere) {
     std::string shortest, fixed, json;
     TopconView::AppendNumber(shortest, c.value);
     TopconView::AppendFixed(fixed, c.value, 4);
-    TopconView::AppendJsonNumber(json, c.value);
+    json = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendJsonNumber(out, c.value); });
     EXPECT_EQ(shortest, c.shortest);
     EXPECT_EQ(fixed, c.fixed4);
     EXPECT_EQ(json, c.json);
@@ -131,7 +134,7 @@ TEST(TextOutput, CsvFieldsAreQuotedWhenTheyMustBe) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text));
     std::string out;
-    TopconView::AppendCsvField(out, c.text);
+    out = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendCsvField(out, c.text); });
     EXPECT_EQ(out, c.field);
   }
 }
@@ -162,7 +165,7 @@ TEST(TextOutput, CsvTextsThatLookLikeFormulasAreNeutralised) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.guard ? " guarded" : " as it is"));
     std::string out;
-    TopconView::AppendCsvField(out, c.text, c.guard);
+    out = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendCsvField(out, c.text, c.guard); });
     EXPECT_EQ(out, c.field);
   }
 }
@@ -359,7 +362,8 @@ TEST(NetworkText, CellsNeverRunTogether) {
   section.standardised = -1154.99;
   adjustment.sections.push_back(section);
   std::string out;
-  TopconView::AppendNetworkBlock(out, adjustment, std::nullopt);
+  out = TestSupport::Written(
+      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkBlock(out, adjustment, std::nullopt); });
   // Each cell, then at least one blank.
   for (const char* cells : {R"(BM2 +-123456789\.5000 +123456789\.25 +adjusted)",
                             R"(-123456789\.5000 +123456\.500 +2 +\+100000\.70 +0\.50 +-1154\.99 +a\.txt)"}) {
@@ -538,6 +542,83 @@ namespace {
 
 // The trace is a target of the import's chain, in front of the journal: it writes each
 // call as it passes, and the journal behind it is told the same import.
+// A run name as long as a record goes to the output a piece at a time; what each form
+// writes is what it writes for a short name of the same characters, with the shown name
+// that many times over. Each case: the form, and one `unit` of the name as the form
+// shows it (the quote, the byte 0xE9 and the backslash each as that form has them).
+TEST(OutputForms, ALongRunNameIsWrittenAsAShortOneIs) {
+  const std::string unit = "Zq\"\xE9\\|";
+  constexpr std::size_t kTimes = 30000;  // 210 000 bytes: several pieces
+  const auto file = [&](std::size_t times) {
+    std::string name;
+    for (std::size_t i = 0; i < times; ++i) name += unit;
+    return "b,0," + name + ",P,100000,\n" + "g,00,15000,3000,0,0,0,P,1\n" + "i,00,14000,3000,0,0,0,Q,1\n" + "c,3," +
+           name + ",2,,BM1,1000000,\n" + "g,00,12000,2000,0,0,0,BM1,1\n";
+  };
+  const auto trace = [](const std::string& text) {
+    std::string traced;
+    TopconView::RecordingSink recording;
+    {
+      TopconView::StringSink sink(traced);
+      TopconView::TextOutput out(sink);
+      TopconView::Survey survey;
+      TopconView::ChainSettings chain;
+      chain.trace = &out;
+      TopconView::ReducedJournal journal(recording, survey, chain);
+      Topcon::ParseText(text, journal.Target());
+      journal.Finish();
+    }
+    return traced;
+  };
+  const std::optional<TopconView::Encoding> none;
+  const struct {
+    const char* form;
+    std::function<std::string(const std::string&)> write;
+    std::string shown;
+  } cases[] = {
+      {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); },
+       "Zq\"\\xE9\\\\|"},
+      {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }, "Zq\"\\xE9\\\\|"},
+      {"json", [&](const std::string& text) { return Write<TopconView::JsonWriter>(text, none); },
+       "Zq\\\"\xC3\xA9\\\\|"},
+      {"jsonl", [&](const std::string& text) { return Write<TopconView::JsonLinesWriter>(text, none); },
+       "Zq\\\"\xC3\xA9\\\\|"},
+      {"csv", [&](const std::string& text) { return Write<TopconView::CsvWriter>(text, none); }, "Zq\"\"\xC3\xA9\\|"},
+      {"trace", trace, "Zq\\\"\\xE9\\\\|"},
+  };
+  // What tells the file's length apart: its count of bytes, and the trace's progress.
+  const auto withoutLength = [](std::string text, std::size_t length) {
+    for (const std::string& told : {std::to_string(length) + " bytes", "\"textLength\": " + std::to_string(length),
+                                    "BeginImport " + std::to_string(length)}) {
+      if (const std::size_t at = text.find(told); at != std::string::npos) text.replace(at, told.size(), "LENGTH");
+    }
+    std::string kept;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("SetProgress ")) kept += line + '\n';
+    }
+    return kept;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string once = withoutLength(c.write(file(1)), file(1).size());
+    ASSERT_NE(once.find(c.shown), std::string::npos) << once;
+    std::string many;
+    for (std::size_t i = 0; i < kTimes; ++i) many += c.shown;
+    std::string expected;
+    for (std::size_t at = 0;;) {
+      const std::size_t found = once.find(c.shown, at);
+      expected += once.substr(at, found - at);
+      if (found == std::string::npos) break;
+      expected += many;
+      at = found + c.shown.size();
+    }
+    const std::string written = withoutLength(c.write(file(kTimes)), file(kTimes).size());
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);  // (not printed: each is megabytes long)
+  }
+}
+
 TEST(ImportChain, TheTraceWritesEachCallAndTheJournalStillKeepsTheRun) {
   const std::string text =
       "b,2,R1,BM1,100000,\n"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/RecordingSink.h"
+#include "tests/support/Written.h"
 #include "view/leveling/ControlList.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
@@ -515,7 +516,9 @@ TEST(ReportHead, FactsTellEachSettingGiven) {
     ReportSettings settings;
     c.set(settings);
     std::string facts;
-    TopconView::AppendFacts(facts, settings, c.encoding, TopconView::PageState());
+    facts = TestSupport::Written([&](TopconView::TextBuffer& out) {
+      TopconView::AppendFacts(out, settings, c.encoding, TopconView::PageState());
+    });
     EXPECT_NE(facts.find(c.told), std::string::npos) << facts;
   }
 
@@ -523,7 +526,9 @@ TEST(ReportHead, FactsTellEachSettingGiven) {
   ReportSettings settings;
   settings.adjust = true;
   std::string facts;
-  TopconView::AppendFacts(facts, settings, std::nullopt, TopconView::PageState());
+  facts = TestSupport::Written([&](TopconView::TextBuffer& out) {
+    TopconView::AppendFacts(out, settings, std::nullopt, TopconView::PageState());
+  });
   for (const char* absent : {"corrections", "point names", "--critical", "--exclude", "free"}) {
     EXPECT_EQ(facts.find(absent), std::string::npos) << absent;
   }

@@ -1,6 +1,20 @@
 #include "view/journal/JournalTarget.h"
 
+#include <utility>
+
 namespace TopconView {
+namespace {
+
+// Empties `text`, and lets go of its memory when a long text made it large.
+void Release(std::string& text) {
+  if (text.capacity() > (1 << 16)) {
+    std::string().swap(text);
+  } else {
+    text.clear();
+  }
+}
+
+}  // namespace
 
 RunEnd& JournalTarget::CurrentRun() {
   if (!run_) {  // sights before any run start record
@@ -24,8 +38,8 @@ void JournalTarget::EndRun() {
   sink_.OnRunEnd(*run_);
   run_.reset();
   announced_ = false;
-  nameAsked_.clear();
-  asked_ = false;
+  Release(nameAsked_);
+  asked_ = Asked::kNot;
 }
 
 Point& JournalTarget::Pending() {
@@ -48,9 +62,10 @@ void JournalTarget::FilePending(bool committed, std::optional<std::int32_t> at) 
     // The start point. A "c" record names it after the run: what GetRunName answered,
     // a blank, and the point.
     std::string_view point = pending_.name;
-    if (asked_ && point.size() > nameAsked_.size() && point.substr(0, nameAsked_.size()) == nameAsked_ &&
-        point[nameAsked_.size()] == ' ') {
-      point.remove_prefix(nameAsked_.size() + 1);
+    const std::string_view asked = NameAsked();
+    if (asked_ != Asked::kNot && point.size() > asked.size() && point.substr(0, asked.size()) == asked &&
+        point[asked.size()] == ' ') {
+      point.remove_prefix(asked.size() + 1);
     }
     run.header.startPoint = point;
     pending_.start = true;
@@ -108,16 +123,39 @@ void JournalTarget::BeginRun(const char*) {
   lastCommittedKind_ = 0;
 }
 
+// A name is held once: the first non-empty one becomes the title only when another
+// replaces it, and is moved there, not copied (until then the name is the title); the
+// name GetRunName answered is kept only when a new name replaces it, and is moved too.
 void JournalTarget::SetRunName(const char* name) {
   RunHeader& run = CurrentRun().header;
-  if (run.title.empty()) run.title = name;
-  run.name = name;
+  std::string old = std::exchange(run.name, std::string(name));
+  if (run.title.empty() && !old.empty()) {
+    run.title = std::move(old);
+    if (asked_ == Asked::kName) asked_ = Asked::kTitle;
+  } else if (asked_ == Asked::kName) {
+    nameAsked_ = std::move(old);
+    asked_ = Asked::kKept;
+  }
 }
 
 const char* JournalTarget::GetRunName() {
-  nameAsked_ = CurrentRun().header.name;
-  asked_ = true;
-  return nameAsked_.c_str();
+  Release(nameAsked_);
+  asked_ = Asked::kName;
+  return CurrentRun().header.name.c_str();  // the plug-in copies it at once
+}
+
+std::string_view JournalTarget::NameAsked() const {
+  switch (asked_) {
+    case Asked::kName:
+      return run_->header.name;
+    case Asked::kTitle:
+      return run_->header.title;
+    case Asked::kKept:
+      return nameAsked_;
+    case Asked::kNot:
+      break;
+  }
+  return {};
 }
 
 void JournalTarget::SetRunMode(std::int32_t mode) { CurrentRun().header.mode = mode; }
@@ -128,15 +166,22 @@ void JournalTarget::BeginPoint() {
   pending_.line = totals_.lines;
   pending_.code.clear();
   pending_.kind = 0;
-  pending_.name.clear();
+  Release(pending_.name);  // a point named after a long run name does not keep its size for the next
   pending_.reading.reset();
   pending_.distance.reset();
   pending_.height.reset();
   pending_.committed = false;
   pending_.committedAt.reset();
   pending_.warning.clear();
-  pending_.reduced.reset();
   pending_.start = false;
+  // What the sink completed the last point with, in place.
+  pending_.reduced.reset();
+  pending_.repeated = false;
+  pending_.corrected.reset();
+  pending_.station = 0;
+  pending_.collimation.reset();
+  pending_.rise.reset();
+  pending_.alongKm.reset();
   hasPending_ = true;
 }
 

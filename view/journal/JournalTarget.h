@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "view/journal/JournalSink.h"
 #include "view/journal/Records.h"
@@ -67,6 +68,8 @@ class JournalTarget : public QuietTarget {
   void EndRun();
   // The point being read; opened by BeginPoint.
   Point& Pending();
+  // The name GetRunName last answered in this run.
+  std::string_view NameAsked() const;
   // Passes the pending point on, committed or not.
   void FilePending(bool committed, std::optional<std::int32_t> at);
 
@@ -75,8 +78,11 @@ class JournalTarget : public QuietTarget {
   FileTotals totals_;
   std::optional<RunEnd> run_;
   bool announced_ = false;
-  std::string nameAsked_;  // what GetRunName last answered in this run
-  bool asked_ = false;     // GetRunName was asked in this run
+  // Where the name GetRunName last answered in this run is: the name, the title (where
+  // it moved once renamed), kept apart (nameAsked_), or not asked.
+  enum class Asked { kNot, kName, kTitle, kKept };
+  Asked asked_ = Asked::kNot;
+  std::string nameAsked_;
   Point pending_;
   bool hasPending_ = false;
   // Of the current run: committed points, and the kind of the last committed sight.

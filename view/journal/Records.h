@@ -45,13 +45,17 @@ struct Point {
 struct RunHeader {
   std::int64_t number = 0;  // 1-based within the file
   std::int64_t line = 0;    // line of the run start record; 0 for sights before any run
-  std::string title;        // the first name the run was given
+  std::string title;        // the first name the run was given, once another replaced it: see Title()
   std::string name;         // its name after the start record (a "c" record renames it)
   std::int32_t mode = -1;   // 0 or 1 as the record says; -1 for sights before any run
   std::int32_t option = 0;
   // The start point as the run's sights name it. A "c" record names its start point
   // with the run's name in front ("Line B BM13"); this is the point alone ("BM13").
   std::string startPoint;
+
+  // The first name the run was given: the name itself while nothing renamed it (a long
+  // name is held once).
+  const std::string& Title() const { return title.empty() ? name : title; }
 };
 
 // What a run held, told when it ends.

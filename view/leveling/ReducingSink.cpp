@@ -21,12 +21,8 @@ void ReducingSink::OnRun(const RunHeader& run) {
   out_.OnRun(run);
 }
 
-void ReducingSink::OnPoint(const Point& point) {
-  if (survey_.settings.ignoreCase) {
-    Point upper = point;
-    UpperCase(upper.name);
-    return reduction_.Add(upper);
-  }
+void ReducingSink::OnPoint(Point& point) {
+  if (survey_.settings.ignoreCase) UpperCase(point.name);
   reduction_.Add(point);
 }
 

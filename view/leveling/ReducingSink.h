@@ -28,7 +28,7 @@ class ReducingSink final : public JournalSink {
       : out_(out), survey_(survey), reduction_(out, survey.settings, survey.known), lastFile_(lastFile) {}
 
   void OnRun(const RunHeader& run) override;
-  void OnPoint(const Point& point) override;  // reduced on its way
+  void OnPoint(Point& point) override;  // reduced on its way
   void OnRunEnd(RunEnd& run) override;
   void OnFileEnd(const FileTotals& totals) override;
   bool Failed() const override { return out_.Failed(); }

@@ -31,15 +31,14 @@ void RunReduction::Begin(const RunHeader& run) {
   if (run.line != 0 && !run.startPoint.empty()) known_ = SharedName(run.startPoint);
 }
 
-void RunReduction::Add(const Point& point) {
+void RunReduction::Add(Point& point) {
   if (point.start) {  // the run's first point: no station is open yet
-    Point start = point;
     if (known_) {
       const bool given = point.committed && point.height && std::isfinite(*point.height);
       StartAt(*known_, given ? point.height : std::nullopt, point.line);
-      start.reduced = knownHeight_;
+      point.reduced = knownHeight_;
     }
-    out_.OnPoint(start);
+    out_.OnPoint(point);
     return;
   }
   if (point.code.empty() || stopped_ || !point.committed || !point.reading ||
@@ -48,9 +47,7 @@ void RunReduction::Add(const Point& point) {
     return;
   }
   if (Corrects(settings_) && point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
-    Point corrected = point;
-    corrected.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
-    return Sight(corrected);
+    point.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
   }
   Sight(point);
 }

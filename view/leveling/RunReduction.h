@@ -61,7 +61,7 @@ class RunReduction {
   // Starts a run. `run` stays as it is until the run ends.
   void Begin(const RunHeader& run);
   // A point of the run: its start point or a sight.
-  void Add(const Point& point);
+  void Add(Point& point);
   // Ends the run: closes its open station and hands its checks over.
   RunChecks End();
 

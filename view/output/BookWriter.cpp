@@ -6,6 +6,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -26,7 +27,7 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-void Cell(std::string& line, std::size_t column, std::string_view cell) {
+void Cell(TextBuffer& line, std::size_t column, std::string_view cell) {
   const std::size_t width = Width(cell);
   const std::size_t padding = kColumns[column].width > width ? kColumns[column].width - width : 0;
   line.append(kColumns[column].right ? padding + 2 : 2, ' ');
@@ -49,8 +50,8 @@ std::string Signed(double value, int decimals) {
 }
 
 // Ends a table line: without blanks at its end, with its line end.
-void EndLine(std::string& line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
+void EndLine(TextBuffer& line) {
+  while (!line.empty() && line.back() == ' ') line.resize(line.size() - 1);
   line += '\n';
 }
 
@@ -68,13 +69,20 @@ void BookWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t co
 
 void BookWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  line_ = "\nRun " + std::to_string(run.number) + ": \"" + ForDisplay(run.name, encoding_) + "\"\n";
-  if (run.line == 0) {
-    line_ += "   sights before the first run start record\n";
-  } else {
-    line_ += "   line " + std::to_string(run.line) + ", run mode " + std::to_string(run.mode) + '\n';
+  out_ << "\nRun " << std::to_string(run.number) << ": \"";
+  // The name a piece at a time, each passed on before the next is made: a name can be as
+  // long as a record, and a byte is a character in the code pages read here.
+  constexpr std::size_t kPiece = 1 << 16;
+  for (std::size_t at = 0; at < run.name.size(); at += kPiece) {
+    AppendForDisplay(out_.Buffer(), std::string_view(run.name).substr(at, kPiece), encoding_);
+    out_.Written();
   }
-  out_ << line_;
+  out_ << "\"\n";
+  if (run.line == 0) {
+    out_ << "   sights before the first run start record\n";
+  } else {
+    out_ << "   line " << std::to_string(run.line) << ", run mode " << std::to_string(run.mode) << '\n';
+  }
   headed_ = false;
   lastStation_ = 0;
 }
@@ -82,7 +90,7 @@ void BookWriter::OnRun(const RunHeader& run) {
 void BookWriter::Head() {
   if (headed_) return;
   headed_ = true;
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += ' ';
   for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i]);
   line += "  remark";
@@ -92,7 +100,7 @@ void BookWriter::Head() {
 
 void BookWriter::OnPoint(const Point& point) {
   Head();
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += ' ';
   const bool counted = point.station != 0 || point.collimation;  // a sight of a station
   // The station's number on its first row.
@@ -129,7 +137,7 @@ void BookWriter::OnPoint(const Point& point) {
 }
 
 void BookWriter::OnStation(const Station& station) {
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
           " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
   if (station.firstDifference && station.secondDifference) {

@@ -5,6 +5,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -15,19 +16,38 @@ bool NeedsQuotes(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
-void AppendOptional(std::string& out, const std::optional<double>& value) {
+void AppendOptional(TextBuffer& out, const std::optional<double>& value) {
   if (value) AppendNumber(out, *value);
 }
 
 // `bytes` from the file as one field, read in `encoding`. The characters that call for
-// quotes, and those that begin a formula, are ASCII, the same as bytes in every code page.
-void AppendTextField(std::string& out, std::string_view bytes, Encoding encoding, bool guard) {
-  if (NeedsQuotes(bytes)) {
-    AppendCsvField(out, ToUtf8(bytes, encoding), guard);
-  } else {
+// quotes, and those that begin a formula, are ASCII, the same as bytes in every code page,
+// where a byte is a character: a long text goes a piece at a time, each passed on to
+// `spill` (the output whose buffer `out` is) before the next is made.
+void AppendTextField(TextBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
+                     TextOutput* spill = nullptr) {
+  if (bytes.size() <= 4096) {  // the common case: made whole
+    if (NeedsQuotes(bytes)) return AppendCsvField(out, ToUtf8(bytes, encoding), guard);
     if (guard && LooksLikeFormula(bytes)) out += '\'';
-    AppendAsUtf8(out, bytes, encoding);
+    return AppendAsUtf8(out, bytes, encoding);
   }
+  const bool quoted = NeedsQuotes(bytes);
+  if (quoted) out += '"';
+  if (guard && LooksLikeFormula(bytes)) out += '\'';
+  constexpr std::size_t kPiece = 1 << 16;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::string_view piece = bytes.substr(at, kPiece);
+    if (quoted) {
+      for (const char c : ToUtf8(piece, encoding)) {
+        if (c == '"') out += '"';
+        out += c;
+      }
+    } else {
+      AppendAsUtf8(out, piece, encoding);
+    }
+    if (spill != nullptr) spill->Written();
+  }
+  if (quoted) out += '"';
 }
 
 }  // namespace
@@ -37,7 +57,7 @@ bool LooksLikeFormula(std::string_view text) {
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-void AppendCsvField(std::string& out, std::string_view utf8, bool guard) {
+void AppendCsvField(TextBuffer& out, std::string_view utf8, bool guard) {
   const bool apostrophe = guard && LooksLikeFormula(utf8);
   if (!NeedsQuotes(utf8)) {
     if (apostrophe) out += '\'';
@@ -64,17 +84,33 @@ void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 
 void CsvWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  prefix_ = file_;
-  prefix_ += ',';
-  prefix_ += std::to_string(run.number);
-  prefix_ += ',';
-  AppendTextField(prefix_, run.name, encoding_, guard_);
+  Prefix(file_, run.number, run.name);
+}
+
+void CsvWriter::Prefix(std::string_view file, std::int64_t run, std::string_view name) {
+  head_ = file;
+  head_ += ',';
+  AppendInteger(head_, run);
+  head_ += ',';
+  name_ = name;
+  nameField_.clear();
+  named_ = name.size() <= 4096;  // a long name is not held again: each row makes it anew
+  if (named_) AppendTextField(nameField_, name, encoding_, guard_);
+}
+
+void CsvWriter::WritePrefix() {
+  TextBuffer& line = out_.Buffer();
+  line += head_;
+  if (named_) {
+    line += nameField_;
+  } else {
+    AppendTextField(line, name_, encoding_, guard_, &out_);
+  }
 }
 
 void CsvWriter::OnPoint(const Point& point) {
-  std::string& line = out_.Buffer();  // the row is written in place
-  line += prefix_;
-  out_.Written();  // a long run name goes on before the point's fields follow it
+  WritePrefix();
+  TextBuffer& line = out_.Buffer();  // the row is written in place
   line += ',';
   AppendInteger(line, point.line);
   line += ',';
@@ -103,37 +139,32 @@ void CsvWriter::OnPoint(const Point& point) {
 // were asked for), a row per section, per finding, and its verdict, each with its text in
 // the check column.
 void CsvWriter::OnRunEnd(const ReducedRun& run) {
-  line_.clear();
+  name_ = run.header.name;  // the header the run began with has moved here
   if (!run.checks.corrections.empty()) {
-    Row(prefix_, 0, "corrections", {}, std::nullopt, std::nullopt, "readings corrected for " + run.checks.corrections);
+    Row(0, "corrections", {}, std::nullopt, std::nullopt, "readings corrected for " + run.checks.corrections);
   }
-  for (const Closure& section : run.checks.sections) ClosureRow(prefix_, section, "section");
-  if (run.checks.closure) ClosureRow(prefix_, *run.checks.closure, "closure");
+  for (const Closure& section : run.checks.sections) ClosureRow(section, "section");
+  if (run.checks.closure) ClosureRow(*run.checks.closure, "closure");
   for (const Finding& finding : run.checks.findings) {
-    Row(prefix_, finding.line, finding.fails ? "finding" : "note", {}, std::nullopt, std::nullopt,
+    Row(finding.line, finding.fails ? "finding" : "note", {}, std::nullopt, std::nullopt,
         ToUtf8(finding.text, encoding_));
   }
-  Row(prefix_, 0, "verdict", run.checks.endPoint, std::nullopt, run.checks.endHeight,
+  Row(0, "verdict", run.checks.endPoint, std::nullopt, run.checks.endHeight,
       ToUtf8(VerdictText(run.checks.verdict), encoding_));
-  out_ << line_;
 }
 
 // Closures told after their run: the run's closure and its verdict, written as each is made.
 void CsvWriter::OnFileEnd(const ReducedFile& file) {
   for (const Closure& closure : file.closures) {
-    line_.clear();
-    std::string prefix;
-    AppendCsvField(prefix, closure.file, guard_);
-    prefix += ',' + std::to_string(closure.run) + ',';
-    AppendCsvField(prefix, ToUtf8(closure.runName, encoding_), guard_);
-    if (!closure.knownBy.empty()) ClosureRow(prefix, closure, "closure");
-    Row(prefix, 0, "verdict", closure.point, std::nullopt, std::nullopt,
-        ToUtf8(VerdictText(closure.verdict), encoding_));
-    out_ << line_;
+    TextBuffer fileField;
+    AppendCsvField(fileField, closure.file, guard_);
+    Prefix(fileField, closure.run, closure.runName);
+    if (!closure.knownBy.empty()) ClosureRow(closure, "closure");
+    Row(0, "verdict", closure.point, std::nullopt, std::nullopt, ToUtf8(VerdictText(closure.verdict), encoding_));
   }
 }
 
-void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind) {
+void CsvWriter::ClosureRow(const Closure& closure, std::string_view kind) {
   std::string check = "misclosure ";
   AppendRounded(check, closure.misclosure, 1, true);
   check += " mm";
@@ -155,25 +186,27 @@ void CsvWriter::ClosureRow(const std::string& prefix, const Closure& closure, st
       separator = ", ";
     }
   }
-  Row(prefix, closure.line, kind, closure.point, closure.known, closure.computed, ToUtf8(check, encoding_));
+  Row(closure.line, kind, closure.point, closure.known, closure.computed, ToUtf8(check, encoding_));
 }
 
-void CsvWriter::Row(const std::string& prefix, std::int64_t line, std::string_view kind, std::string_view point,
-                    std::optional<double> height, std::optional<double> reduced, std::string_view check) {
-  line_ += prefix;
-  line_ += ',';
-  if (line != 0) AppendInteger(line_, line);
-  line_ += ",,";
-  line_ += kind;
-  line_ += ',';
-  AppendTextField(line_, point, encoding_, guard_);
-  line_ += ",,,";
-  AppendOptional(line_, height);
-  line_ += ',';
-  AppendOptional(line_, reduced);
-  line_ += ",,";
-  AppendCsvField(line_, check, guard_);
-  line_ += "\r\n";
+void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
+                    std::optional<double> reduced, std::string_view check) {
+  WritePrefix();
+  TextBuffer& row = out_.Buffer();  // each row as it is made
+  row += ',';
+  if (line != 0) AppendInteger(row, line);
+  row += ",,";
+  row += kind;
+  row += ',';
+  AppendTextField(row, point, encoding_, guard_);
+  row += ",,,";
+  AppendOptional(row, height);
+  row += ',';
+  AppendOptional(row, reduced);
+  row += ",,";
+  AppendCsvField(row, check, guard_);
+  row += "\r\n";
+  out_.Written();
 }
 
 }  // namespace TopconView

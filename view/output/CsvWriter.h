@@ -42,19 +42,25 @@ class CsvWriter final : public OutputSink {
   bool Failed() const override { return out_.Failed(); }
 
  private:
-  // A row of the checks, appended to line_.
-  void Row(const std::string& prefix, std::int64_t line, std::string_view kind, std::string_view point,
-           std::optional<double> height, std::optional<double> reduced, std::string_view check);
-  void ClosureRow(const std::string& prefix, const Closure& closure, std::string_view kind);
+  // The fields each row begins with: the file's, the run number's, the run name's.
+  void Prefix(std::string_view fileField, std::int64_t run, std::string_view name);
+  // Writes them; a long run name a piece at a time.
+  void WritePrefix();
+  // A row of the checks, after the prefix.
+  void Row(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
+           std::optional<double> reduced, std::string_view check);
+  void ClosureRow(const Closure& closure, std::string_view kind);
 
   TextOutput& out_;
   const RunHeader* run_ = nullptr;  // the current run, until it ends
   Encoding encoding_;
   bool guard_;
-  bool headed_ = false;  // the header row is written
-  std::string file_;     // the file's field
-  std::string prefix_;   // the file's, the run number's and the run name's fields
-  std::string line_;
+  bool headed_ = false;    // the header row is written
+  TextBuffer file_;        // the file's field
+  TextBuffer head_;        // the file's field and the run number's, each with its comma
+  std::string_view name_;  // the run name, as the file has it
+  TextBuffer nameField_;   // its field, unless it is long
+  bool named_ = false;     // nameField_ holds the name's field
 };
 
 // True when a spreadsheet would take the cell `text` as a formula.
@@ -67,6 +73,6 @@ bool LooksLikeFormula(std::string_view text);
 //
 //   AppendCsvField(out, "a,b") appends "\"a,b\"";  AppendCsvField(out, "P1") appends "P1"
 //   AppendCsvField(out, "=A1,B1", true) appends "\"'=A1,B1\""
-void AppendCsvField(std::string& out, std::string_view utf8, bool guard = false);
+void AppendCsvField(TextBuffer& out, std::string_view utf8, bool guard = false);
 
 }  // namespace TopconView

@@ -6,10 +6,11 @@
 #include "view/output/NetworkCells.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
-void AppendFreeDatum(std::string& out, const Adjustment& adjustment) {
+void AppendFreeDatum(TextBuffer& out, const Adjustment& adjustment) {
   if (!adjustment.free) return;
   if (adjustment.compared == 0) {
     out += ", free: nothing to compare";
@@ -31,7 +32,7 @@ std::vector<std::size_t> ControlSuspectsLargestFirst(const Adjustment& adjustmen
   return suspects;
 }
 
-void AppendHeldAlone(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendHeldAlone(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (!adjustment.free) return;
   std::string names;
   for (const NetworkPoint& point : adjustment.points) {
@@ -40,7 +41,7 @@ void AppendHeldAlone(std::string& out, const Adjustment& adjustment, std::option
   if (!names.empty()) out += "held, the only control height of its part of the network: " + names;
 }
 
-void AppendControlSuspects(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendControlSuspects(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (adjustment.controlSuspects == 0) return;
   out += "  SUSPECT: " + Plural(adjustment.controlSuspects, "control height", "control heights") + " beyond ";
   AppendFixed(out, adjustment.critical, 2);
@@ -55,7 +56,7 @@ void AppendControlSuspects(std::string& out, const Adjustment& adjustment, std::
   }
 }
 
-void AppendControlDifferences(std::string& out, const Adjustment& adjustment, std::size_t width,
+void AppendControlDifferences(TextBuffer& out, const Adjustment& adjustment, std::size_t width,
                               std::optional<Encoding> encoding) {
   if (!adjustment.free) return;
   if (adjustment.compared == 0) {
@@ -82,9 +83,13 @@ void AppendControlDifferences(std::string& out, const Adjustment& adjustment, st
     out += '\n';
   }
   if (adjustment.largestControl) out += "  * the largest test of a control height (difference / s.d.)\n";
-  std::string alone;
+  TextBuffer alone;
   AppendHeldAlone(alone, adjustment, encoding);
-  if (!alone.empty()) out += "  " + alone + '\n';
+  if (!alone.empty()) {
+    out += "  ";
+    out += alone;
+    out += '\n';
+  }
   AppendControlSuspects(out, adjustment, encoding);
 }
 

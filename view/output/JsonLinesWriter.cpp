@@ -3,6 +3,7 @@
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -13,17 +14,31 @@ void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  prefix_ = file_;
+  prefix_ = file_.view();
   prefix_ += ", ";
-  Members(prefix_).Integer("run", run.number).Text("runName", run.name, encoding_);
+  Members members(prefix_);
+  members.Integer("run", run.number);
+  named_ = run.name.size() <= 4096;  // a long name is not held again: each line makes it anew
+  if (named_) {
+    members.Text("runName", run.name, encoding_);
+  } else {
+    members.Key("runName");
+  }
+}
+
+void JsonLinesWriter::WritePrefix(std::string_view type, const RunHeader& run) {
+  TextBuffer& line = out_.Buffer();
+  line += "{\"type\": \"";
+  line += type;
+  line += "\", ";
+  line += prefix_;
+  if (!named_) AppendJsonText(line, run.name, encoding_, &out_);
+  line += ", ";
 }
 
 void JsonLinesWriter::OnPoint(const Point& point) {
-  std::string& line = out_.Buffer();
-  line += "{\"type\": \"point\", ";
-  line += prefix_;
-  out_.Written();  // a long run name goes on before the point's members follow it
-  line += ", ";
+  WritePrefix("point", *run_);
+  TextBuffer& line = out_.Buffer();
   Members members(line, &out_);
   AppendJsonPoint(members, point, *run_, encoding_);
   line += "}\n";
@@ -31,11 +46,8 @@ void JsonLinesWriter::OnPoint(const Point& point) {
 }
 
 void JsonLinesWriter::OnStation(const Station& station) {
-  std::string& line = out_.Buffer();
-  line += "{\"type\": \"station\", ";
-  line += prefix_;
-  out_.Written();
-  line += ", ";
+  WritePrefix("station", *run_);
+  TextBuffer& line = out_.Buffer();
   Members members(line, &out_);
   AppendJsonStation(members, station, encoding_);
   line += "}\n";
@@ -43,14 +55,11 @@ void JsonLinesWriter::OnStation(const Station& station) {
 }
 
 void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
-  std::string& line = out_.Buffer();
-  line += "{\"type\": \"run\", ";
-  line += prefix_;
-  out_.Written();
-  line += ", ";
+  WritePrefix("run", run.header);  // the header the run began with has moved here
+  TextBuffer& line = out_.Buffer();
   Members members(line, &out_);
   members.Integer("line", run.header.line)
-      .Text("title", run.header.title, encoding_)
+      .Text("title", run.header.Title(), encoding_)
       .Integer("mode", run.header.mode)
       .Integer("option", run.header.option)
       .Text("startPoint", run.header.startPoint, encoding_);
@@ -62,7 +71,7 @@ void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
 
 void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   for (const Closure& closure : totals.closures) {  // each line as it is made, not all of them at once
-    std::string& line = out_.Buffer();
+    TextBuffer& line = out_.Buffer();
     line += "{\"type\": \"closure\", ";
     line += file_;
     line += ", \"closure\": ";

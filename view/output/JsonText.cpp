@@ -3,14 +3,16 @@
 #include <cmath>
 
 #include "view/output/PointText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
-void AppendJsonString(std::string& out, std::string_view utf8) {
-  out += '"';
+namespace {
+
+// Appends `utf8` with '"', '\' and control characters escaped, without quotes.
+void AppendJsonEscaped(TextBuffer& out, std::string_view utf8) {
   if (IsPlainText(utf8)) {  // the common case: nothing to escape
     out += utf8;
-    out += '"';
     return;
   }
   for (const char c : utf8) {
@@ -25,10 +27,33 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
       out += c;
     }
   }
+}
+
+}  // namespace
+
+void AppendJsonString(TextBuffer& out, std::string_view utf8) {
+  out += '"';
+  AppendJsonEscaped(out, utf8);
   out += '"';
 }
 
-void AppendJsonNumber(std::string& out, double value) {
+void AppendJsonText(TextBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill) {
+  // A byte is a character in the code pages read here, so a piece may end anywhere.
+  constexpr std::size_t kPiece = 1 << 16;
+  out += '"';
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::string_view piece = bytes.substr(at, kPiece);
+    if (IsPlainText(piece)) {
+      out += piece;
+    } else {
+      AppendJsonEscaped(out, ToUtf8(piece, encoding));
+    }
+    if (spill != nullptr) spill->Written();
+  }
+  out += '"';
+}
+
+void AppendJsonNumber(TextBuffer& out, double value) {
   if (std::isfinite(value)) return AppendNumber(out, value);
   out += '"';
   out += NonFiniteText(value);
@@ -73,7 +98,7 @@ void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run,
   if (start && point.name != run.startPoint) members.Text("namePassed", point.name, encoding);
 }
 
-void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encoding) {
+void AppendJsonVerdict(TextBuffer& out, const Verdict& verdict, Encoding encoding) {
   out += '{';
   Members members(out);
   members.Plain("kind", VerdictName(verdict.kind));
@@ -85,7 +110,7 @@ void AppendJsonVerdict(std::string& out, const Verdict& verdict, Encoding encodi
   out += '}';
 }
 
-void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encoding, TextOutput* spill) {
+void AppendJsonClosure(TextBuffer& out, const Closure& closure, Encoding encoding, TextOutput* spill) {
   out += '{';
   Members members(out, spill);
   members.Integer("run", closure.run).Text("runName", closure.runName, encoding);
@@ -137,7 +162,7 @@ void AppendJsonClosure(std::string& out, const Closure& closure, Encoding encodi
   out += '}';
 }
 
-void AppendJsonChecks(std::string& out, const RunChecks& checks, Encoding encoding, TextOutput* spill) {
+void AppendJsonChecks(TextBuffer& out, const RunChecks& checks, Encoding encoding, TextOutput* spill) {
   out += '{';
   Members members(out, spill);
   members.Integer("stations", checks.stations)

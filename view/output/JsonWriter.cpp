@@ -3,6 +3,7 @@
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -20,14 +21,14 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 
 void JsonWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += firstRun_ ? "\n    {" : ",\n    {";
   firstRun_ = false;
   firstPoint_ = true;
   Members(line, &out_)
       .Integer("number", run.number)
       .Integer("line", run.line)
-      .Text("title", run.title, encoding_)
+      .Text("title", run.Title(), encoding_)
       .Text("name", run.name, encoding_)
       .Integer("mode", run.mode)
       .Integer("option", run.option)
@@ -37,7 +38,7 @@ void JsonWriter::OnRun(const RunHeader& run) {
 }
 
 void JsonWriter::OnPoint(const Point& point) {
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   if (pointOpen_) line += '}';
   line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
@@ -50,7 +51,7 @@ void JsonWriter::OnPoint(const Point& point) {
 // A station is told after its points: its record goes on its last point, as "stationEnd".
 void JsonWriter::OnStation(const Station& station) {
   if (!pointOpen_) return;
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   line += ", \"stationEnd\": {";
   Members members(line, &out_);
   AppendJsonStation(members, station, encoding_);
@@ -60,7 +61,7 @@ void JsonWriter::OnStation(const Station& station) {
 }
 
 void JsonWriter::OnRunEnd(const ReducedRun& run) {
-  std::string& line = out_.Buffer();
+  TextBuffer& line = out_.Buffer();
   if (pointOpen_) line += '}';
   pointOpen_ = false;
   line += firstPoint_ ? "],\n     " : "\n     ],\n     ";
@@ -75,7 +76,7 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   out_ << (firstRun_ ? "],\n  \"closures\": [" : "\n  ],\n  \"closures\": [");
   bool first = true;
   for (const Closure& closure : totals.closures) {  // each as it is made, not all at once
-    std::string& line = out_.Buffer();
+    TextBuffer& line = out_.Buffer();
     line += first ? "\n    " : ",\n    ";
     first = false;
     AppendJsonClosure(line, closure, encoding_, &out_);

@@ -9,6 +9,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -43,7 +44,7 @@ class Row {
     if (!kColumns[i].right) Blanks(padding);
   }
   // Appends the line to `out` without blanks at its end, with its line end.
-  void AppendTo(std::string& out) {
+  void AppendTo(TextBuffer& out) {
     std::string_view line = spill_.empty() ? std::string_view(text_, size_) : std::string_view(spill_);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += line;
@@ -84,8 +85,8 @@ class Row {
 };
 
 // Lets go of what a long line made `text` hold, so that it is not kept past its line.
-void Release(std::string& text) {
-  if (text.capacity() > (1 << 16)) std::string().swap(text);
+void Release(TextBuffer& text) {
+  if (text.capacity() > (1 << 16)) text.ShrinkTo(256);
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ void ListingWriter::WriteText(std::string_view bytes) {
   }
 }
 
-void ListingWriter::AppendText(std::string& out, std::string_view bytes) {
+void ListingWriter::AppendText(TextBuffer& out, std::string_view bytes) {
   if (!encoding_ && !escaped_) {
     escaped_ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   }
@@ -126,9 +127,9 @@ void ListingWriter::OnRun(const RunHeader& run) {
   } else {
     out_ << "   line " << std::to_string(run.line) << ", run mode " << std::to_string(run.mode);
     if (run.option != 0) out_ << ", option " << std::to_string(run.option);
-    if (run.title != run.name) {
+    if (run.Title() != run.name) {
       out_ << ", first named \"";
-      WriteText(run.title);
+      WriteText(run.Title());
       out_ << '"';
     }
     out_ << '\n';
@@ -137,8 +138,8 @@ void ListingWriter::OnRun(const RunHeader& run) {
 }
 
 void ListingWriter::OnPoint(const Point& point) {
-  std::string& line = out_.Buffer();  // the row is written in place
-  if (!headed_) {                     // the table's headings, once the run has a point
+  TextBuffer& line = out_.Buffer();  // the row is written in place
+  if (!headed_) {                    // the table's headings, once the run has a point
     headed_ = true;
     Row headings;
     for (std::size_t i = 0; i < std::size(kHeadings); ++i) headings.Cell(i, kHeadings[i], std::strlen(kHeadings[i]));

@@ -8,6 +8,7 @@
 #include "view/output/NetworkCells.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -55,7 +56,7 @@ std::string WhereLevelled(const SectionOrigin& origin) {
   return text;
 }
 
-void AppendNetworkHeadline(std::string& out, const Adjustment& adjustment) {
+void AppendNetworkHeadline(TextBuffer& out, const Adjustment& adjustment) {
   std::size_t fixed = 0, adjusted = 0, spurs = 0;
   for (const NetworkPoint& point : adjustment.points) {
     fixed += point.how == Determination::kFixed;
@@ -72,7 +73,7 @@ void AppendNetworkHeadline(std::string& out, const Adjustment& adjustment) {
   AppendFreeDatum(out, adjustment);
 }
 
-void AppendConflict(std::string& out, const FixedConflict& conflict, std::optional<Encoding> encoding) {
+void AppendConflict(TextBuffer& out, const FixedConflict& conflict, std::optional<Encoding> encoding) {
   out += "CONFLICT: " + ForDisplay(conflict.point, encoding) + " is fixed at ";
   AppendFixed(out, conflict.held, 4);
   out += " m (" + conflict.heldSource + ") and given ";
@@ -80,7 +81,7 @@ void AppendConflict(std::string& out, const FixedConflict& conflict, std::option
   out += " m (" + conflict.otherSource + "): the first is held";
 }
 
-void AppendGlobalTest(std::string& out, const Adjustment& adjustment) {
+void AppendGlobalTest(TextBuffer& out, const Adjustment& adjustment) {
   const GlobalTest& test = adjustment.test;
   const std::string unit(SigmaUnit(adjustment.weighting));
   out += "global test: " + Plural(test.degreesOfFreedom, "degree", "degrees") + " of freedom";
@@ -105,12 +106,12 @@ void AppendGlobalTest(std::string& out, const Adjustment& adjustment) {
   }
 }
 
-void AppendLeftOut(std::string& out, const LeftOut& left, std::optional<Encoding> encoding) {
+void AppendLeftOut(TextBuffer& out, const LeftOut& left, std::optional<Encoding> encoding) {
   out += ForDisplay(left.from, encoding) + " to " + ForDisplay(left.to, encoding) + ", " + WhereLevelled(left.origin) +
          ": " + left.reason;
 }
 
-void AppendForwardBack(std::string& out, const Adjustment& adjustment, const ForwardBack& pair,
+void AppendForwardBack(TextBuffer& out, const Adjustment& adjustment, const ForwardBack& pair,
                        std::optional<Encoding> encoding) {
   const Section& forward = adjustment.sections[pair.forward].observed;
   const Section& back = adjustment.sections[pair.back].observed;
@@ -135,7 +136,7 @@ void AppendForwardBack(std::string& out, const Adjustment& adjustment, const For
   out += pair.within ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
 }
 
-void AppendSuspects(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendSuspects(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (adjustment.suspects == 0) return;
   out += "  SUSPECT: " + Plural(adjustment.suspects, "section", "sections") + " beyond ";
   AppendFixed(out, adjustment.critical, 2);
@@ -150,7 +151,7 @@ void AppendSuspects(std::string& out, const Adjustment& adjustment, std::optiona
   }
 }
 
-void AppendNetworkBlock(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendNetworkBlock(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   std::size_t width = 6;
   for (const NetworkPoint& point : adjustment.points) {
     width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
@@ -332,7 +333,7 @@ namespace {
 // Appends `key`: [ one object per item, each on a line of its own ], its members by
 // `appendMembers(Members&, index)`.
 template <std::size_t N, typename AppendMembers>
-void AppendArray(std::string& out, Members& object, const char (&key)[N], std::size_t count,
+void AppendArray(TextBuffer& out, Members& object, const char (&key)[N], std::size_t count,
                  AppendMembers appendMembers) {
   object.Raw(key, "[");
   for (std::size_t i = 0; i < count; ++i) {
@@ -346,7 +347,7 @@ void AppendArray(std::string& out, Members& object, const char (&key)[N], std::s
 
 }  // namespace
 
-void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonAdjustment(TextBuffer& out, const Adjustment& adjustment, Encoding encoding) {
   out += '{';
   Members members(out);
   StatisticsMembers(members, adjustment);
@@ -363,7 +364,7 @@ void AppendJsonAdjustment(std::string& out, const Adjustment& adjustment, Encodi
   out += '}';
 }
 
-void AppendJsonLinesAdjustment(std::string& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonLinesAdjustment(TextBuffer& out, const Adjustment& adjustment, Encoding encoding) {
   // One line per item: {"type": TYPE, its members by `appendMembers(Members&, index)`}.
   const auto lines = [&out](std::string_view type, std::size_t count, auto appendMembers) {
     for (std::size_t i = 0; i < count; ++i) {

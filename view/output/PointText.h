@@ -5,6 +5,7 @@
 #include <string>
 
 #include "view/journal/Records.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -13,11 +14,11 @@ const char* KindName(std::int32_t kind);
 
 // Appends how the point was committed: "yes", "at N" for a flagged mark committed at the
 // index N the host gave, "no" when its record ended before its commit.
-void AppendCommit(std::string& out, const Point& point);
+void AppendCommit(TextBuffer& out, const Point& point);
 
 // Appends the plug-in's warning on the point, as the listing shows it below the sight:
 // "warning, line 6: two foresights in a row (explained by the station's double-reading
 // order)", without a line end. Nothing when the point has no warning.
-void AppendWarning(std::string& out, const Point& point);
+void AppendWarning(TextBuffer& out, const Point& point);
 
 }  // namespace TopconView

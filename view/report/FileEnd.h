@@ -11,6 +11,7 @@
 #include "view/leveling/LevelingSink.h"
 #include "view/report/ReportPage.h"
 #include "view/text/CodePages.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -21,6 +22,6 @@ std::size_t FileOfClosure(const PageState& page, const Closure& closure);
 
 // Appends the end of the file being imported (a <section> whose id is "end-" and the
 // file's number, from 1).
-void AppendFileEnd(std::string& out, const ReducedFile& file, const PageState& page, std::optional<Encoding> encoding);
+void AppendFileEnd(TextBuffer& out, const ReducedFile& file, const PageState& page, std::optional<Encoding> encoding);
 
 }  // namespace TopconView

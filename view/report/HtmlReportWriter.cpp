@@ -90,7 +90,7 @@ void HtmlReportWriter::OnRunEnd(const ReducedRun& run) {
   part_.clear();
   AppendRunPart(part_, run, {page_.file, page_.files[page_.file].html, profile_, points_}, encoding_);
   spool_.Write(part_);
-  if (part_.capacity() > (1 << 20)) std::string().swap(part_);
+  if (part_.capacity() > (1 << 20)) part_.ShrinkTo(256);
 }
 
 void HtmlReportWriter::OnFileEnd(const ReducedFile& file) {
@@ -121,16 +121,18 @@ void HtmlReportWriter::OnAdjustment(const Adjustment& adjustment) {
   part_ += '\n';
   AppendNetworkHtml(part_, adjustment, encoding_);
   spool_.Write(part_);
-  std::string().swap(part_);
+  part_.ShrinkTo(256);
 }
 
 void HtmlReportWriter::OnEnd() {
-  std::string head;
-  AppendHead(head, settings_, encoding_, page_);
-  out_ << head;
-  std::string().swap(head);
+  {
+    TextBuffer head;
+    AppendHead(head, settings_, encoding_, page_);
+    out_ << head;
+  }
   spool_.CopyTo(out_);
-  std::string footer = "\n<footer><p>End of the report: topcon-view " TOPCON_VERSION_TEXT ", checked ";
+  TextBuffer footer;
+  footer = "\n<footer><p>End of the report: topcon-view " TOPCON_VERSION_TEXT ", checked ";
   AppendHtmlOfShown(footer, settings_.date);
   footer += ".</p></footer>\n</body>\n</html>\n";
   out_ << footer;

@@ -61,7 +61,7 @@ class HtmlReportWriter final : public OutputSink {
   bool collecting_ = false;  // the run may be shown in full: its profile and points are kept
   RunProfile profile_;
   PointTable points_;
-  std::string part_;  // what goes to the spool next
+  TextBuffer part_;  // what goes to the spool next
 };
 
 }  // namespace TopconView

@@ -2,6 +2,7 @@
 
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -10,11 +11,13 @@ constexpr std::size_t kLineBytes = 4000;  // a line of the check texts
 
 }  // namespace
 
-void AppendShortText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit) {
+template <typename Out>
+void AppendShortText(Out& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit) {
   AppendShortText(out, bytes, bytes.size(), encoding, limit);
 }
 
-void AppendShortText(std::string& out, std::string_view kept, std::size_t size, std::optional<Encoding> encoding,
+template <typename Out>
+void AppendShortText(Out& out, std::string_view kept, std::size_t size, std::optional<Encoding> encoding,
                      std::size_t limit) {
   AppendHtmlText(out, kept.substr(0, limit), encoding);
   if (size > limit) {
@@ -24,25 +27,33 @@ void AppendShortText(std::string& out, std::string_view kept, std::size_t size, 
   }
 }
 
-void AppendOptional(std::string& out, const std::optional<double>& value, int decimals) {
+void AppendOptional(TextBuffer& out, const std::optional<double>& value, int decimals) {
   if (value) AppendFixed(out, *value, decimals);
 }
 
-void AppendSigned(std::string& out, double value, int decimals) {
+void AppendSigned(TextBuffer& out, double value, int decimals) {
   if (value >= 0) out += '+';
   AppendFixed(out, value, decimals);
 }
 
-void AppendCheckLine(std::string& out, std::string_view line) {
+void AppendCheckLine(TextBuffer& out, std::string_view line) {
   AppendHtmlOfShown(out, line.substr(0, kLineBytes));
   if (line.size() > kLineBytes) out += "\xE2\x80\xA6";  // …
 }
 
-void AppendRunAnchor(std::string& out, std::size_t file, std::int64_t run) {
+void AppendRunAnchor(TextBuffer& out, std::size_t file, std::int64_t run) {
   out += "run-";
   AppendInteger(out, static_cast<std::int64_t>(file) + 1);
   out += '-';
   AppendInteger(out, run);
 }
+
+// The routines for the two kinds of output text.
+template void AppendShortText<std::string>(std::string&, std::string_view, std::optional<Encoding>, std::size_t);
+template void AppendShortText<std::string>(std::string&, std::string_view, std::size_t, std::optional<Encoding>,
+                                           std::size_t);
+template void AppendShortText<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>, std::size_t);
+template void AppendShortText<TextBuffer>(TextBuffer&, std::string_view, std::size_t, std::optional<Encoding>,
+                                          std::size_t);
 
 }  // namespace TopconView

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "view/text/CodePages.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -19,23 +20,25 @@ inline constexpr std::size_t kVerdictBytes = 300;
 
 // Appends the first `limit` bytes of a file's text as HTML, and when it is longer, an
 // ellipsis and its length: "PPPP… (5000000 bytes)".
-void AppendShortText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit);
+template <typename Out>
+void AppendShortText(Out& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit);
 // The same for a text of which only the first bytes were kept: `size` is its whole length.
-void AppendShortText(std::string& out, std::string_view kept, std::size_t size, std::optional<Encoding> encoding,
+template <typename Out>
+void AppendShortText(Out& out, std::string_view kept, std::size_t size, std::optional<Encoding> encoding,
                      std::size_t limit);
 
 // Appends `value` with `decimals` digits, or nothing when there is none.
-void AppendOptional(std::string& out, const std::optional<double>& value, int decimals);
+void AppendOptional(TextBuffer& out, const std::optional<double>& value, int decimals);
 
 // Appends a misclosure in millimetres as the listing shows it: "+0.8", "-1.2".
-void AppendSigned(std::string& out, double value, int decimals);
+void AppendSigned(TextBuffer& out, double value, int decimals);
 
 // Appends a line of the check texts (ChecksText), already shown, cut to a length a page
 // can show.
-void AppendCheckLine(std::string& out, std::string_view line);
+void AppendCheckLine(TextBuffer& out, std::string_view line);
 
 // Appends the id of the part of run `run` of file `file` (from 0): "run-1-3".
-void AppendRunAnchor(std::string& out, std::size_t file, std::int64_t run);
+void AppendRunAnchor(TextBuffer& out, std::size_t file, std::int64_t run);
 
 // Calls `each(line)` for every line of `text` (without its line end and its leading
 // blanks).

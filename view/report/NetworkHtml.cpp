@@ -8,13 +8,14 @@
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
 
 constexpr std::size_t kNameBytes = 60;
 
-void AppendNotShown(std::string& out, std::size_t count, const char* what, int columns) {
+void AppendNotShown(TextBuffer& out, std::size_t count, const char* what, int columns) {
   out += "<tr class=\"cut\"><td colspan=\"";
   AppendInteger(out, columns);
   out += "\">";
@@ -26,7 +27,7 @@ void AppendNotShown(std::string& out, std::size_t count, const char* what, int c
 
 // The lines of a list of suspects (at most 100 000 bytes of them) as preformatted text,
 // each escaped on its own, so that the line ends stay line ends.
-void AppendSuspectLines(std::string& out, std::string_view text) {
+void AppendSuspectLines(TextBuffer& out, std::string_view text) {
   text = text.substr(0, 100000);
   out += "<pre class=\"suspects\">";
   while (!text.empty()) {
@@ -48,7 +49,7 @@ const char* RowStart(bool largest, bool suspect) {
 }
 
 // A free adjustment's control heights against the network, as the listing has them.
-void AppendControlTable(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendControlTable(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (adjustment.compared == 0) {
     out += "<p class=\"note\">";
     AppendHtmlOfShown(out, kNothingCompared);
@@ -87,11 +88,11 @@ void AppendControlTable(std::string& out, const Adjustment& adjustment, std::opt
   out += "</tbody></table>";
   if (adjustment.largestControl)
     out += "<p class=\"note\">* the largest test of a control height (difference / s.d.)</p>";
-  std::string text;
+  TextBuffer text;
   AppendHeldAlone(text, adjustment, encoding);
   if (!text.empty()) {
     out += "<p class=\"note\">";
-    AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+    AppendHtmlOfShown(out, text.view().substr(0, 1000));
     out += "</p>";
   }
   if (adjustment.controlSuspects > 0) {
@@ -101,7 +102,7 @@ void AppendControlTable(std::string& out, const Adjustment& adjustment, std::opt
   }
 }
 
-void AppendSectionRow(std::string& out, const Adjustment& adjustment, std::size_t s, std::optional<Encoding> encoding) {
+void AppendSectionRow(TextBuffer& out, const Adjustment& adjustment, std::size_t s, std::optional<Encoding> encoding) {
   const AdjustedSection& section = adjustment.sections[s];
   const bool largest = adjustment.largest == s;
   out += RowStart(largest, section.suspect);
@@ -135,9 +136,9 @@ void AppendSectionRow(std::string& out, const Adjustment& adjustment, std::size_
 
 }  // namespace
 
-void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendNetworkHtml(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   out += "<section class=\"network\" id=\"network\"><h2>";
-  std::string text;
+  TextBuffer text;
   AppendNetworkHeadline(text, adjustment);
   AppendHtmlOfShown(out, text);
   out += "</h2>";
@@ -151,7 +152,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
     text.clear();
     AppendConflict(text, conflict, encoding);
     out += "<p class=\"verdict failed\">";
-    AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+    AppendHtmlOfShown(out, text.view().substr(0, 1000));
     out += "</p>";
   }
   if (adjustment.singular) {
@@ -229,7 +230,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
       text.clear();
       AppendForwardBack(text, adjustment, pair, encoding);
       out += pair.within ? "<li>" : "<li class=\"failed\">";
-      AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+      AppendHtmlOfShown(out, text.view().substr(0, 1000));
       out += "</li>";
     }
     out += "</ul>";
@@ -242,7 +243,7 @@ void AppendNetworkHtml(std::string& out, const Adjustment& adjustment, std::opti
       text.clear();
       AppendLeftOut(text, left, encoding);
       out += "<li>";
-      AppendHtmlOfShown(out, std::string_view(text).substr(0, 1000));
+      AppendHtmlOfShown(out, text.view().substr(0, 1000));
       out += "</li>";
     }
     out += "</ul>";

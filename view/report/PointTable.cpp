@@ -6,11 +6,12 @@
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
 
-void Cell(std::string& out, const std::optional<double>& value) {
+void Cell(TextBuffer& out, const std::optional<double>& value) {
   out += "<td>";
   if (value) AppendNumber(out, *value);
   out += "</td>";
@@ -53,7 +54,7 @@ void PointTable::Keep(Kept& kept, const Point& point) const {
   kept.codeSize = point.code.size();
 }
 
-void PointTable::AppendRow(std::string& out, const Kept& kept) const {
+void PointTable::AppendRow(TextBuffer& out, const Kept& kept) const {
   const Point& point = kept.point;
   out += "<tr><td>";
   AppendInteger(out, point.line);
@@ -78,15 +79,15 @@ void PointTable::AppendRow(std::string& out, const Kept& kept) const {
   AppendCommit(out, point);
   out += "</td></tr>";
   if (!point.warning.empty()) {
-    std::string warning;
+    TextBuffer warning;
     AppendWarning(warning, point);
     out += "<tr class=\"warning\"><td colspan=\"11\">";
-    AppendHtmlOfShown(out, std::string_view(warning).substr(0, kWarningBytes));
+    AppendHtmlOfShown(out, warning.view().substr(0, kWarningBytes));
     out += "</td></tr>";
   }
 }
 
-void PointTable::AppendTo(std::string& out) const {
+void PointTable::AppendTo(TextBuffer& out) const {
   if (count_ == 0) return;
   out +=
       "<table class=\"points\"><thead><tr><th>line</th><th>code</th><th>kind</th><th>point</th><th>reading m</th>"

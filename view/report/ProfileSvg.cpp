@@ -6,6 +6,7 @@
 
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -54,7 +55,7 @@ int DecimalsOf(double step) { return std::clamp(static_cast<int>(std::ceil(-std:
 
 // A coordinate of the picture, to a tenth of its unit; one far outside it (from heights
 // of another magnitude than the rest) at a bound, never "inf" or "nan".
-void Coordinate(std::string& out, double value) {
+void Coordinate(TextBuffer& out, double value) {
   AppendFixed(out, std::isfinite(value) ? std::clamp(value, -1e5, 1e5) : 0.0, 1);
 }
 
@@ -68,7 +69,7 @@ class Frame {
   double x0_, x1_, y0_, y1_;
 };
 
-void AppendText(std::string& out, const char* cls, double x, double y, std::string_view text) {
+void AppendText(TextBuffer& out, const char* cls, double x, double y, std::string_view text) {
   out += "<text class=\"";
   out += cls;
   out += "\" x=\"";
@@ -81,7 +82,7 @@ void AppendText(std::string& out, const char* cls, double x, double y, std::stri
 }
 
 // A rectangle of the picture, in pixels, with its style classes.
-void AppendRect(std::string& out, std::string_view classes, double x, double y, double width, double height) {
+void AppendRect(TextBuffer& out, std::string_view classes, double x, double y, double width, double height) {
   out += "<rect class=\"";
   out += classes;
   out += "\" x=\"";
@@ -97,14 +98,14 @@ void AppendRect(std::string& out, std::string_view classes, double x, double y, 
 
 // A section's rectangle from `from` to `to` (pixels), coloured by its verdict: `role` is
 // "tint " (behind the plot) or "strip " (under the axis).
-void AppendSpanRect(std::string& out, std::string_view role, Verdict::Kind kind, double from, double to, double top,
+void AppendSpanRect(TextBuffer& out, std::string_view role, Verdict::Kind kind, double from, double to, double top,
                     double height) {
   AppendRect(out, std::string(role) + VerdictName(kind), from, top, to - from, height);
 }
 
 }  // namespace
 
-bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChecks& checks,
+bool AppendProfileSvg(TextBuffer& out, const RunProfile& profile, const RunChecks& checks,
                       std::optional<Encoding> encoding, std::string_view label) {
   const ProfileThinning& line = profile.Line();
   const ProfileThinning& marks = profile.Marks();
@@ -193,7 +194,7 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
   }
 
   // Grid and axes: heights on the left, distances below.
-  std::string grid, numbers;
+  TextBuffer grid, numbers;
   const double yStep = NiceStep(y1 - y0, 5);
   // Counted, not summed: a step too small to move a large value must not loop for ever.
   const double firstY = std::ceil(y0 / yStep);
@@ -227,7 +228,9 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
     AppendText(numbers, frame.X(x) > kRight - 24 ? "axis" : "axis x", std::min(frame.X(x), kRight + 6),
                kStripTop + kStripHeight + 14, value);
   }
-  out += "<path class=\"grid\" d=\"" + grid + "\"/>";
+  out += "<path class=\"grid\" d=\"";
+  out += grid;
+  out += "\"/>";
   AppendRect(out, "frame", kLeft, kTop, kRight - kLeft, kBottom - kTop);
   out += numbers;
   AppendText(out, "axis title", kLeft - 5, kTop - 8, "height m");
@@ -236,7 +239,7 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
   // The line: reduced heights, one polyline; the stations as ticks on the distance axis.
   const std::vector<ProfilePoint> points = line.Points();
   out += "<polyline class=\"line\" points=\"";
-  std::string ticks;
+  TextBuffer ticks;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i > 0) out += ' ';
     Coordinate(out, frame.X(points[i].x));
@@ -251,7 +254,11 @@ bool AppendProfileSvg(std::string& out, const RunProfile& profile, const RunChec
     }
   }
   out += "\"/>";
-  if (!ticks.empty()) out += "<path class=\"stations\" d=\"" + ticks + "\"/>";
+  if (!ticks.empty()) {
+    out += "<path class=\"stations\" d=\"";
+    out += ticks;
+    out += "\"/>";
+  }
 
   // Intermediate sights: small diamonds, apart from the line.
   if (marks.Count() > 0) {

@@ -13,11 +13,12 @@
 #include "view/report/ReportStyle.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
 
-void AppendAmount(std::string& out, const std::optional<double>& value, const char* what, const char* unit,
+void AppendAmount(TextBuffer& out, const std::optional<double>& value, const char* what, const char* unit,
                   std::string& separator) {
   if (!value) return;
   out += separator;
@@ -30,7 +31,7 @@ void AppendAmount(std::string& out, const std::optional<double>& value, const ch
 }
 
 // The overall verdict in words and colour, and the verdicts counted.
-void AppendOverall(std::string& out, const PageState& page) {
+void AppendOverall(TextBuffer& out, const PageState& page) {
   std::int64_t notImported = 0, incomplete = 0;
   for (const PageFile& state : page.files) {
     notImported += !state.begun || !state.opened;
@@ -80,14 +81,14 @@ void AppendOverall(std::string& out, const PageState& page) {
   ReducedFile counted;  // the listing's line of verdicts, over every file
   counted.tally = page.tally;
   counted.waiting = page.waiting;
-  std::string verdicts;
+  TextBuffer verdicts;
   AppendVerdicts(verdicts, counted);
   ForEachLine(verdicts, [&](std::string_view line) { AppendHtmlOfShown(out, line); });
   out += "</span></div>";
 }
 
 // The table of runs, with what it and the page leave out.
-void AppendRunsTable(std::string& out, const PageState& page) {
+void AppendRunsTable(TextBuffer& out, const PageState& page) {
   out += "\n<section class=\"runs-table\" id=\"runs\"><h2>Runs</h2><p class=\"note\">";
   const std::int64_t shown = static_cast<std::int64_t>(page.shown.size());
   std::string text = Plural(page.runs, "run", "runs");
@@ -113,7 +114,7 @@ void AppendRunsTable(std::string& out, const PageState& page) {
 
 }  // namespace
 
-void AppendFacts(std::string& out, const ReportSettings& settings, std::optional<Encoding> encoding,
+void AppendFacts(TextBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
                  const PageState& page) {
   const CheckSettings& checks = settings.checks;
   out += "<table class=\"facts\"><tbody><tr><th>files</th><td>";
@@ -153,14 +154,15 @@ void AppendFacts(std::string& out, const ReportSettings& settings, std::optional
     out += "none given: misclosures are shown, not judged";
   }
   out += "</td></tr><tr><th>station limits</th><td>";
-  std::string limits, separator;
+  TextBuffer limits;
+  std::string separator;
   AppendAmount(limits, checks.maxSight, "longest sight", "m", separator);
   AppendAmount(limits, checks.maxImbalance, "station imbalance", "m", separator);
   AppendAmount(limits, checks.maxTotalImbalance, "imbalance over a run", "m", separator);
   AppendAmount(limits, checks.maxSpreadMm, "spread of repeated readings", "mm", separator);
   AppendAmount(limits, checks.minReading, "lowest reading", "m", separator);
   AppendAmount(limits, checks.maxStationDifferenceMm, "difference of a station read twice", "mm", separator);
-  out += limits.empty() ? "none" : limits;
+  out += limits.empty() ? std::string_view("none") : limits.view();
   if (Corrects(checks)) {
     out += "</td></tr><tr><th>corrections</th><td>";
     AppendHtmlOfShown(out, "readings corrected for " + CorrectionsText(checks));
@@ -222,7 +224,7 @@ void AppendFacts(std::string& out, const ReportSettings& settings, std::optional
   out += "</td></tr></tbody></table>";
 }
 
-void AppendHead(std::string& out, const ReportSettings& settings, std::optional<Encoding> encoding,
+void AppendHead(TextBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
                 const PageState& page) {
   out +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>"

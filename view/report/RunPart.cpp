@@ -8,6 +8,7 @@
 #include "view/report/MisclosureChart.h"
 #include "view/report/ProfileSvg.h"
 #include "view/text/NumberText.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -17,7 +18,7 @@ constexpr std::size_t kRunNameBytes = 200;  // in a run's heading
 // A run's check lines as the items of a list, each marked by what it says.
 class CheckItems final : public CheckLines {
  public:
-  CheckItems(std::string& out, Verdict::Kind verdict) : out_(out), verdict_(verdict) {}
+  CheckItems(TextBuffer& out, Verdict::Kind verdict) : out_(out), verdict_(verdict) {}
   void Line(CheckLine kind, std::string_view text) override {
     switch (kind) {
       case CheckLine::kFact:
@@ -43,11 +44,11 @@ class CheckItems final : public CheckLines {
   }
 
  private:
-  std::string& out_;
+  TextBuffer& out_;
   Verdict::Kind verdict_;
 };
 
-void AppendVerdictSpan(std::string& out, const Verdict& verdict, std::optional<Encoding> encoding) {
+void AppendVerdictSpan(TextBuffer& out, const Verdict& verdict, std::optional<Encoding> encoding) {
   out += "<span class=\"verdict ";
   out += VerdictName(verdict.kind);
   out += "\">";
@@ -56,7 +57,7 @@ void AppendVerdictSpan(std::string& out, const Verdict& verdict, std::optional<E
 }
 
 // Where the run stands in its file, and its heading with its verdict.
-void AppendRunHeading(std::string& out, const RunHeader& header, const RunChecks& checks, const std::string& fileHtml,
+void AppendRunHeading(TextBuffer& out, const RunHeader& header, const RunChecks& checks, const std::string& fileHtml,
                       std::optional<Encoding> encoding) {
   out += "<p class=\"where\">";
   out += fileHtml;
@@ -71,9 +72,9 @@ void AppendRunHeading(std::string& out, const RunHeader& header, const RunChecks
       out += ", option ";
       AppendInteger(out, header.option);
     }
-    if (header.title != header.name) {
+    if (header.Title() != header.name) {
       out += ", first named &quot;";
-      AppendShortText(out, header.title, encoding, kRunNameBytes);
+      AppendShortText(out, header.Title(), encoding, kRunNameBytes);
       out += "&quot;";
     }
   }
@@ -87,7 +88,7 @@ void AppendRunHeading(std::string& out, const RunHeader& header, const RunChecks
 }
 
 // What the profile draws, and what of it was thinned.
-void AppendProfileCaption(std::string& out, const RunProfile& profile, const RunChecks& checks) {
+void AppendProfileCaption(TextBuffer& out, const RunProfile& profile, const RunChecks& checks) {
   const ProfileThinning& line = profile.Line();
   const ProfileThinning& marks = profile.Marks();
   out += "<figcaption><span class=\"legend-line\">\xE2\x80\x94</span> reduced heights along the run: the start and ";
@@ -119,7 +120,7 @@ void AppendProfileCaption(std::string& out, const RunProfile& profile, const Run
       "above the picture.</figcaption>";
 }
 
-void AppendPoints(std::string& out, const PointTable& points) {
+void AppendPoints(TextBuffer& out, const PointTable& points) {
   if (points.Count() == 0) {
     out += "<p class=\"note\">no points</p>";
     return;
@@ -140,7 +141,7 @@ void AppendPoints(std::string& out, const PointTable& points) {
 
 }  // namespace
 
-void AppendRunPart(std::string& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding) {
+void AppendRunPart(TextBuffer& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding) {
   const RunHeader& header = run.header;
   const RunChecks& checks = run.checks;
   out += "\n<section class=\"run\" id=\"";
@@ -162,9 +163,10 @@ void AppendRunPart(std::string& out, const ReducedRun& run, const RunKept& kept,
     out += ".</p>";
   }
   out += "</figure>";
-  std::string chart;
+  TextBuffer chart;
   if (AppendMisclosureChart(chart, checks, encoding)) {
-    out += "<figure>" + chart;
+    out += "<figure>";
+    out += chart;
     out +=
         "<figcaption>Each section\xE2\x80\x99s own misclosure (bar, by its verdict) against the allowed value "
         "(dashed), in millimetres.</figcaption></figure>";

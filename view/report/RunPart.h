@@ -13,6 +13,7 @@
 #include "view/report/PointTable.h"
 #include "view/report/RunProfile.h"
 #include "view/text/CodePages.h"
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -25,6 +26,6 @@ struct RunKept {
 };
 
 // Appends the part of `run` (a <section> whose id is the run's anchor).
-void AppendRunPart(std::string& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding);
+void AppendRunPart(TextBuffer& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding);
 
 }  // namespace TopconView

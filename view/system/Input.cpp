@@ -160,11 +160,17 @@ Result<Input> Input::Open(const std::string& name, const volatile std::sig_atomi
     if (standardInputClosed) return Error{"standard input is closed"};
     from = 0;
   } else {
-    // Opened without waiting for a FIFO's writer and without reading anything.
-    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // A FIFO is not opened to look at it: a reader that opens and closes it lets its
+    // writer write and go, and what it wrote is lost with the last reader.
+    struct stat named;
+    const bool fifo = stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    // Otherwise opened without waiting for a FIFO's writer and without reading anything.
+    const int descriptor = fifo ? -1 : open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status;
     std::string error;
-    if (descriptor == -1 || fstat(descriptor, &status) != 0) {
+    if (fifo) {
+      // opened below
+    } else if (descriptor == -1 || fstat(descriptor, &status) != 0) {
       error = std::strerror(errno);
     } else if (S_ISDIR(status.st_mode)) {
       error = std::strerror(EISDIR);

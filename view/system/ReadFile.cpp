@@ -64,6 +64,19 @@ Result<ReadFile> ReadFile::Open(const std::string& name, const volatile std::sig
     file.own_ = false;
     return file;
   }
+  // A FIFO: opened to wait for its writer, as a reader of a FIFO does.
+  const auto openFifo = [&]() -> Result<ReadFile> {
+    int descriptor;
+    while ((descriptor = open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) == -1 && errno == EINTR) {
+      if (stop != nullptr && *stop != 0) return Error{"interrupted"};
+    }
+    if (descriptor == -1) return Error{std::strerror(errno)};
+    return ReadFile(descriptor, stop);
+  };
+  // A FIFO is not opened to look at it: a reader that opens and closes it lets its
+  // writer write and go, and what it wrote is lost with the last reader.
+  struct stat named;
+  if (stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) return openFifo();
   // Opened without waiting for a FIFO's writer, to see what it is first.
   const int probe = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (probe == -1) return Error{std::strerror(errno)};
@@ -81,13 +94,7 @@ Result<ReadFile> ReadFile::Open(const std::string& name, const volatile std::sig
   close(probe);
   if (S_ISDIR(status.st_mode)) return Error{std::strerror(EISDIR)};
   if (!S_ISFIFO(status.st_mode)) return Error{"not a regular file"};
-  // A FIFO: opened again to wait for its writer, as a reader of a FIFO does.
-  int descriptor;
-  while ((descriptor = open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) == -1 && errno == EINTR) {
-    if (stop != nullptr && *stop != 0) return Error{"interrupted"};
-  }
-  if (descriptor == -1) return Error{std::strerror(errno)};
-  return ReadFile(descriptor, stop);
+  return openFifo();
 }
 
 Result<std::string_view> ReadFile::Read() {

@@ -7,7 +7,18 @@ namespace TopconView {
 
 void TracingTarget::Append(std::int32_t value) { AppendInteger(lines_, value); }
 void TracingTarget::Append(double value) { AppendNumber(lines_, value); }
-void TracingTarget::Append(const char* text) { AppendQuoted(lines_, text != nullptr ? text : "", encoding_); }
+void TracingTarget::Append(const char* text) {
+  const std::string_view bytes = text != nullptr ? text : "";
+  constexpr std::size_t kPiece = 1 << 16;
+  if (out_ == nullptr || bytes.size() <= kPiece) return AppendQuoted(lines_, bytes, encoding_);
+  // A long text a piece at a time, each passed on before the next is made.
+  lines_ += '"';
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    AppendQuotedPiece(lines_, bytes.substr(at, kPiece), encoding_);
+    out_->Written();
+  }
+  lines_ += '"';
+}
 void TracingTarget::Append(bool value) { lines_ += value ? "true" : "false"; }
 
 void TracingTarget::EndLine() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -29,7 +30,7 @@ class TracingTarget : public ForwardingTarget {
       : ForwardingTarget(inner), out_(out), lines_(out != nullptr ? out->Buffer() : own_), encoding_(encoding) {}
 
   // The lines collected, one per call, each ending in "\n" (without an output).
-  const std::string& Lines() const { return lines_; }
+  std::string Lines() const { return std::string(lines_.view()); }
 
 #define TOPCON_IMPORT_TARGET_SLOT(Answer, Name, Parameters, Arguments)                                 \
   Answer PLUGIN_CALL Name Parameters override {                                                        \
@@ -63,8 +64,8 @@ class TracingTarget : public ForwardingTarget {
   void EndLine();
 
   TextOutput* out_;
-  std::string own_;
-  std::string& lines_;  // the output's buffer, or own_
+  TextBuffer own_;
+  TextBuffer& lines_;  // the output's buffer, or own_
   std::optional<Encoding> encoding_;
 };
 

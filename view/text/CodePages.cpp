@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "view/text/TextBuffer.h"
 #include "view/text/Unicode.h"
 
 namespace TopconView {
@@ -89,7 +90,8 @@ std::string ToUtf8(std::string_view bytes, Encoding encoding) {
   return out;
 }
 
-void AppendAsUtf8(std::string& out, std::string_view bytes, Encoding encoding) {
+template <typename Out>
+void AppendAsUtf8(Out& out, std::string_view bytes, Encoding encoding) {
   // ASCII is the same in every code page and in UTF-8: it goes in runs, as it is.
   while (!bytes.empty()) {
     const auto ascii = static_cast<std::size_t>(
@@ -102,5 +104,9 @@ void AppendAsUtf8(std::string& out, std::string_view bytes, Encoding encoding) {
     bytes.remove_prefix(1);
   }
 }
+
+// The routines for the two kinds of output text.
+template void AppendAsUtf8<std::string>(std::string&, std::string_view, Encoding);
+template void AppendAsUtf8<TextBuffer>(TextBuffer&, std::string_view, Encoding);
 
 }  // namespace TopconView

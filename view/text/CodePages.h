@@ -29,6 +29,7 @@ char32_t CodePoint(unsigned char byte, Encoding encoding);
 //   ToUtf8("\xCF1", Encoding::kWindows1251) == "П1";  ToUtf8("\xCF", Encoding::kLatin1) == "Ï"
 std::string ToUtf8(std::string_view bytes, Encoding encoding);
 // ToUtf8, appended to `out`.
-void AppendAsUtf8(std::string& out, std::string_view bytes, Encoding encoding);
+template <typename Out>
+void AppendAsUtf8(Out& out, std::string_view bytes, Encoding encoding);
 
 }  // namespace TopconView

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "view/text/TextBuffer.h"
 #include "view/text/Unicode.h"
 
 namespace TopconView {
@@ -48,7 +49,8 @@ const char* Reference(char c) {
   }
 }
 
-void AppendHexBytes(std::string& out, std::string_view bytes) {
+template <typename Out>
+void AppendHexBytes(Out& out, std::string_view bytes) {
   for (const char c : bytes) {
     out += "\\x";
     AppendHexDigits(out, static_cast<unsigned char>(c));
@@ -57,13 +59,15 @@ void AppendHexBytes(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-void AppendHexDigits(std::string& out, unsigned char byte) {
+template <typename Out>
+void AppendHexDigits(Out& out, unsigned char byte) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += kHex[byte >> 4];
   out += kHex[byte & 0xF];
 }
 
-void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& rules) {
+template <typename Out>
+void AppendEscaped(Out& out, std::string_view bytes, const EscapeRules& rules) {
   while (!bytes.empty()) {
     const char c = bytes[0];
     const auto byte = static_cast<unsigned char>(c);
@@ -131,7 +135,8 @@ std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding)
   return out;
 }
 
-void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
+template <typename Out>
+void AppendForDisplay(Out& out, std::string_view bytes, std::optional<Encoding> encoding) {
   AppendEscaped(out, bytes, ForFileTexts(encoding));
 }
 
@@ -141,12 +146,18 @@ std::string Quote(std::string_view bytes, std::optional<Encoding> encoding) {
   return out;
 }
 
-void AppendQuoted(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
+template <typename Out>
+void AppendQuoted(Out& out, std::string_view bytes, std::optional<Encoding> encoding) {
+  out += '"';
+  AppendQuotedPiece(out, bytes, encoding);
+  out += '"';
+}
+
+template <typename Out>
+void AppendQuotedPiece(Out& out, std::string_view bytes, std::optional<Encoding> encoding) {
   EscapeRules rules = ForFileTexts(encoding);
   rules.quote = '"';
-  out += '"';
   AppendEscaped(out, bytes, rules);
-  out += '"';
 }
 
 std::string ShownName(std::string_view name) {
@@ -173,25 +184,46 @@ std::string HtmlText(std::string_view bytes, std::optional<Encoding> encoding) {
   return out;
 }
 
-void AppendHtmlText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding) {
+template <typename Out>
+void AppendHtmlText(Out& out, std::string_view bytes, std::optional<Encoding> encoding) {
   EscapeRules rules = ForFileTexts(encoding);
   rules.markup = true;
   AppendEscaped(out, bytes, rules);
 }
 
-void AppendHtmlName(std::string& out, std::string_view name) {
+template <typename Out>
+void AppendHtmlName(Out& out, std::string_view name) {
   EscapeRules rules;
   rules.high = EscapeRules::High::kUtf8;
   rules.markup = true;
   AppendEscaped(out, name, rules);
 }
 
-void AppendHtmlOfShown(std::string& out, std::string_view shown) {
+template <typename Out>
+void AppendHtmlOfShown(Out& out, std::string_view shown) {
   EscapeRules rules;
   rules.high = EscapeRules::High::kUtf8;
   rules.doubleBackslash = false;
   rules.markup = true;
   AppendEscaped(out, shown, rules);
 }
+
+// The routines for the two kinds of output text.
+template void AppendEscaped<std::string>(std::string&, std::string_view, const EscapeRules&);
+template void AppendHexDigits<std::string>(std::string&, unsigned char);
+template void AppendForDisplay<std::string>(std::string&, std::string_view, std::optional<Encoding>);
+template void AppendQuoted<std::string>(std::string&, std::string_view, std::optional<Encoding>);
+template void AppendQuotedPiece<std::string>(std::string&, std::string_view, std::optional<Encoding>);
+template void AppendHtmlText<std::string>(std::string&, std::string_view, std::optional<Encoding>);
+template void AppendHtmlName<std::string>(std::string&, std::string_view);
+template void AppendHtmlOfShown<std::string>(std::string&, std::string_view);
+template void AppendEscaped<TextBuffer>(TextBuffer&, std::string_view, const EscapeRules&);
+template void AppendHexDigits<TextBuffer>(TextBuffer&, unsigned char);
+template void AppendForDisplay<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendQuoted<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendQuotedPiece<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendHtmlText<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendHtmlName<TextBuffer>(TextBuffer&, std::string_view);
+template void AppendHtmlOfShown<TextBuffer>(TextBuffer&, std::string_view);
 
 }  // namespace TopconView

@@ -40,10 +40,12 @@ struct EscapeRules {
 // for a terminal, characters it acts on as \xHH of their bytes.
 //
 //   AppendEscaped(out, "P\t1\\", {}) appends "P\\x091\\\\"
-void AppendEscaped(std::string& out, std::string_view bytes, const EscapeRules& rules);
+template <typename Out>
+void AppendEscaped(Out& out, std::string_view bytes, const EscapeRules& rules);
 
 // Appends the two upper-case hexadecimal digits of `byte` ("1B").
-void AppendHexDigits(std::string& out, unsigned char byte);
+template <typename Out>
+void AppendHexDigits(Out& out, unsigned char byte);
 
 // True when every byte of `bytes` is printable ASCII other than '\' and '"': a text that
 // every escaping leaves as it is.
@@ -56,7 +58,8 @@ bool IsPlainText(std::string_view bytes);
 //   ForDisplay("P\t1", {}) == "P\\x091";  ForDisplay("\xCF", {}) == "\\xCF"
 std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding);
 // ForDisplay, appended to `out`.
-void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
+template <typename Out>
+void AppendForDisplay(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 
 // A text argument of a call in a trace: in double quotes, readable and reversible: as
 // ForDisplay, with '"' escaped by a backslash too.
@@ -65,7 +68,12 @@ void AppendForDisplay(std::string& out, std::string_view bytes, std::optional<En
 //   Quote("\xCF1", Encoding::kWindows1251) == "\"П1\""
 std::string Quote(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
 // Quote, appended to `out`.
-void AppendQuoted(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
+template <typename Out>
+void AppendQuoted(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
+// AppendQuoted without the quotes: for a long text written between them a piece at a
+// time (a byte is a character in the code pages read here, so a piece may end anywhere).
+template <typename Out>
+void AppendQuotedPiece(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 
 // A name the user gave (a file name, a path, UTF-8 or not) for a terminal: control
 // characters (C0, C1), bidirectional formatting characters and bytes that are not part of
@@ -89,17 +97,20 @@ std::string NameAsData(std::string_view name);
 //   HtmlText("<b>&\"", {}) == "&lt;b&gt;&amp;&quot;";  HtmlText("\xCF", {}) == "\\xCF"
 std::string HtmlText(std::string_view bytes, std::optional<Encoding> encoding);
 // HtmlText, appended to `out`.
-void AppendHtmlText(std::string& out, std::string_view bytes, std::optional<Encoding> encoding);
+template <typename Out>
+void AppendHtmlText(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 
 // A name the user gave (a file name, a path) in an HTML page: as ShownName, with the
 // markup characters as character references.
-void AppendHtmlName(std::string& out, std::string_view name);
+template <typename Out>
+void AppendHtmlName(Out& out, std::string_view name);
 
 // A text already made for showing (by ForDisplay, ShownName or the check texts built on
 // them: printable ASCII and well-formed UTF-8) in an HTML page: the markup characters as
 // character references, anything a terminal or XML would not take as \xHH.
 //
 //   AppendHtmlOfShown(out, "misclosure -0.7 mm <b>") appends "misclosure -0.7 mm &lt;b&gt;"
-void AppendHtmlOfShown(std::string& out, std::string_view shown);
+template <typename Out>
+void AppendHtmlOfShown(Out& out, std::string_view shown);
 
 }  // namespace TopconView

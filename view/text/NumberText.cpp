@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "view/text/TextBuffer.h"
+
 namespace TopconView {
 namespace {
 
@@ -172,7 +174,8 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-void AppendInteger(std::string& out, std::int64_t value) {
+template <typename Out>
+void AppendInteger(Out& out, std::int64_t value) {
   if (value >= 0 && value < 10) {  // a kind, a count, a flag: one character
     out += static_cast<char>('0' + value);
     return;
@@ -195,12 +198,14 @@ std::string_view FormatNumber(char (&buffer)[32], double value) {
   return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-void AppendNumber(std::string& out, double value) {
+template <typename Out>
+void AppendNumber(Out& out, double value) {
   char digits[32];
   out += FormatNumber(digits, value);
 }
 
-void AppendFixed(std::string& out, double value, int decimals) {
+template <typename Out>
+void AppendFixed(Out& out, double value, int decimals) {
   if (!std::isfinite(value)) {
     out += NonFiniteText(value);
     return;
@@ -215,7 +220,8 @@ void AppendFixed(std::string& out, double value, int decimals) {
   out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-void AppendRounded(std::string& out, double value, int decimals, bool sign) {
+template <typename Out>
+void AppendRounded(Out& out, double value, int decimals, bool sign) {
   char quick[32];  // the text is made at its end, so a '+' has room before it
   if (std::string_view text = QuickFixed(quick, value, decimals); !text.empty()) {
     // In place: the '-' dropped where it rounds to zero, a '+' put before it.
@@ -230,5 +236,15 @@ void AppendRounded(std::string& out, double value, int decimals, bool sign) {
   if (sign && std::isfinite(value) && !text.starts_with('-')) out += '+';
   out += text;
 }
+
+// The routines for the two kinds of output text.
+template void AppendInteger<std::string>(std::string&, std::int64_t);
+template void AppendNumber<std::string>(std::string&, double);
+template void AppendFixed<std::string>(std::string&, double, int);
+template void AppendRounded<std::string>(std::string&, double, int, bool);
+template void AppendInteger<TextBuffer>(TextBuffer&, std::int64_t);
+template void AppendNumber<TextBuffer>(TextBuffer&, double);
+template void AppendFixed<TextBuffer>(TextBuffer&, double, int);
+template void AppendRounded<TextBuffer>(TextBuffer&, double, int, bool);
 
 }  // namespace TopconView

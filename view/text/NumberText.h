@@ -12,7 +12,8 @@ namespace TopconView {
 std::string Plural(std::int64_t count, const char* one, const char* many);
 
 // Appends `value` in decimal.
-void AppendInteger(std::string& out, std::int64_t value);
+template <typename Out>
+void AppendInteger(Out& out, std::int64_t value);
 
 // The text of a NaN or an infinity: "nan", "-nan", "inf" or "-inf"; empty for a finite
 // value.
@@ -20,7 +21,8 @@ std::string_view NonFiniteText(double value);
 
 // Appends the shortest decimal text that reads back as exactly `value` ("0.15", "-0",
 // "1e-09"); NaN as "nan" or "-nan", infinities as "inf" or "-inf".
-void AppendNumber(std::string& out, double value);
+template <typename Out>
+void AppendNumber(Out& out, double value);
 
 // AppendNumber into `buffer`: answers the text, which lives in the buffer.
 std::string_view FormatNumber(char (&buffer)[32], double value);
@@ -28,10 +30,12 @@ std::string_view FormatNumber(char (&buffer)[32], double value);
 // Appends `value` with `decimals` digits after the point, rounded to nearest from its
 // exact binary value, the same on every platform ("105.2340"); NaN and infinities as in
 // AppendNumber.
-void AppendFixed(std::string& out, double value, int decimals);
+template <typename Out>
+void AppendFixed(Out& out, double value, int decimals);
 
 // AppendFixed for a reader: a value that rounds to zero is written as zero ("0.0", never
 // "-0.0"); with `sign`, a value not below zero as written gets a '+' ("+0.0", "-0.4").
-void AppendRounded(std::string& out, double value, int decimals, bool sign = false);
+template <typename Out>
+void AppendRounded(Out& out, double value, int decimals, bool sign = false);
 
 }  // namespace TopconView

@@ -5,10 +5,7 @@ namespace TopconView {
 void TextOutput::Flush() {
   if (error_ == 0 && !buffer_.empty()) error_ = sink_->Write(buffer_);
   buffer_.clear();
-  if (buffer_.capacity() > 4 * kBlock) {
-    buffer_.shrink_to_fit();
-    buffer_.reserve(kBlock + 4096);
-  }
+  if (buffer_.capacity() > 4 * kBlock) buffer_.ShrinkTo(kBlock + 4096);
   if (error_ == 0) error_ = sink_->Flush();
 }
 

@@ -1,5 +1,7 @@
 #include "view/text/Unicode.h"
 
+#include "view/text/TextBuffer.h"
+
 namespace TopconView {
 
 std::size_t DecodeUtf8(std::string_view text, char32_t& c) {
@@ -23,7 +25,8 @@ std::size_t DecodeUtf8(std::string_view text, char32_t& c) {
   return length;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+template <typename Out>
+void AppendUtf8(Out& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -81,5 +84,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   }
   return out;
 }
+
+// The routines for the two kinds of output text.
+template void AppendUtf8<std::string>(std::string&, char32_t);
+template void AppendUtf8<TextBuffer>(TextBuffer&, char32_t);
 
 }  // namespace TopconView

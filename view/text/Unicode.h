@@ -18,7 +18,8 @@ namespace TopconView {
 std::size_t DecodeUtf8(std::string_view text, char32_t& c);
 
 // Appends the UTF-8 form of the code point `c`.
-void AppendUtf8(std::string& out, char32_t c);
+template <typename Out>
+void AppendUtf8(Out& out, char32_t c);
 
 // `utf8` as UTF-16; a byte that is not part of well-formed UTF-8 becomes U+DC00 + byte.
 //
