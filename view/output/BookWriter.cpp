@@ -106,19 +106,37 @@ void BookWriter::OnPoint(const Point& point) {
   // The station's number on its first row.
   const bool first = point.station != 0 && point.station != lastStation_;
   if (first) lastStation_ = point.station;
-  Cell(line, kStation, first ? std::to_string(point.station) : std::string());
-  Cell(line, kLine, std::to_string(point.line));
-  Cell(line, kPoint, ForDisplay(point.start && !run_->startPoint.empty() ? run_->startPoint : point.name, encoding_));
+  // Each cell made in one buffer, not in a string of its own.
+  const auto integer = [&](std::size_t column, bool shown, std::int64_t value) {
+    cell_.clear();
+    if (shown) AppendInteger(cell_, value);
+    Cell(line, column, cell_);
+  };
+  const auto fixed = [&](std::size_t column, bool shown, std::optional<double> value, int decimals) {
+    cell_.clear();
+    if (shown && value) AppendFixed(cell_, *value, decimals);
+    Cell(line, column, cell_);
+  };
+  integer(kStation, first, point.station);
+  integer(kLine, true, point.line);
+  const std::string& name = point.start && !run_->startPoint.empty() ? run_->startPoint : point.name;
+  if (IsPlainText(name)) {
+    Cell(line, kPoint, name);
+  } else {
+    cell_.clear();
+    AppendForDisplay(cell_, name, encoding_);
+    Cell(line, kPoint, cell_);
+  }
   const std::optional<double> reading = point.corrected ? point.corrected : point.reading;
   for (const auto& [column, kind] : {std::pair{kBack, kBacksight}, {kInter, kIntermediate}, {kFore, kForesight}}) {
-    Cell(line, column, point.kind == kind ? Fixed(reading, 4) : std::string());
+    fixed(column, point.kind == kind, reading, 4);
   }
-  Cell(line, kDistance, point.start ? std::string() : Fixed(point.distance, 2));
+  fixed(kDistance, !point.start, point.distance, 2);
   const std::optional<double> rise = point.rise;
-  Cell(line, kRise, rise && *rise >= 0 ? Fixed(*rise, 4) : std::string());
-  Cell(line, kFall, rise && *rise < 0 ? Fixed(-*rise, 4) : std::string());
-  Cell(line, kCollim, point.kind == kBacksight ? Fixed(point.collimation, 4) : std::string());
-  Cell(line, kReduced, Fixed(point.reduced, 4));
+  fixed(kRise, rise && *rise >= 0, rise, 4);
+  fixed(kFall, rise && *rise < 0, rise ? std::optional(-*rise) : std::nullopt, 4);
+  fixed(kCollim, point.kind == kBacksight, point.collimation, 4);
+  fixed(kReduced, true, point.reduced, 4);
   std::string remark;
   if (point.start) remark = "start";
   if (point.corrected && point.reading && *point.corrected != *point.reading) {

@@ -242,7 +242,6 @@ template void AppendInteger<std::string>(std::string&, std::int64_t);
 template void AppendNumber<std::string>(std::string&, double);
 template void AppendFixed<std::string>(std::string&, double, int);
 template void AppendRounded<std::string>(std::string&, double, int, bool);
-template void AppendInteger<TextBuffer>(TextBuffer&, std::int64_t);
 template void AppendNumber<TextBuffer>(TextBuffer&, double);
 template void AppendFixed<TextBuffer>(TextBuffer&, double, int);
 template void AppendRounded<TextBuffer>(TextBuffer&, double, int, bool);

@@ -2,9 +2,12 @@
 // their own.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "view/text/TextBuffer.h"
 
 namespace TopconView {
 
@@ -14,6 +17,15 @@ std::string Plural(std::int64_t count, const char* one, const char* many);
 // Appends `value` in decimal.
 template <typename Out>
 void AppendInteger(Out& out, std::int64_t value);
+// The same, written in place where it is called: a count or a line number of every row.
+inline void AppendInteger(TextBuffer& out, std::int64_t value) {
+  char* at = out.Reserve(20);
+  if (value >= 0 && value < 10) {  // a kind, a count, a flag: one character
+    *at = static_cast<char>('0' + value);
+    return out.Commit(at + 1);
+  }
+  out.Commit(std::to_chars(at, at + 20, value).ptr);
+}
 
 // The text of a NaN or an infinity: "nan", "-nan", "inf" or "-inf"; empty for a finite
 // value.
