@@ -164,7 +164,7 @@ TEST(Console, ACharacterCutAtTheEndOfABlockWaitsForTheNext) {
     TopconView::WideSink sink(stdout, console.Writer());
     TopconView::TextOutput out(sink);
     // A writer that appends in place fills the block up to a cut "П".
-    TopconView::TextBuffer& buffer = out.Buffer();
+    TopconView::OutputBuffer& buffer = out.Buffer();
     buffer.append((1 << 16) - 1, 'a');
     buffer += "\xD0";
     out.Written();

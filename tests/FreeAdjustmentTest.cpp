@@ -316,7 +316,7 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   const Adjustment free = Adjust(kCases[0].network, kCases[0].settings);
   std::string listing;
   listing = TestSupport::Written(
-      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkBlock(out, free, std::nullopt); });
+      [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkBlock(out, free, std::nullopt); });
   for (const char* line :
        {"Network adjustment: 3 points (0 fixed, 3 adjusted), 2 sections, weights 1/length, free: 3 control heights "
         "compared, held by their mean\n",
@@ -333,8 +333,9 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   }
 
   std::string json;
-  json = TestSupport::Written(
-      [&](TopconView::TextBuffer& out) { TopconView::AppendJsonAdjustment(out, free, TopconView::Encoding::kLatin1); });
+  json = TestSupport::Written([&](TopconView::OutputBuffer& out) {
+    TopconView::AppendJsonAdjustment(out, free, TopconView::Encoding::kLatin1);
+  });
   const nlohmann::json document = nlohmann::json::parse(json);
   EXPECT_EQ(document["free"], true);
   EXPECT_EQ(document["compared"], 3);
@@ -354,7 +355,7 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   EXPECT_EQ(document["points"][0]["largest"], false);
 
   std::string lines;
-  lines = TestSupport::Written([&](TopconView::TextBuffer& out) {
+  lines = TestSupport::Written([&](TopconView::OutputBuffer& out) {
     TopconView::AppendJsonLinesAdjustment(out, free, TopconView::Encoding::kLatin1);
   });
   std::istringstream stream(lines);
@@ -369,7 +370,7 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
 
   std::string html;
   html = TestSupport::Written(
-      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkHtml(out, free, std::nullopt); });
+      [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkHtml(out, free, std::nullopt); });
   EXPECT_TRUE(std::regex_search(
       html, std::regex("<tr class=\"largest suspect\"><td>B</td><td>101.0060</td><td>101.0020</td><td>-4.00</td>"
                        "<td>0.47</td><td>-8.49 \\* SUSPECT</td></tr>")))
@@ -384,11 +385,12 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
   const Adjustment held = Adjust(kCases[0].network, fixed);
   std::string text, document2, page;
   text = TestSupport::Written(
-      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkBlock(out, held, std::nullopt); });
-  document2 = TestSupport::Written(
-      [&](TopconView::TextBuffer& out) { TopconView::AppendJsonAdjustment(out, held, TopconView::Encoding::kLatin1); });
+      [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkBlock(out, held, std::nullopt); });
+  document2 = TestSupport::Written([&](TopconView::OutputBuffer& out) {
+    TopconView::AppendJsonAdjustment(out, held, TopconView::Encoding::kLatin1);
+  });
   page = TestSupport::Written(
-      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkHtml(out, held, std::nullopt); });
+      [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkHtml(out, held, std::nullopt); });
   EXPECT_EQ(text.find(", free"), std::string::npos) << text;
   EXPECT_EQ(text.find("control heights against"), std::string::npos) << text;
   EXPECT_FALSE(nlohmann::json::parse(document2).contains("free"));

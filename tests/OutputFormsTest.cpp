@@ -54,7 +54,7 @@ TEST(TextOutput, NumbersReadBackExactlyAndAlikeEverywhere) {
     std::string shortest, fixed, json;
     TopconView::AppendNumber(shortest, c.value);
     TopconView::AppendFixed(fixed, c.value, 4);
-    json = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendJsonNumber(out, c.value); });
+    json = TestSupport::Written([&](TopconView::OutputBuffer& out) { TopconView::AppendJsonNumber(out, c.value); });
     EXPECT_EQ(shortest, c.shortest);
     EXPECT_EQ(fixed, c.fixed4);
     EXPECT_EQ(json, c.json);
@@ -134,7 +134,7 @@ TEST(TextOutput, CsvFieldsAreQuotedWhenTheyMustBe) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text));
     std::string out;
-    out = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendCsvField(out, c.text); });
+    out = TestSupport::Written([&](TopconView::OutputBuffer& out) { TopconView::AppendCsvField(out, c.text); });
     EXPECT_EQ(out, c.field);
   }
 }
@@ -165,7 +165,8 @@ TEST(TextOutput, CsvTextsThatLookLikeFormulasAreNeutralised) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.guard ? " guarded" : " as it is"));
     std::string out;
-    out = TestSupport::Written([&](TopconView::TextBuffer& out) { TopconView::AppendCsvField(out, c.text, c.guard); });
+    out =
+        TestSupport::Written([&](TopconView::OutputBuffer& out) { TopconView::AppendCsvField(out, c.text, c.guard); });
     EXPECT_EQ(out, c.field);
   }
 }
@@ -363,7 +364,7 @@ TEST(NetworkText, CellsNeverRunTogether) {
   adjustment.sections.push_back(section);
   std::string out;
   out = TestSupport::Written(
-      [&](TopconView::TextBuffer& out) { TopconView::AppendNetworkBlock(out, adjustment, std::nullopt); });
+      [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkBlock(out, adjustment, std::nullopt); });
   // Each cell, then at least one blank.
   for (const char* cells : {R"(BM2 +-123456789\.5000 +123456789\.25 +adjusted)",
                             R"(-123456789\.5000 +123456\.500 +2 +\+100000\.70 +0\.50 +-1154\.99 +a\.txt)"}) {

@@ -516,7 +516,7 @@ TEST(ReportHead, FactsTellEachSettingGiven) {
     ReportSettings settings;
     c.set(settings);
     std::string facts;
-    facts = TestSupport::Written([&](TopconView::TextBuffer& out) {
+    facts = TestSupport::Written([&](TopconView::OutputBuffer& out) {
       TopconView::AppendFacts(out, settings, c.encoding, TopconView::PageState());
     });
     EXPECT_NE(facts.find(c.told), std::string::npos) << facts;
@@ -526,7 +526,7 @@ TEST(ReportHead, FactsTellEachSettingGiven) {
   ReportSettings settings;
   settings.adjust = true;
   std::string facts;
-  facts = TestSupport::Written([&](TopconView::TextBuffer& out) {
+  facts = TestSupport::Written([&](TopconView::OutputBuffer& out) {
     TopconView::AppendFacts(out, settings, std::nullopt, TopconView::PageState());
   });
   for (const char* absent : {"corrections", "point names", "--critical", "--exclude", "free"}) {

@@ -6,7 +6,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -27,7 +27,7 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-void Cell(TextBuffer& line, std::size_t column, std::string_view cell) {
+void Cell(OutputBuffer& line, std::size_t column, std::string_view cell) {
   const std::size_t width = Width(cell);
   const std::size_t padding = kColumns[column].width > width ? kColumns[column].width - width : 0;
   line.append(kColumns[column].right ? padding + 2 : 2, ' ');
@@ -50,7 +50,7 @@ std::string Signed(double value, int decimals) {
 }
 
 // Ends a table line: without blanks at its end, with its line end.
-void EndLine(TextBuffer& line) {
+void EndLine(OutputBuffer& line) {
   while (!line.empty() && line.back() == ' ') line.resize(line.size() - 1);
   line += '\n';
 }
@@ -90,7 +90,7 @@ void BookWriter::OnRun(const RunHeader& run) {
 void BookWriter::Head() {
   if (headed_) return;
   headed_ = true;
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += ' ';
   for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i]);
   line += "  remark";
@@ -100,7 +100,7 @@ void BookWriter::Head() {
 
 void BookWriter::OnPoint(const Point& point) {
   Head();
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += ' ';
   const bool counted = point.station != 0 || point.collimation;  // a sight of a station
   // The station's number on its first row.
@@ -155,7 +155,7 @@ void BookWriter::OnPoint(const Point& point) {
 }
 
 void BookWriter::OnStation(const Station& station) {
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
           " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
   if (station.firstDifference && station.secondDifference) {

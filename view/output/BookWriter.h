@@ -43,8 +43,8 @@ class BookWriter final : public OutputSink {
 
   TextOutput& out_;
   std::optional<Encoding> encoding_;
-  TextBuffer line_;
-  TextBuffer cell_;                 // a cell of a point's row, as it is made
+  OutputBuffer line_;
+  OutputBuffer cell_;               // a cell of a point's row, as it is made
   const RunHeader* run_ = nullptr;  // the current run's, until it ends
   std::string file_;                // the current file's name, as shown
   std::int64_t lastStation_ = 0;    // the station whose number is shown already

@@ -2,19 +2,19 @@
 
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
 
-void Metres(TextBuffer& out, double value, int decimals) {
+void Metres(OutputBuffer& out, double value, int decimals) {
   AppendFixed(out, value, decimals);
   out += " m";
 }
 
 // " (section 2 from BM5: 3 stations, 0.24 km, difference +1.2345 m)", or for a chain
 // " (chain from BM4 through BM5, 2 runs: 4 stations, 0.270 km, difference +1.2350 m)"
-void AppendSection(TextBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
+void AppendSection(OutputBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
   if (closure.chainRuns > 0) {
     out += " (chain from ";
     AppendForDisplay(out, closure.from, encoding);
@@ -39,7 +39,7 @@ void AppendSection(TextBuffer& out, const Closure& closure, std::optional<Encodi
 
 // ", given by control list line 3 as 100.0000 m: misclosure +0.8 mm[, allowed 1.0 mm: within]",
 // ", keyed in the field by run 1 as 100.0000 m: ..."
-void AppendMisclosure(TextBuffer& out, const Closure& closure) {
+void AppendMisclosure(OutputBuffer& out, const Closure& closure) {
   out += closure.knownFrom != 0 ? ", keyed in the field by " : ", given by ";
   out += closure.knownBy + " as ";
   Metres(out, closure.known, 4);
@@ -67,7 +67,7 @@ class IndentedLines final : public CheckLines {
  public:
   explicit IndentedLines(TextOutput& out) : out_(out) {}
   void Line(CheckLine, std::string_view text) override {
-    TextBuffer& out = out_.Buffer();
+    OutputBuffer& out = out_.Buffer();
     out += "   ";
     out += text;
     out += '\n';
@@ -86,7 +86,7 @@ void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Enco
 }
 
 void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encoding> encoding) {
-  TextBuffer out;  // the line being made, handed on whole
+  OutputBuffer out;  // the line being made, handed on whole
   const auto put = [&](std::string_view bytes) { AppendForDisplay(out, bytes, encoding); };
   const auto said = [&](CheckLine kind) {
     lines.Line(kind, out);
@@ -188,20 +188,20 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
   said(CheckLine::kVerdict);
 }
 
-void AppendClosure(TextBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
+void AppendClosure(OutputBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
   out += "closes on ";
   AppendForDisplay(out, closure.point, encoding);
   if (closure.section > 1 || closure.chainRuns > 0) AppendSection(out, closure, encoding);
   AppendMisclosure(out, closure);
 }
 
-void AppendCounts(TextBuffer& out, const FileTotals& totals) {
+void AppendCounts(OutputBuffer& out, const FileTotals& totals) {
   out += Plural(totals.runs, "run", "runs") + ", " + Plural(totals.sights, "sight", "sights") + " (" +
          std::to_string(totals.committed) + " committed), " + Plural(totals.warnings, "warning", "warnings") + ", " +
          Plural(totals.signals, "signal line", "signal lines");
 }
 
-void AppendVerdicts(TextBuffer& out, const ReducedFile& file) {
+void AppendVerdicts(OutputBuffer& out, const ReducedFile& file) {
   const CheckTally& tally = file.tally;
   out += "Verdicts:";
   std::string_view separator = " ";
@@ -244,7 +244,7 @@ std::string_view HeadingOf(FileEndGroup group) {
   return {};
 }
 
-void AppendFileEndEntry(TextBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
+void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
                         std::optional<Encoding> encoding) {
   out += lead;
   out += ' ' + std::to_string(closure.run);
@@ -261,7 +261,7 @@ void AppendFileEndEntry(TextBuffer& out, const Closure& closure, std::string_vie
   }
 }
 
-void AppendInterrupted(TextBuffer& out, const FileTotals& file) {
+void AppendInterrupted(OutputBuffer& out, const FileTotals& file) {
   out += "The import was interrupted after line " + std::to_string(file.lines) + '.';
 }
 
@@ -269,7 +269,7 @@ void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view le
                   std::optional<Encoding> encoding, bool headed) {
   std::optional<FileEndGroup> group;
   for (const Closure& closure : file.closures) {
-    TextBuffer& out = text.Buffer();  // each line as it is made, not all of them at once
+    OutputBuffer& out = text.Buffer();  // each line as it is made, not all of them at once
     const FileEndGroup of = GroupOf(closure, shownFile);
     if (headed && of != group) {
       out += HeadingOf(of);
@@ -281,7 +281,7 @@ void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view le
     text.Written();
   }
   if (file.interrupted) {
-    TextBuffer& out = text.Buffer();
+    OutputBuffer& out = text.Buffer();
     AppendInterrupted(out, file);
     out += '\n';
     text.Written();

@@ -49,14 +49,14 @@ void WriteChecks(TextOutput& out, const RunChecks& checks, std::optional<Encodin
 
 // Appends "closes on POINT, given by run N as H m: misclosure M mm[, allowed A mm: within]",
 // without a line end.
-void AppendClosure(TextBuffer& out, const Closure& closure, std::optional<Encoding> encoding);
+void AppendClosure(OutputBuffer& out, const Closure& closure, std::optional<Encoding> encoding);
 
 // Appends the file's counts: "3 runs, 12 sights (11 committed), 1 warning, 2 signal lines".
-void AppendCounts(TextBuffer& out, const FileTotals& totals);
+void AppendCounts(OutputBuffer& out, const FileTotals& totals);
 
 // Appends the line of the file's verdicts: "Verdicts: 2 within the tolerance, 1 NOT
 // CHECKED; 0 findings".
-void AppendVerdicts(TextBuffer& out, const ReducedFile& file);
+void AppendVerdicts(OutputBuffer& out, const ReducedFile& file);
 
 // Writes one line for each closure known only at the file's end, each beginning with
 // `lead` ("Run" or "   run"): "Run 2 \"Line B\" closes on BM3, ...", a run of another
@@ -75,9 +75,9 @@ FileEndGroup GroupOf(const Closure& closure, std::string_view shownFile);
 // "Closures on heights given later in the file:" and so on, without a line end.
 std::string_view HeadingOf(FileEndGroup group);
 // Appends a closure's line, without a line end: "Run 2 \"Line B\" closes on BM3, ...".
-void AppendFileEndEntry(TextBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
+void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
                         std::optional<Encoding> encoding);
 // Appends "The import was interrupted after line N.", without a line end.
-void AppendInterrupted(TextBuffer& out, const FileTotals& file);
+void AppendInterrupted(OutputBuffer& out, const FileTotals& file);
 
 }  // namespace TopconView

@@ -5,7 +5,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -16,7 +16,7 @@ bool NeedsQuotes(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
-void AppendOptional(TextBuffer& out, const std::optional<double>& value) {
+void AppendOptional(OutputBuffer& out, const std::optional<double>& value) {
   if (value) AppendNumber(out, *value);
 }
 
@@ -24,7 +24,7 @@ void AppendOptional(TextBuffer& out, const std::optional<double>& value) {
 // quotes, and those that begin a formula, are ASCII, the same as bytes in every code page,
 // where a byte is a character: a long text goes a piece at a time, each passed on to
 // `spill` (the output whose buffer `out` is) before the next is made.
-void AppendTextField(TextBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
+void AppendTextField(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
                      TextOutput* spill = nullptr) {
   if (bytes.size() <= 4096) {  // the common case: made whole
     if (NeedsQuotes(bytes)) return AppendCsvField(out, ToUtf8(bytes, encoding), guard);
@@ -57,7 +57,7 @@ bool LooksLikeFormula(std::string_view text) {
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-void AppendCsvField(TextBuffer& out, std::string_view utf8, bool guard) {
+void AppendCsvField(OutputBuffer& out, std::string_view utf8, bool guard) {
   const bool apostrophe = guard && LooksLikeFormula(utf8);
   if (!NeedsQuotes(utf8)) {
     if (apostrophe) out += '\'';
@@ -99,7 +99,7 @@ void CsvWriter::Prefix(std::string_view file, std::int64_t run, std::string_view
 }
 
 void CsvWriter::WritePrefix() {
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += head_;
   if (named_) {
     line += nameField_;
@@ -110,7 +110,7 @@ void CsvWriter::WritePrefix() {
 
 void CsvWriter::OnPoint(const Point& point) {
   WritePrefix();
-  TextBuffer& line = out_.Buffer();  // the row is written in place
+  OutputBuffer& line = out_.Buffer();  // the row is written in place
   line += ',';
   AppendInteger(line, point.line);
   line += ',';
@@ -156,7 +156,7 @@ void CsvWriter::OnRunEnd(const ReducedRun& run) {
 // Closures told after their run: the run's closure and its verdict, written as each is made.
 void CsvWriter::OnFileEnd(const ReducedFile& file) {
   for (const Closure& closure : file.closures) {
-    TextBuffer fileField;
+    OutputBuffer fileField;
     AppendCsvField(fileField, closure.file, guard_);
     Prefix(fileField, closure.run, closure.runName);
     if (!closure.knownBy.empty()) ClosureRow(closure, "closure");
@@ -192,7 +192,7 @@ void CsvWriter::ClosureRow(const Closure& closure, std::string_view kind) {
 void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
                     std::optional<double> reduced, std::string_view check) {
   WritePrefix();
-  TextBuffer& row = out_.Buffer();  // each row as it is made
+  OutputBuffer& row = out_.Buffer();  // each row as it is made
   row += ',';
   if (line != 0) AppendInteger(row, line);
   row += ",,";

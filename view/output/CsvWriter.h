@@ -55,12 +55,12 @@ class CsvWriter final : public OutputSink {
   const RunHeader* run_ = nullptr;  // the current run, until it ends
   Encoding encoding_;
   bool guard_;
-  bool headed_ = false;    // the header row is written
-  TextBuffer file_;        // the file's field
-  TextBuffer head_;        // the file's field and the run number's, each with its comma
-  std::string_view name_;  // the run name, as the file has it
-  TextBuffer nameField_;   // its field, unless it is long
-  bool named_ = false;     // nameField_ holds the name's field
+  bool headed_ = false;     // the header row is written
+  OutputBuffer file_;       // the file's field
+  OutputBuffer head_;       // the file's field and the run number's, each with its comma
+  std::string_view name_;   // the run name, as the file has it
+  OutputBuffer nameField_;  // its field, unless it is long
+  bool named_ = false;      // nameField_ holds the name's field
 };
 
 // True when a spreadsheet would take the cell `text` as a formula.
@@ -73,6 +73,6 @@ bool LooksLikeFormula(std::string_view text);
 //
 //   AppendCsvField(out, "a,b") appends "\"a,b\"";  AppendCsvField(out, "P1") appends "P1"
 //   AppendCsvField(out, "=A1,B1", true) appends "\"'=A1,B1\""
-void AppendCsvField(TextBuffer& out, std::string_view utf8, bool guard = false);
+void AppendCsvField(OutputBuffer& out, std::string_view utf8, bool guard = false);
 
 }  // namespace TopconView

@@ -6,11 +6,11 @@
 #include "view/output/NetworkCells.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
-void AppendFreeDatum(TextBuffer& out, const Adjustment& adjustment) {
+void AppendFreeDatum(OutputBuffer& out, const Adjustment& adjustment) {
   if (!adjustment.free) return;
   if (adjustment.compared == 0) {
     out += ", free: nothing to compare";
@@ -32,7 +32,7 @@ std::vector<std::size_t> ControlSuspectsLargestFirst(const Adjustment& adjustmen
   return suspects;
 }
 
-void AppendHeldAlone(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendHeldAlone(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (!adjustment.free) return;
   std::string names;
   for (const NetworkPoint& point : adjustment.points) {
@@ -41,7 +41,7 @@ void AppendHeldAlone(TextBuffer& out, const Adjustment& adjustment, std::optiona
   if (!names.empty()) out += "held, the only control height of its part of the network: " + names;
 }
 
-void AppendControlSuspects(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendControlSuspects(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (adjustment.controlSuspects == 0) return;
   out += "  SUSPECT: " + Plural(adjustment.controlSuspects, "control height", "control heights") + " beyond ";
   AppendFixed(out, adjustment.critical, 2);
@@ -56,7 +56,7 @@ void AppendControlSuspects(TextBuffer& out, const Adjustment& adjustment, std::o
   }
 }
 
-void AppendControlDifferences(TextBuffer& out, const Adjustment& adjustment, std::size_t width,
+void AppendControlDifferences(OutputBuffer& out, const Adjustment& adjustment, std::size_t width,
                               std::optional<Encoding> encoding) {
   if (!adjustment.free) return;
   if (adjustment.compared == 0) {
@@ -83,7 +83,7 @@ void AppendControlDifferences(TextBuffer& out, const Adjustment& adjustment, std
     out += '\n';
   }
   if (adjustment.largestControl) out += "  * the largest test of a control height (difference / s.d.)\n";
-  TextBuffer alone;
+  OutputBuffer alone;
   AppendHeldAlone(alone, adjustment, encoding);
   if (!alone.empty()) {
     out += "  ";

@@ -14,14 +14,14 @@
 #include "view/adjustment/Adjustment.h"
 #include "view/output/JsonText.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
 // The datum for the network block's first line, after the weights: ", free: 3 control
 // heights compared, held by their mean", or ", free: nothing to compare"; nothing when the
 // adjustment is not free.
-void AppendFreeDatum(TextBuffer& out, const Adjustment& adjustment);
+void AppendFreeDatum(OutputBuffer& out, const Adjustment& adjustment);
 
 // The indices of the control points beyond the critical value, the largest |test| first.
 std::vector<std::size_t> ControlSuspectsLargestFirst(const Adjustment& adjustment);
@@ -30,14 +30,14 @@ std::vector<std::size_t> ControlSuspectsLargestFirst(const Adjustment& adjustmen
 // heights against the free network (point names in `width`, the largest test marked "*"),
 // those held as the only one of their part, or that nothing could be compared; the
 // suspects, the largest first. Nothing when the adjustment is not free.
-void AppendControlDifferences(TextBuffer& out, const Adjustment& adjustment, std::size_t width,
+void AppendControlDifferences(OutputBuffer& out, const Adjustment& adjustment, std::size_t width,
                               std::optional<Encoding> encoding);
 // The control points held as the only one of their part of the network, without a line end:
 // "held, the only control height of its part of the network: D, F"; nothing when there are none.
-void AppendHeldAlone(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
+void AppendHeldAlone(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
 // The suspect control heights, largest |test| first, a line each after a headline; nothing
 // when there are none.
-void AppendControlSuspects(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
+void AppendControlSuspects(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
 // The line said when a free adjustment compared nothing, without a line end.
 inline constexpr const char* kNothingCompared =
     "free adjustment: no part of the network has two control heights to compare; it is held as without --free";

@@ -3,7 +3,7 @@
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -27,7 +27,7 @@ void JsonLinesWriter::OnRun(const RunHeader& run) {
 }
 
 void JsonLinesWriter::WritePrefix(std::string_view type, const RunHeader& run) {
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += "{\"type\": \"";
   line += type;
   line += "\", ";
@@ -38,7 +38,7 @@ void JsonLinesWriter::WritePrefix(std::string_view type, const RunHeader& run) {
 
 void JsonLinesWriter::OnPoint(const Point& point) {
   WritePrefix("point", *run_);
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   Members members(line, &out_);
   AppendJsonPoint(members, point, *run_, encoding_);
   line += "}\n";
@@ -47,7 +47,7 @@ void JsonLinesWriter::OnPoint(const Point& point) {
 
 void JsonLinesWriter::OnStation(const Station& station) {
   WritePrefix("station", *run_);
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   Members members(line, &out_);
   AppendJsonStation(members, station, encoding_);
   line += "}\n";
@@ -56,7 +56,7 @@ void JsonLinesWriter::OnStation(const Station& station) {
 
 void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
   WritePrefix("run", run.header);  // the header the run began with has moved here
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   Members members(line, &out_);
   members.Integer("line", run.header.line)
       .Text("title", run.header.Title(), encoding_)
@@ -71,7 +71,7 @@ void JsonLinesWriter::OnRunEnd(const ReducedRun& run) {
 
 void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   for (const Closure& closure : totals.closures) {  // each line as it is made, not all of them at once
-    TextBuffer& line = out_.Buffer();
+    OutputBuffer& line = out_.Buffer();
     line += "{\"type\": \"closure\", ";
     line += file_;
     line += ", \"closure\": ";

@@ -31,14 +31,14 @@ class JsonLinesWriter final : public OutputSink {
  private:
   TextOutput& out_;
   Encoding encoding_;
-  TextBuffer line_;
+  OutputBuffer line_;
   const RunHeader* run_ = nullptr;  // the current run
   // Begins a line of `type` of `run`: its "file", "run" and "runName" members.
   void WritePrefix(std::string_view type, const RunHeader& run);
 
-  TextBuffer prefix_;   // "file", "run" and "runName" members of the current run, as text, but a long name
-  bool named_ = false;  // prefix_ holds the name
-  TextBuffer file_;     // the "file" member, as text
+  OutputBuffer prefix_;  // "file", "run" and "runName" members of the current run, as text, but a long name
+  bool named_ = false;   // prefix_ holds the name
+  OutputBuffer file_;    // the "file" member, as text
 };
 
 }  // namespace TopconView

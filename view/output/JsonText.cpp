@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "view/output/PointText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
 namespace {
 
 // Appends `utf8` with '"', '\' and control characters escaped, without quotes.
-void AppendJsonEscaped(TextBuffer& out, std::string_view utf8) {
+void AppendJsonEscaped(OutputBuffer& out, std::string_view utf8) {
   if (IsPlainText(utf8)) {  // the common case: nothing to escape
     out += utf8;
     return;
@@ -31,13 +31,13 @@ void AppendJsonEscaped(TextBuffer& out, std::string_view utf8) {
 
 }  // namespace
 
-void AppendJsonString(TextBuffer& out, std::string_view utf8) {
+void AppendJsonString(OutputBuffer& out, std::string_view utf8) {
   out += '"';
   AppendJsonEscaped(out, utf8);
   out += '"';
 }
 
-void AppendJsonText(TextBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill) {
+void AppendJsonText(OutputBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill) {
   // A byte is a character in the code pages read here, so a piece may end anywhere.
   constexpr std::size_t kPiece = 1 << 16;
   out += '"';
@@ -53,7 +53,7 @@ void AppendJsonText(TextBuffer& out, std::string_view bytes, Encoding encoding, 
   out += '"';
 }
 
-void AppendJsonNumber(TextBuffer& out, double value) {
+void AppendJsonNumber(OutputBuffer& out, double value) {
   if (std::isfinite(value)) return AppendNumber(out, value);
   out += '"';
   out += NonFiniteText(value);
@@ -98,7 +98,7 @@ void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run,
   if (start && point.name != run.startPoint) members.Text("namePassed", point.name, encoding);
 }
 
-void AppendJsonVerdict(TextBuffer& out, const Verdict& verdict, Encoding encoding) {
+void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding) {
   out += '{';
   Members members(out);
   members.Plain("kind", VerdictName(verdict.kind));
@@ -110,7 +110,7 @@ void AppendJsonVerdict(TextBuffer& out, const Verdict& verdict, Encoding encodin
   out += '}';
 }
 
-void AppendJsonClosure(TextBuffer& out, const Closure& closure, Encoding encoding, TextOutput* spill) {
+void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encoding, TextOutput* spill) {
   out += '{';
   Members members(out, spill);
   members.Integer("run", closure.run).Text("runName", closure.runName, encoding);
@@ -162,7 +162,7 @@ void AppendJsonClosure(TextBuffer& out, const Closure& closure, Encoding encodin
   out += '}';
 }
 
-void AppendJsonChecks(TextBuffer& out, const RunChecks& checks, Encoding encoding, TextOutput* spill) {
+void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encoding, TextOutput* spill) {
   out += '{';
   Members members(out, spill);
   members.Integer("stations", checks.stations)

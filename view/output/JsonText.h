@@ -25,23 +25,23 @@
 namespace TopconView {
 
 // Appends a JSON string of `utf8`: quoted, with '"', '\' and control characters escaped.
-void AppendJsonString(TextBuffer& out, std::string_view utf8);
+void AppendJsonString(OutputBuffer& out, std::string_view utf8);
 
 // Appends `bytes` from the file as a JSON string, read in `encoding`, a piece at a time:
 // given the output whose buffer `out` is (`spill`), each piece is passed on before the
 // next is made, so that a long name is neither made whole in UTF-8 nor held whole again.
-void AppendJsonText(TextBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill);
+void AppendJsonText(OutputBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill);
 
 // Appends `value` as a JSON value: a number in its shortest exact form; a non-finite one,
 // which JSON has no number for, as the string "nan", "-nan", "inf" or "-inf".
-void AppendJsonNumber(TextBuffer& out, double value);
+void AppendJsonNumber(OutputBuffer& out, double value);
 
 // Appends "key": value members; the first without a leading comma. Given the output whose
 // buffer `out` is (`spill`), it passes each text member on once the buffer holds a block,
 // so that a long name is not followed by a copy of itself as the buffer grows.
 class Members {
  public:
-  explicit Members(TextBuffer& out, TextOutput* spill = nullptr) : out_(out), spill_(spill) {}
+  explicit Members(OutputBuffer& out, TextOutput* spill = nullptr) : out_(out), spill_(spill) {}
   // The key written in place: its separator, quotes, colon and text as constant moves.
   template <std::size_t N>
   Members& Key(const char (&key)[N]) {
@@ -114,7 +114,7 @@ class Members {
     return *this;
   }
 
-  TextBuffer& out_;
+  OutputBuffer& out_;
   TextOutput* spill_;
   bool first_ = true;
 };
@@ -125,11 +125,11 @@ class Members {
 // plug-in named after its run ("c" record) has the point alone as its name and what the plug-in passed as namePassed.
 void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run, Encoding encoding);
 // A verdict as an object: kind, reason.
-void AppendJsonVerdict(TextBuffer& out, const Verdict& verdict, Encoding encoding);
+void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding);
 // A closure as an object; `spill` as Members takes it.
-void AppendJsonClosure(TextBuffer& out, const Closure& closure, Encoding encoding, TextOutput* spill = nullptr);
+void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encoding, TextOutput* spill = nullptr);
 // A run's checks as an object; `spill` as Members takes it.
-void AppendJsonChecks(TextBuffer& out, const RunChecks& checks, Encoding encoding, TextOutput* spill = nullptr);
+void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encoding, TextOutput* spill = nullptr);
 // A run's counts, up to the key of its checks.
 void AppendRunCounts(Members& members, const RunEnd& run);
 // The file's totals.

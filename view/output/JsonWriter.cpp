@@ -3,7 +3,7 @@
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -21,7 +21,7 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
 
 void JsonWriter::OnRun(const RunHeader& run) {
   run_ = &run;
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += firstRun_ ? "\n    {" : ",\n    {";
   firstRun_ = false;
   firstPoint_ = true;
@@ -38,7 +38,7 @@ void JsonWriter::OnRun(const RunHeader& run) {
 }
 
 void JsonWriter::OnPoint(const Point& point) {
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   if (pointOpen_) line += '}';
   line += firstPoint_ ? "\n      {" : ",\n      {";
   firstPoint_ = false;
@@ -51,7 +51,7 @@ void JsonWriter::OnPoint(const Point& point) {
 // A station is told after its points: its record goes on its last point, as "stationEnd".
 void JsonWriter::OnStation(const Station& station) {
   if (!pointOpen_) return;
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += ", \"stationEnd\": {";
   Members members(line, &out_);
   AppendJsonStation(members, station, encoding_);
@@ -61,7 +61,7 @@ void JsonWriter::OnStation(const Station& station) {
 }
 
 void JsonWriter::OnRunEnd(const ReducedRun& run) {
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   if (pointOpen_) line += '}';
   pointOpen_ = false;
   line += firstPoint_ ? "],\n     " : "\n     ],\n     ";
@@ -76,7 +76,7 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   out_ << (firstRun_ ? "],\n  \"closures\": [" : "\n  ],\n  \"closures\": [");
   bool first = true;
   for (const Closure& closure : totals.closures) {  // each as it is made, not all at once
-    TextBuffer& line = out_.Buffer();
+    OutputBuffer& line = out_.Buffer();
     line += first ? "\n    " : ",\n    ";
     first = false;
     AppendJsonClosure(line, closure, encoding_, &out_);

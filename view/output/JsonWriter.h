@@ -32,7 +32,7 @@ class JsonWriter final : public OutputSink {
  private:
   TextOutput& out_;
   Encoding encoding_;
-  TextBuffer line_;
+  OutputBuffer line_;
   const RunHeader* run_ = nullptr;  // the current run
   bool firstRun_ = true;
   bool firstPoint_ = true;

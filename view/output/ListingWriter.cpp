@@ -9,7 +9,7 @@
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -44,7 +44,7 @@ class Row {
     if (!kColumns[i].right) Blanks(padding);
   }
   // Appends the line to `out` without blanks at its end, with its line end.
-  void AppendTo(TextBuffer& out) {
+  void AppendTo(OutputBuffer& out) {
     std::string_view line = spill_.empty() ? std::string_view(text_, size_) : std::string_view(spill_);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += line;
@@ -85,7 +85,7 @@ class Row {
 };
 
 // Lets go of what a long line made `text` hold, so that it is not kept past its line.
-void Release(TextBuffer& text) {
+void Release(OutputBuffer& text) {
   if (text.capacity() > (1 << 16)) text.ShrinkTo(256);
 }
 
@@ -100,7 +100,7 @@ void ListingWriter::WriteText(std::string_view bytes) {
   }
 }
 
-void ListingWriter::AppendText(TextBuffer& out, std::string_view bytes) {
+void ListingWriter::AppendText(OutputBuffer& out, std::string_view bytes) {
   if (!encoding_ && !escaped_) {
     escaped_ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   }
@@ -138,8 +138,8 @@ void ListingWriter::OnRun(const RunHeader& run) {
 }
 
 void ListingWriter::OnPoint(const Point& point) {
-  TextBuffer& line = out_.Buffer();  // the row is written in place
-  if (!headed_) {                    // the table's headings, once the run has a point
+  OutputBuffer& line = out_.Buffer();  // the row is written in place
+  if (!headed_) {                      // the table's headings, once the run has a point
     headed_ = true;
     Row headings;
     for (std::size_t i = 0; i < std::size(kHeadings); ++i) headings.Cell(i, kHeadings[i], std::strlen(kHeadings[i]));

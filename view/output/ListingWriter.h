@@ -39,13 +39,13 @@ class ListingWriter final : public OutputSink {
   // `bytes` from the file, for display; notes whether a byte had to be escaped.
   // Writes `bytes` as shown to the output a piece at a time, never held shown whole.
   void WriteText(std::string_view bytes);
-  void AppendText(TextBuffer& out, std::string_view bytes);
+  void AppendText(OutputBuffer& out, std::string_view bytes);
 
   TextOutput& out_;
   std::FILE* notes_;
   std::optional<Encoding> encoding_;
-  TextBuffer line_;
-  TextBuffer cell_;
+  OutputBuffer line_;
+  OutputBuffer cell_;
   const RunHeader* run_ = nullptr;  // the current run's, until it ends
   std::string file_;                // the current file's name, as shown
   bool escaped_ = false;

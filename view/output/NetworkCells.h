@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
 // Appends `text` and blanks up to `width`; a longer text stands as it is, one blank after.
-void Cell(TextBuffer& out, std::string_view text, std::size_t width);
+void Cell(OutputBuffer& out, std::string_view text, std::size_t width);
 
 // `value` with `decimals` (a '+' before one not below zero with `sign`), right-aligned in
 // `width`; wider, it stands one blank after what comes before.
-void Right(TextBuffer& out, double value, int decimals, std::size_t width, bool sign = false);
+void Right(OutputBuffer& out, double value, int decimals, std::size_t width, bool sign = false);
 
 // Right() for a value that may be missing: `width` blanks then.
-void Right(TextBuffer& out, const std::optional<double>& value, int decimals, std::size_t width, bool sign = false);
+void Right(OutputBuffer& out, const std::optional<double>& value, int decimals, std::size_t width, bool sign = false);
 
 }  // namespace TopconView

@@ -8,7 +8,7 @@
 #include "view/output/NetworkCells.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -56,7 +56,7 @@ std::string WhereLevelled(const SectionOrigin& origin) {
   return text;
 }
 
-void AppendNetworkHeadline(TextBuffer& out, const Adjustment& adjustment) {
+void AppendNetworkHeadline(OutputBuffer& out, const Adjustment& adjustment) {
   std::size_t fixed = 0, adjusted = 0, spurs = 0;
   for (const NetworkPoint& point : adjustment.points) {
     fixed += point.how == Determination::kFixed;
@@ -73,7 +73,7 @@ void AppendNetworkHeadline(TextBuffer& out, const Adjustment& adjustment) {
   AppendFreeDatum(out, adjustment);
 }
 
-void AppendConflict(TextBuffer& out, const FixedConflict& conflict, std::optional<Encoding> encoding) {
+void AppendConflict(OutputBuffer& out, const FixedConflict& conflict, std::optional<Encoding> encoding) {
   out += "CONFLICT: " + ForDisplay(conflict.point, encoding) + " is fixed at ";
   AppendFixed(out, conflict.held, 4);
   out += " m (" + conflict.heldSource + ") and given ";
@@ -81,7 +81,7 @@ void AppendConflict(TextBuffer& out, const FixedConflict& conflict, std::optiona
   out += " m (" + conflict.otherSource + "): the first is held";
 }
 
-void AppendGlobalTest(TextBuffer& out, const Adjustment& adjustment) {
+void AppendGlobalTest(OutputBuffer& out, const Adjustment& adjustment) {
   const GlobalTest& test = adjustment.test;
   const std::string unit(SigmaUnit(adjustment.weighting));
   out += "global test: " + Plural(test.degreesOfFreedom, "degree", "degrees") + " of freedom";
@@ -106,12 +106,12 @@ void AppendGlobalTest(TextBuffer& out, const Adjustment& adjustment) {
   }
 }
 
-void AppendLeftOut(TextBuffer& out, const LeftOut& left, std::optional<Encoding> encoding) {
+void AppendLeftOut(OutputBuffer& out, const LeftOut& left, std::optional<Encoding> encoding) {
   out += ForDisplay(left.from, encoding) + " to " + ForDisplay(left.to, encoding) + ", " + WhereLevelled(left.origin) +
          ": " + left.reason;
 }
 
-void AppendForwardBack(TextBuffer& out, const Adjustment& adjustment, const ForwardBack& pair,
+void AppendForwardBack(OutputBuffer& out, const Adjustment& adjustment, const ForwardBack& pair,
                        std::optional<Encoding> encoding) {
   const Section& forward = adjustment.sections[pair.forward].observed;
   const Section& back = adjustment.sections[pair.back].observed;
@@ -136,7 +136,7 @@ void AppendForwardBack(TextBuffer& out, const Adjustment& adjustment, const Forw
   out += pair.within ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
 }
 
-void AppendSuspects(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendSuspects(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (adjustment.suspects == 0) return;
   out += "  SUSPECT: " + Plural(adjustment.suspects, "section", "sections") + " beyond ";
   AppendFixed(out, adjustment.critical, 2);
@@ -151,7 +151,7 @@ void AppendSuspects(TextBuffer& out, const Adjustment& adjustment, std::optional
   }
 }
 
-void AppendNetworkBlock(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   std::size_t width = 6;
   for (const NetworkPoint& point : adjustment.points) {
     width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
@@ -333,7 +333,7 @@ namespace {
 // Appends `key`: [ one object per item, each on a line of its own ], its members by
 // `appendMembers(Members&, index)`.
 template <std::size_t N, typename AppendMembers>
-void AppendArray(TextBuffer& out, Members& object, const char (&key)[N], std::size_t count,
+void AppendArray(OutputBuffer& out, Members& object, const char (&key)[N], std::size_t count,
                  AppendMembers appendMembers) {
   object.Raw(key, "[");
   for (std::size_t i = 0; i < count; ++i) {
@@ -347,7 +347,7 @@ void AppendArray(TextBuffer& out, Members& object, const char (&key)[N], std::si
 
 }  // namespace
 
-void AppendJsonAdjustment(TextBuffer& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding) {
   out += '{';
   Members members(out);
   StatisticsMembers(members, adjustment);
@@ -364,7 +364,7 @@ void AppendJsonAdjustment(TextBuffer& out, const Adjustment& adjustment, Encodin
   out += '}';
 }
 
-void AppendJsonLinesAdjustment(TextBuffer& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonLinesAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding) {
   // One line per item: {"type": TYPE, its members by `appendMembers(Members&, index)`}.
   const auto lines = [&out](std::string_view type, std::size_t count, auto appendMembers) {
     for (std::size_t i = 0; i < count; ++i) {

@@ -7,7 +7,7 @@
 #include "view/output/CsvWriter.h"
 #include "view/output/NetworkText.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -106,11 +106,11 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
 }
 
 void PointListWriter::OnEnd() {
-  TextBuffer& line = out_.Buffer();
+  OutputBuffer& line = out_.Buffer();
   line += "name,height,sd_mm,determined,determinations,spread_mm\r\n";
   out_.Written();
   for (const Entry& entry : entries_) {
-    TextBuffer& row = out_.Buffer();
+    OutputBuffer& row = out_.Buffer();
     AppendCsvField(row, ToUtf8(entry.name, encoding_), guard_);
     row += ',';
     const KnownHeight* control = known_ != nullptr ? known_->Find(entry.name) : nullptr;

@@ -1,7 +1,7 @@
 #include "view/output/PointText.h"
 
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -20,7 +20,7 @@ const char* KindName(std::int32_t kind) {
   }
 }
 
-void AppendCommit(TextBuffer& out, const Point& point) {
+void AppendCommit(OutputBuffer& out, const Point& point) {
   if (!point.committed) {
     out += "no";
   } else if (point.committedAt) {
@@ -31,7 +31,7 @@ void AppendCommit(TextBuffer& out, const Point& point) {
   }
 }
 
-void AppendWarning(TextBuffer& out, const Point& point) {
+void AppendWarning(OutputBuffer& out, const Point& point) {
   if (point.warning.empty()) return;
   out += "warning, line ";
   AppendInteger(out, point.line);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "view/journal/Records.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -14,11 +14,11 @@ const char* KindName(std::int32_t kind);
 
 // Appends how the point was committed: "yes", "at N" for a flagged mark committed at the
 // index N the host gave, "no" when its record ended before its commit.
-void AppendCommit(TextBuffer& out, const Point& point);
+void AppendCommit(OutputBuffer& out, const Point& point);
 
 // Appends the plug-in's warning on the point, as the listing shows it below the sight:
 // "warning, line 6: two foresights in a row (explained by the station's double-reading
 // order)", without a line end. Nothing when the point has no warning.
-void AppendWarning(TextBuffer& out, const Point& point);
+void AppendWarning(OutputBuffer& out, const Point& point);
 
 }  // namespace TopconView

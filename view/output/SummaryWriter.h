@@ -26,7 +26,7 @@ class SummaryWriter final : public OutputSink {
  private:
   TextOutput& out_;
   std::optional<Encoding> encoding_;
-  TextBuffer line_;
+  OutputBuffer line_;
   bool begun_ = false;  // a file was written
   std::string file_;    // the current file's name, as shown
 };

@@ -8,7 +8,7 @@
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -25,14 +25,15 @@ std::size_t FileOfClosure(const PageState& page, const Closure& closure) {
   return page.file;
 }
 
-void AppendFileEnd(TextBuffer& out, const ReducedFile& file, const PageState& page, std::optional<Encoding> encoding) {
+void AppendFileEnd(OutputBuffer& out, const ReducedFile& file, const PageState& page,
+                   std::optional<Encoding> encoding) {
   const PageFile& state = page.files[page.file];
   out += "\n<section class=\"file-end\" id=\"end-";
   AppendInteger(out, static_cast<std::int64_t>(page.file) + 1);
   out += "\"><h3>End of ";
   out += state.html;
   out += "</h3><p>";
-  TextBuffer text;
+  OutputBuffer text;
   text = Plural(file.total, "byte", "bytes") + " of text, " + Plural(file.lines, "line", "lines") + " read; ";
   AppendCounts(text, file);
   text += '.';

@@ -11,7 +11,7 @@
 #include "view/leveling/LevelingSink.h"
 #include "view/report/ReportPage.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -22,6 +22,6 @@ std::size_t FileOfClosure(const PageState& page, const Closure& closure);
 
 // Appends the end of the file being imported (a <section> whose id is "end-" and the
 // file's number, from 1).
-void AppendFileEnd(TextBuffer& out, const ReducedFile& file, const PageState& page, std::optional<Encoding> encoding);
+void AppendFileEnd(OutputBuffer& out, const ReducedFile& file, const PageState& page, std::optional<Encoding> encoding);
 
 }  // namespace TopconView

@@ -126,12 +126,12 @@ void HtmlReportWriter::OnAdjustment(const Adjustment& adjustment) {
 
 void HtmlReportWriter::OnEnd() {
   {
-    TextBuffer head;
+    OutputBuffer head;
     AppendHead(head, settings_, encoding_, page_);
     out_ << head;
   }
   spool_.CopyTo(out_);
-  TextBuffer footer;
+  OutputBuffer footer;
   footer = "\n<footer><p>End of the report: topcon-view " TOPCON_VERSION_TEXT ", checked ";
   AppendHtmlOfShown(footer, settings_.date);
   footer += ".</p></footer>\n</body>\n</html>\n";

@@ -61,7 +61,7 @@ class HtmlReportWriter final : public OutputSink {
   bool collecting_ = false;  // the run may be shown in full: its profile and points are kept
   RunProfile profile_;
   PointTable points_;
-  TextBuffer part_;  // what goes to the spool next
+  OutputBuffer part_;  // what goes to the spool next
 };
 
 }  // namespace TopconView

@@ -2,7 +2,7 @@
 
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -27,21 +27,21 @@ void AppendShortText(Out& out, std::string_view kept, std::size_t size, std::opt
   }
 }
 
-void AppendOptional(TextBuffer& out, const std::optional<double>& value, int decimals) {
+void AppendOptional(OutputBuffer& out, const std::optional<double>& value, int decimals) {
   if (value) AppendFixed(out, *value, decimals);
 }
 
-void AppendSigned(TextBuffer& out, double value, int decimals) {
+void AppendSigned(OutputBuffer& out, double value, int decimals) {
   if (value >= 0) out += '+';
   AppendFixed(out, value, decimals);
 }
 
-void AppendCheckLine(TextBuffer& out, std::string_view line) {
+void AppendCheckLine(OutputBuffer& out, std::string_view line) {
   AppendHtmlOfShown(out, line.substr(0, kLineBytes));
   if (line.size() > kLineBytes) out += "\xE2\x80\xA6";  // …
 }
 
-void AppendRunAnchor(TextBuffer& out, std::size_t file, std::int64_t run) {
+void AppendRunAnchor(OutputBuffer& out, std::size_t file, std::int64_t run) {
   out += "run-";
   AppendInteger(out, static_cast<std::int64_t>(file) + 1);
   out += '-';
@@ -52,8 +52,8 @@ void AppendRunAnchor(TextBuffer& out, std::size_t file, std::int64_t run) {
 template void AppendShortText<std::string>(std::string&, std::string_view, std::optional<Encoding>, std::size_t);
 template void AppendShortText<std::string>(std::string&, std::string_view, std::size_t, std::optional<Encoding>,
                                            std::size_t);
-template void AppendShortText<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>, std::size_t);
-template void AppendShortText<TextBuffer>(TextBuffer&, std::string_view, std::size_t, std::optional<Encoding>,
-                                          std::size_t);
+template void AppendShortText<OutputBuffer>(OutputBuffer&, std::string_view, std::optional<Encoding>, std::size_t);
+template void AppendShortText<OutputBuffer>(OutputBuffer&, std::string_view, std::size_t, std::optional<Encoding>,
+                                            std::size_t);
 
 }  // namespace TopconView

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -28,17 +28,17 @@ void AppendShortText(Out& out, std::string_view kept, std::size_t size, std::opt
                      std::size_t limit);
 
 // Appends `value` with `decimals` digits, or nothing when there is none.
-void AppendOptional(TextBuffer& out, const std::optional<double>& value, int decimals);
+void AppendOptional(OutputBuffer& out, const std::optional<double>& value, int decimals);
 
 // Appends a misclosure in millimetres as the listing shows it: "+0.8", "-1.2".
-void AppendSigned(TextBuffer& out, double value, int decimals);
+void AppendSigned(OutputBuffer& out, double value, int decimals);
 
 // Appends a line of the check texts (ChecksText), already shown, cut to a length a page
 // can show.
-void AppendCheckLine(TextBuffer& out, std::string_view line);
+void AppendCheckLine(OutputBuffer& out, std::string_view line);
 
 // Appends the id of the part of run `run` of file `file` (from 0): "run-1-3".
-void AppendRunAnchor(TextBuffer& out, std::size_t file, std::int64_t run);
+void AppendRunAnchor(OutputBuffer& out, std::size_t file, std::int64_t run);
 
 // Calls `each(line)` for every line of `text` (without its line end and its leading
 // blanks).

@@ -6,7 +6,7 @@
 
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -16,11 +16,11 @@ constexpr double kMiddle = kNames + (kWidth - kNames - kValues) / 2;
 constexpr double kHalf = (kWidth - kNames - kValues) / 2 - 8;  // the largest bar's length
 constexpr std::size_t kNameBytes = 16;
 
-void Number(TextBuffer& out, double value) {
+void Number(OutputBuffer& out, double value) {
   AppendFixed(out, std::isfinite(value) ? std::clamp(value, -1e5, 1e5) : 0.0, 1);
 }
 
-void Name(TextBuffer& out, const std::string& name, std::optional<Encoding> encoding) {
+void Name(OutputBuffer& out, const std::string& name, std::optional<Encoding> encoding) {
   AppendHtmlText(out, std::string_view(name).substr(0, kNameBytes), encoding);
   if (name.size() > kNameBytes) out += "\xE2\x80\xA6";  // …
 }
@@ -33,7 +33,7 @@ const char* Kind(const Closure& section) {
 
 }  // namespace
 
-bool AppendMisclosureChart(TextBuffer& out, const RunChecks& checks, std::optional<Encoding> encoding) {
+bool AppendMisclosureChart(OutputBuffer& out, const RunChecks& checks, std::optional<Encoding> encoding) {
   std::vector<const Closure*> rows;
   for (const Closure& section : checks.sections) rows.push_back(&section);
   if (checks.closure) rows.push_back(&*checks.closure);

@@ -14,13 +14,13 @@
 
 #include "view/leveling/Checks.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
 // Appends the <svg> of the judged sections of `checks` (its sections, then its closure);
 // names are read in `encoding`. Appends nothing when no section was judged; answers
 // whether it drew.
-bool AppendMisclosureChart(TextBuffer& out, const RunChecks& checks, std::optional<Encoding> encoding);
+bool AppendMisclosureChart(OutputBuffer& out, const RunChecks& checks, std::optional<Encoding> encoding);
 
 }  // namespace TopconView

@@ -8,14 +8,14 @@
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
 
 constexpr std::size_t kNameBytes = 60;
 
-void AppendNotShown(TextBuffer& out, std::size_t count, const char* what, int columns) {
+void AppendNotShown(OutputBuffer& out, std::size_t count, const char* what, int columns) {
   out += "<tr class=\"cut\"><td colspan=\"";
   AppendInteger(out, columns);
   out += "\">";
@@ -27,7 +27,7 @@ void AppendNotShown(TextBuffer& out, std::size_t count, const char* what, int co
 
 // The lines of a list of suspects (at most 100 000 bytes of them) as preformatted text,
 // each escaped on its own, so that the line ends stay line ends.
-void AppendSuspectLines(TextBuffer& out, std::string_view text) {
+void AppendSuspectLines(OutputBuffer& out, std::string_view text) {
   text = text.substr(0, 100000);
   out += "<pre class=\"suspects\">";
   while (!text.empty()) {
@@ -49,7 +49,7 @@ const char* RowStart(bool largest, bool suspect) {
 }
 
 // A free adjustment's control heights against the network, as the listing has them.
-void AppendControlTable(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendControlTable(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   if (adjustment.compared == 0) {
     out += "<p class=\"note\">";
     AppendHtmlOfShown(out, kNothingCompared);
@@ -88,7 +88,7 @@ void AppendControlTable(TextBuffer& out, const Adjustment& adjustment, std::opti
   out += "</tbody></table>";
   if (adjustment.largestControl)
     out += "<p class=\"note\">* the largest test of a control height (difference / s.d.)</p>";
-  TextBuffer text;
+  OutputBuffer text;
   AppendHeldAlone(text, adjustment, encoding);
   if (!text.empty()) {
     out += "<p class=\"note\">";
@@ -102,7 +102,8 @@ void AppendControlTable(TextBuffer& out, const Adjustment& adjustment, std::opti
   }
 }
 
-void AppendSectionRow(TextBuffer& out, const Adjustment& adjustment, std::size_t s, std::optional<Encoding> encoding) {
+void AppendSectionRow(OutputBuffer& out, const Adjustment& adjustment, std::size_t s,
+                      std::optional<Encoding> encoding) {
   const AdjustedSection& section = adjustment.sections[s];
   const bool largest = adjustment.largest == s;
   out += RowStart(largest, section.suspect);
@@ -136,9 +137,9 @@ void AppendSectionRow(TextBuffer& out, const Adjustment& adjustment, std::size_t
 
 }  // namespace
 
-void AppendNetworkHtml(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendNetworkHtml(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
   out += "<section class=\"network\" id=\"network\"><h2>";
-  TextBuffer text;
+  OutputBuffer text;
   AppendNetworkHeadline(text, adjustment);
   AppendHtmlOfShown(out, text);
   out += "</h2>";

@@ -13,13 +13,13 @@
 
 #include "view/adjustment/Adjustment.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
 inline constexpr std::size_t kNetworkRows = 500;
 
 // Appends the network's part of the report: a <section id="network">.
-void AppendNetworkHtml(TextBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
+void AppendNetworkHtml(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
 
 }  // namespace TopconView

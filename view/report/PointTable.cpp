@@ -6,12 +6,12 @@
 #include "view/report/HtmlText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
 
-void Cell(TextBuffer& out, const std::optional<double>& value) {
+void Cell(OutputBuffer& out, const std::optional<double>& value) {
   out += "<td>";
   if (value) AppendNumber(out, *value);
   out += "</td>";
@@ -54,7 +54,7 @@ void PointTable::Keep(Kept& kept, const Point& point) const {
   kept.codeSize = point.code.size();
 }
 
-void PointTable::AppendRow(TextBuffer& out, const Kept& kept) const {
+void PointTable::AppendRow(OutputBuffer& out, const Kept& kept) const {
   const Point& point = kept.point;
   out += "<tr><td>";
   AppendInteger(out, point.line);
@@ -79,7 +79,7 @@ void PointTable::AppendRow(TextBuffer& out, const Kept& kept) const {
   AppendCommit(out, point);
   out += "</td></tr>";
   if (!point.warning.empty()) {
-    TextBuffer warning;
+    OutputBuffer warning;
     AppendWarning(warning, point);
     out += "<tr class=\"warning\"><td colspan=\"11\">";
     AppendHtmlOfShown(out, warning.view().substr(0, kWarningBytes));
@@ -87,7 +87,7 @@ void PointTable::AppendRow(TextBuffer& out, const Kept& kept) const {
   }
 }
 
-void PointTable::AppendTo(TextBuffer& out) const {
+void PointTable::AppendTo(OutputBuffer& out) const {
   if (count_ == 0) return;
   out +=
       "<table class=\"points\"><thead><tr><th>line</th><th>code</th><th>kind</th><th>point</th><th>reading m</th>"

@@ -13,7 +13,7 @@
 
 #include "view/journal/Records.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -32,7 +32,7 @@ class PointTable {
   // Points added.
   std::int64_t Count() const { return count_; }
   // Appends the table, or nothing when the run has no points.
-  void AppendTo(TextBuffer& out) const;
+  void AppendTo(OutputBuffer& out) const;
 
  private:
   // A point as its row shows it: its name (a "c" record's start point already as the
@@ -44,7 +44,7 @@ class PointTable {
     std::size_t nameSize = 0, codeSize = 0;
   };
   void Keep(Kept& kept, const Point& point) const;
-  void AppendRow(TextBuffer& out, const Kept& kept) const;
+  void AppendRow(OutputBuffer& out, const Kept& kept) const;
 
   std::optional<Encoding> encoding_;
   std::string startPoint_;

@@ -6,7 +6,7 @@
 
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -55,7 +55,7 @@ int DecimalsOf(double step) { return std::clamp(static_cast<int>(std::ceil(-std:
 
 // A coordinate of the picture, to a tenth of its unit; one far outside it (from heights
 // of another magnitude than the rest) at a bound, never "inf" or "nan".
-void Coordinate(TextBuffer& out, double value) {
+void Coordinate(OutputBuffer& out, double value) {
   AppendFixed(out, std::isfinite(value) ? std::clamp(value, -1e5, 1e5) : 0.0, 1);
 }
 
@@ -69,7 +69,7 @@ class Frame {
   double x0_, x1_, y0_, y1_;
 };
 
-void AppendText(TextBuffer& out, const char* cls, double x, double y, std::string_view text) {
+void AppendText(OutputBuffer& out, const char* cls, double x, double y, std::string_view text) {
   out += "<text class=\"";
   out += cls;
   out += "\" x=\"";
@@ -82,7 +82,7 @@ void AppendText(TextBuffer& out, const char* cls, double x, double y, std::strin
 }
 
 // A rectangle of the picture, in pixels, with its style classes.
-void AppendRect(TextBuffer& out, std::string_view classes, double x, double y, double width, double height) {
+void AppendRect(OutputBuffer& out, std::string_view classes, double x, double y, double width, double height) {
   out += "<rect class=\"";
   out += classes;
   out += "\" x=\"";
@@ -98,14 +98,14 @@ void AppendRect(TextBuffer& out, std::string_view classes, double x, double y, d
 
 // A section's rectangle from `from` to `to` (pixels), coloured by its verdict: `role` is
 // "tint " (behind the plot) or "strip " (under the axis).
-void AppendSpanRect(TextBuffer& out, std::string_view role, Verdict::Kind kind, double from, double to, double top,
+void AppendSpanRect(OutputBuffer& out, std::string_view role, Verdict::Kind kind, double from, double to, double top,
                     double height) {
   AppendRect(out, std::string(role) + VerdictName(kind), from, top, to - from, height);
 }
 
 }  // namespace
 
-bool AppendProfileSvg(TextBuffer& out, const RunProfile& profile, const RunChecks& checks,
+bool AppendProfileSvg(OutputBuffer& out, const RunProfile& profile, const RunChecks& checks,
                       std::optional<Encoding> encoding, std::string_view label) {
   const ProfileThinning& line = profile.Line();
   const ProfileThinning& marks = profile.Marks();
@@ -194,7 +194,7 @@ bool AppendProfileSvg(TextBuffer& out, const RunProfile& profile, const RunCheck
   }
 
   // Grid and axes: heights on the left, distances below.
-  TextBuffer grid, numbers;
+  OutputBuffer grid, numbers;
   const double yStep = NiceStep(y1 - y0, 5);
   // Counted, not summed: a step too small to move a large value must not loop for ever.
   const double firstY = std::ceil(y0 / yStep);
@@ -239,7 +239,7 @@ bool AppendProfileSvg(TextBuffer& out, const RunProfile& profile, const RunCheck
   // The line: reduced heights, one polyline; the stations as ticks on the distance axis.
   const std::vector<ProfilePoint> points = line.Points();
   out += "<polyline class=\"line\" points=\"";
-  TextBuffer ticks;
+  OutputBuffer ticks;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i > 0) out += ' ';
     Coordinate(out, frame.X(points[i].x));

@@ -13,14 +13,14 @@
 #include "view/leveling/Checks.h"
 #include "view/report/RunProfile.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
 // Appends the <svg> of `profile` with the sections and known points of `checks`; names
 // are read in `encoding`; `label` (already HTML) names the picture for a screen reader.
 // Appends nothing when the run has no reduced heights; answers whether it drew.
-bool AppendProfileSvg(TextBuffer& out, const RunProfile& profile, const RunChecks& checks,
+bool AppendProfileSvg(OutputBuffer& out, const RunProfile& profile, const RunChecks& checks,
                       std::optional<Encoding> encoding, std::string_view label);
 
 }  // namespace TopconView

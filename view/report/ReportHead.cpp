@@ -13,12 +13,12 @@
 #include "view/report/ReportStyle.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
 
-void AppendAmount(TextBuffer& out, const std::optional<double>& value, const char* what, const char* unit,
+void AppendAmount(OutputBuffer& out, const std::optional<double>& value, const char* what, const char* unit,
                   std::string& separator) {
   if (!value) return;
   out += separator;
@@ -31,7 +31,7 @@ void AppendAmount(TextBuffer& out, const std::optional<double>& value, const cha
 }
 
 // The overall verdict in words and colour, and the verdicts counted.
-void AppendOverall(TextBuffer& out, const PageState& page) {
+void AppendOverall(OutputBuffer& out, const PageState& page) {
   std::int64_t notImported = 0, incomplete = 0;
   for (const PageFile& state : page.files) {
     notImported += !state.begun || !state.opened;
@@ -81,14 +81,14 @@ void AppendOverall(TextBuffer& out, const PageState& page) {
   ReducedFile counted;  // the listing's line of verdicts, over every file
   counted.tally = page.tally;
   counted.waiting = page.waiting;
-  TextBuffer verdicts;
+  OutputBuffer verdicts;
   AppendVerdicts(verdicts, counted);
   ForEachLine(verdicts, [&](std::string_view line) { AppendHtmlOfShown(out, line); });
   out += "</span></div>";
 }
 
 // The table of runs, with what it and the page leave out.
-void AppendRunsTable(TextBuffer& out, const PageState& page) {
+void AppendRunsTable(OutputBuffer& out, const PageState& page) {
   out += "\n<section class=\"runs-table\" id=\"runs\"><h2>Runs</h2><p class=\"note\">";
   const std::int64_t shown = static_cast<std::int64_t>(page.shown.size());
   std::string text = Plural(page.runs, "run", "runs");
@@ -114,7 +114,7 @@ void AppendRunsTable(TextBuffer& out, const PageState& page) {
 
 }  // namespace
 
-void AppendFacts(TextBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
+void AppendFacts(OutputBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
                  const PageState& page) {
   const CheckSettings& checks = settings.checks;
   out += "<table class=\"facts\"><tbody><tr><th>files</th><td>";
@@ -154,7 +154,7 @@ void AppendFacts(TextBuffer& out, const ReportSettings& settings, std::optional<
     out += "none given: misclosures are shown, not judged";
   }
   out += "</td></tr><tr><th>station limits</th><td>";
-  TextBuffer limits;
+  OutputBuffer limits;
   std::string separator;
   AppendAmount(limits, checks.maxSight, "longest sight", "m", separator);
   AppendAmount(limits, checks.maxImbalance, "station imbalance", "m", separator);
@@ -224,7 +224,7 @@ void AppendFacts(TextBuffer& out, const ReportSettings& settings, std::optional<
   out += "</td></tr></tbody></table>";
 }
 
-void AppendHead(TextBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
+void AppendHead(OutputBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
                 const PageState& page) {
   out +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>"

@@ -10,18 +10,18 @@
 
 #include "view/report/ReportPage.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
 // Appends the page from its start to the table of runs.
-void AppendHead(TextBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
+void AppendHead(OutputBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
                 const PageState& page);
 
 // Appends the table of the facts of the check: each file with what was imported of it,
 // the control list, and each setting of the check in words, with the option that asks
 // for it.
-void AppendFacts(TextBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
+void AppendFacts(OutputBuffer& out, const ReportSettings& settings, std::optional<Encoding> encoding,
                  const PageState& page);
 
 }  // namespace TopconView

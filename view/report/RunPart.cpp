@@ -8,7 +8,7 @@
 #include "view/report/MisclosureChart.h"
 #include "view/report/ProfileSvg.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -18,7 +18,7 @@ constexpr std::size_t kRunNameBytes = 200;  // in a run's heading
 // A run's check lines as the items of a list, each marked by what it says.
 class CheckItems final : public CheckLines {
  public:
-  CheckItems(TextBuffer& out, Verdict::Kind verdict) : out_(out), verdict_(verdict) {}
+  CheckItems(OutputBuffer& out, Verdict::Kind verdict) : out_(out), verdict_(verdict) {}
   void Line(CheckLine kind, std::string_view text) override {
     switch (kind) {
       case CheckLine::kFact:
@@ -44,11 +44,11 @@ class CheckItems final : public CheckLines {
   }
 
  private:
-  TextBuffer& out_;
+  OutputBuffer& out_;
   Verdict::Kind verdict_;
 };
 
-void AppendVerdictSpan(TextBuffer& out, const Verdict& verdict, std::optional<Encoding> encoding) {
+void AppendVerdictSpan(OutputBuffer& out, const Verdict& verdict, std::optional<Encoding> encoding) {
   out += "<span class=\"verdict ";
   out += VerdictName(verdict.kind);
   out += "\">";
@@ -57,7 +57,7 @@ void AppendVerdictSpan(TextBuffer& out, const Verdict& verdict, std::optional<En
 }
 
 // Where the run stands in its file, and its heading with its verdict.
-void AppendRunHeading(TextBuffer& out, const RunHeader& header, const RunChecks& checks, const std::string& fileHtml,
+void AppendRunHeading(OutputBuffer& out, const RunHeader& header, const RunChecks& checks, const std::string& fileHtml,
                       std::optional<Encoding> encoding) {
   out += "<p class=\"where\">";
   out += fileHtml;
@@ -88,7 +88,7 @@ void AppendRunHeading(TextBuffer& out, const RunHeader& header, const RunChecks&
 }
 
 // What the profile draws, and what of it was thinned.
-void AppendProfileCaption(TextBuffer& out, const RunProfile& profile, const RunChecks& checks) {
+void AppendProfileCaption(OutputBuffer& out, const RunProfile& profile, const RunChecks& checks) {
   const ProfileThinning& line = profile.Line();
   const ProfileThinning& marks = profile.Marks();
   out += "<figcaption><span class=\"legend-line\">\xE2\x80\x94</span> reduced heights along the run: the start and ";
@@ -120,7 +120,7 @@ void AppendProfileCaption(TextBuffer& out, const RunProfile& profile, const RunC
       "above the picture.</figcaption>";
 }
 
-void AppendPoints(TextBuffer& out, const PointTable& points) {
+void AppendPoints(OutputBuffer& out, const PointTable& points) {
   if (points.Count() == 0) {
     out += "<p class=\"note\">no points</p>";
     return;
@@ -141,7 +141,7 @@ void AppendPoints(TextBuffer& out, const PointTable& points) {
 
 }  // namespace
 
-void AppendRunPart(TextBuffer& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding) {
+void AppendRunPart(OutputBuffer& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding) {
   const RunHeader& header = run.header;
   const RunChecks& checks = run.checks;
   out += "\n<section class=\"run\" id=\"";
@@ -163,7 +163,7 @@ void AppendRunPart(TextBuffer& out, const ReducedRun& run, const RunKept& kept, 
     out += ".</p>";
   }
   out += "</figure>";
-  TextBuffer chart;
+  OutputBuffer chart;
   if (AppendMisclosureChart(chart, checks, encoding)) {
     out += "<figure>";
     out += chart;

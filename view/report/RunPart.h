@@ -13,7 +13,7 @@
 #include "view/report/PointTable.h"
 #include "view/report/RunProfile.h"
 #include "view/text/CodePages.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -26,6 +26,6 @@ struct RunKept {
 };
 
 // Appends the part of `run` (a <section> whose id is the run's anchor).
-void AppendRunPart(TextBuffer& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding);
+void AppendRunPart(OutputBuffer& out, const ReducedRun& run, const RunKept& kept, std::optional<Encoding> encoding);
 
 }  // namespace TopconView

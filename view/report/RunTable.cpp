@@ -7,7 +7,7 @@
 #include "view/report/ProfileSvg.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -35,7 +35,7 @@ bool Kept(Verdict::Kind kind) {
   return kind == Verdict::kOutside || kind == Verdict::kNotChecked || kind == Verdict::kWaiting;
 }
 
-void AppendVerdictCell(TextBuffer& out, Verdict::Kind kind, const std::string& text) {
+void AppendVerdictCell(OutputBuffer& out, Verdict::Kind kind, const std::string& text) {
   out += "<span class=\"verdict ";
   out += VerdictName(kind);
   out += "\">";
@@ -80,7 +80,7 @@ void RunTable::Settle(std::size_t file, std::int64_t run, const Closure& closure
   }
 }
 
-void RunTable::AppendTo(TextBuffer& out, const std::vector<std::string>& files) const {
+void RunTable::AppendTo(OutputBuffer& out, const std::vector<std::string>& files) const {
   out +=
       "<table class=\"runs\"><thead><tr><th>run</th><th>stations</th><th>length m</th><th>misclosure mm</th>"
       "<th>allowed mm</th><th>verdict, or why it is not checked</th></tr></thead><tbody>";
@@ -143,7 +143,7 @@ void RunTable::AppendTo(TextBuffer& out, const std::vector<std::string>& files) 
     ReducedFile counted;  // the wording of the listing's line of verdicts
     counted.tally = unlistedKinds_;
     counted.waiting = unlistedKinds_.waiting;
-    TextBuffer verdicts;
+    OutputBuffer verdicts;
     AppendVerdicts(verdicts, counted);
     ForEachLine(verdicts, [&](std::string_view line) {
       if (line.starts_with("Verdicts: ")) line.remove_prefix(10);

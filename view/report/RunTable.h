@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "view/leveling/Checks.h"
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -52,7 +52,7 @@ class RunTable {
   void Settle(std::size_t file, std::int64_t run, const Closure& closure, std::string finalVerdict, std::size_t toldIn);
 
   // Appends the table; `files` are the files' names as HTML, by index.
-  void AppendTo(TextBuffer& out, const std::vector<std::string>& files) const;
+  void AppendTo(OutputBuffer& out, const std::vector<std::string>& files) const;
 
   std::int64_t Runs() const { return static_cast<std::int64_t>(rows_.size()) + unlisted_; }
   std::int64_t Unlisted() const { return unlisted_; }

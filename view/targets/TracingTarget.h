@@ -64,8 +64,8 @@ class TracingTarget : public ForwardingTarget {
   void EndLine();
 
   TextOutput* out_;
-  TextBuffer own_;
-  TextBuffer& lines_;  // the output's buffer, or own_
+  OutputBuffer own_;
+  OutputBuffer& lines_;  // the output's buffer, or own_
   std::optional<Encoding> encoding_;
 };
 

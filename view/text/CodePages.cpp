@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 #include "view/text/Unicode.h"
 
 namespace TopconView {
@@ -107,6 +107,6 @@ void AppendAsUtf8(Out& out, std::string_view bytes, Encoding encoding) {
 
 // The routines for the two kinds of output text.
 template void AppendAsUtf8<std::string>(std::string&, std::string_view, Encoding);
-template void AppendAsUtf8<TextBuffer>(TextBuffer&, std::string_view, Encoding);
+template void AppendAsUtf8<OutputBuffer>(OutputBuffer&, std::string_view, Encoding);
 
 }  // namespace TopconView

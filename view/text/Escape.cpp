@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 #include "view/text/Unicode.h"
 
 namespace TopconView {
@@ -217,13 +217,13 @@ template void AppendQuotedPiece<std::string>(std::string&, std::string_view, std
 template void AppendHtmlText<std::string>(std::string&, std::string_view, std::optional<Encoding>);
 template void AppendHtmlName<std::string>(std::string&, std::string_view);
 template void AppendHtmlOfShown<std::string>(std::string&, std::string_view);
-template void AppendEscaped<TextBuffer>(TextBuffer&, std::string_view, const EscapeRules&);
-template void AppendHexDigits<TextBuffer>(TextBuffer&, unsigned char);
-template void AppendForDisplay<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
-template void AppendQuoted<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
-template void AppendQuotedPiece<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
-template void AppendHtmlText<TextBuffer>(TextBuffer&, std::string_view, std::optional<Encoding>);
-template void AppendHtmlName<TextBuffer>(TextBuffer&, std::string_view);
-template void AppendHtmlOfShown<TextBuffer>(TextBuffer&, std::string_view);
+template void AppendEscaped<OutputBuffer>(OutputBuffer&, std::string_view, const EscapeRules&);
+template void AppendHexDigits<OutputBuffer>(OutputBuffer&, unsigned char);
+template void AppendForDisplay<OutputBuffer>(OutputBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendQuoted<OutputBuffer>(OutputBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendQuotedPiece<OutputBuffer>(OutputBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendHtmlText<OutputBuffer>(OutputBuffer&, std::string_view, std::optional<Encoding>);
+template void AppendHtmlName<OutputBuffer>(OutputBuffer&, std::string_view);
+template void AppendHtmlOfShown<OutputBuffer>(OutputBuffer&, std::string_view);
 
 }  // namespace TopconView

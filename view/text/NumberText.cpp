@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 namespace {
@@ -242,8 +242,8 @@ template void AppendInteger<std::string>(std::string&, std::int64_t);
 template void AppendNumber<std::string>(std::string&, double);
 template void AppendFixed<std::string>(std::string&, double, int);
 template void AppendRounded<std::string>(std::string&, double, int, bool);
-template void AppendNumber<TextBuffer>(TextBuffer&, double);
-template void AppendFixed<TextBuffer>(TextBuffer&, double, int);
-template void AppendRounded<TextBuffer>(TextBuffer&, double, int, bool);
+template void AppendNumber<OutputBuffer>(OutputBuffer&, double);
+template void AppendFixed<OutputBuffer>(OutputBuffer&, double, int);
+template void AppendRounded<OutputBuffer>(OutputBuffer&, double, int, bool);
 
 }  // namespace TopconView

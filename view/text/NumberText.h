@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -18,7 +18,7 @@ std::string Plural(std::int64_t count, const char* one, const char* many);
 template <typename Out>
 void AppendInteger(Out& out, std::int64_t value);
 // The same, written in place where it is called: a count or a line number of every row.
-inline void AppendInteger(TextBuffer& out, std::int64_t value) {
+inline void AppendInteger(OutputBuffer& out, std::int64_t value) {
   char* at = out.Reserve(20);
   if (value >= 0 && value < 10) {  // a kind, a count, a flag: one character
     *at = static_cast<char>('0' + value);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 #include "view/text/TextSink.h"
 
 namespace TopconView {
@@ -41,7 +41,7 @@ class TextOutput {
   int Error() const { return error_; }
   // What is written and not yet passed on; a writer may append to it in place, and then
   // call Written().
-  TextBuffer& Buffer() { return buffer_; }
+  OutputBuffer& Buffer() { return buffer_; }
   void Written() {
     if (buffer_.size() >= kBlock) Flush();
   }
@@ -52,7 +52,7 @@ class TextOutput {
   static constexpr std::size_t kBlock = 1 << 16;
   StreamSink own_{nullptr};  // the sink of a TextOutput made over a C stream
   TextSink* sink_;
-  TextBuffer buffer_;
+  OutputBuffer buffer_;
   int error_ = 0;
 };
 

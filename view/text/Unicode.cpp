@@ -1,6 +1,6 @@
 #include "view/text/Unicode.h"
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -87,6 +87,6 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 // The routines for the two kinds of output text.
 template void AppendUtf8<std::string>(std::string&, char32_t);
-template void AppendUtf8<TextBuffer>(TextBuffer&, char32_t);
+template void AppendUtf8<OutputBuffer>(OutputBuffer&, char32_t);
 
 }  // namespace TopconView

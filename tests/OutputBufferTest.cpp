@@ -5,22 +5,22 @@
 #include <string>
 #include <string_view>
 
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 namespace {
 
-using TopconView::TextBuffer;
+using TopconView::OutputBuffer;
 
 // Every length a short copy takes its own way for (none, one to three bytes, four to
 // seven, eight to sixteen) and the general copy beyond, appended after each length of
 // what is already there, so that the copies end at every offset and cross the growth.
-TEST(TextBuffer, AppendsWhatAStringAppends) {
+TEST(OutputBuffer, AppendsWhatAStringAppends) {
   std::string source;
   for (int i = 0; i < 64; ++i) source += static_cast<char>('A' + i % 26);
   for (std::size_t before = 0; before < 300; before += 7) {
     for (std::size_t length = 0; length <= 40; ++length) {
       SCOPED_TRACE("after " + std::to_string(before) + " bytes, " + std::to_string(length) + " more");
-      TextBuffer buffer;
+      OutputBuffer buffer;
       std::string expected;
       for (std::size_t i = 0; i < before; ++i) {
         buffer += static_cast<char>('a' + i % 26);
@@ -36,8 +36,8 @@ TEST(TextBuffer, AppendsWhatAStringAppends) {
   }
 }
 
-TEST(TextBuffer, TextsOfKnownLengthAndTextsWrittenInPlace) {
-  TextBuffer buffer;
+TEST(OutputBuffer, TextsOfKnownLengthAndTextsWrittenInPlace) {
+  OutputBuffer buffer;
   buffer += "\"line\": ";
   char* at = buffer.Reserve(32);
   for (const char c : std::string_view("1234")) *at++ = c;
@@ -56,8 +56,8 @@ TEST(TextBuffer, TextsOfKnownLengthAndTextsWrittenInPlace) {
 
 // A buffer that grew for one long text gives its memory back when asked, and is usable
 // after.
-TEST(TextBuffer, GrowsForALongTextAndShrinksWhenAsked) {
-  TextBuffer buffer;
+TEST(OutputBuffer, GrowsForALongTextAndShrinksWhenAsked) {
+  OutputBuffer buffer;
   const std::string longText(1 << 20, 'x');
   buffer += "head ";
   buffer += longText;

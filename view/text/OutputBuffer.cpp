@@ -1,10 +1,10 @@
-#include "view/text/TextBuffer.h"
+#include "view/text/OutputBuffer.h"
 
 #include <algorithm>
 
 namespace TopconView {
 
-void TextBuffer::reserve(std::size_t count) {
+void OutputBuffer::reserve(std::size_t count) {
   if (count <= capacity()) return;
   const std::size_t used = size();
   auto data = std::make_unique_for_overwrite<char[]>(count);
@@ -14,9 +14,9 @@ void TextBuffer::reserve(std::size_t count) {
   limit_ = data_.get() + count;
 }
 
-void TextBuffer::Grow(std::size_t count) { reserve(std::max(size() + count, 2 * capacity())); }
+void OutputBuffer::Grow(std::size_t count) { reserve(std::max(size() + count, 2 * capacity())); }
 
-void TextBuffer::ShrinkTo(std::size_t count) {
+void OutputBuffer::ShrinkTo(std::size_t count) {
   clear();
   if (capacity() <= count) return;
   data_.reset();

@@ -3,7 +3,7 @@
 // few moves each and not a call. Its names are those of std::string, so that a routine
 // written for one is written for the other (the text routines are made for both).
 //
-//   TextBuffer out;
+//   OutputBuffer out;
 //   out += "\"line\": ";
 //   out += '7';
 //   out.view() == "\"line\": 7"
@@ -16,11 +16,11 @@
 
 namespace TopconView {
 
-class TextBuffer {
+class OutputBuffer {
  public:
-  TextBuffer() { reserve(256); }
-  TextBuffer(const TextBuffer&) = delete;
-  TextBuffer& operator=(const TextBuffer&) = delete;
+  OutputBuffer() { reserve(256); }
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void append(const char* text, std::size_t count) {
     if (count > Room()) Grow(count);
@@ -41,16 +41,16 @@ class TextBuffer {
     if (Room() == 0) Grow(1);
     *end_++ = c;
   }
-  TextBuffer& operator=(std::string_view text) {
+  OutputBuffer& operator=(std::string_view text) {
     clear();
     append(text.data(), text.size());
     return *this;
   }
-  TextBuffer& operator+=(std::string_view text) {
+  OutputBuffer& operator+=(std::string_view text) {
     append(text.data(), text.size());
     return *this;
   }
-  TextBuffer& operator+=(char c) {
+  OutputBuffer& operator+=(char c) {
     push_back(c);
     return *this;
   }
