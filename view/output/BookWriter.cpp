@@ -72,9 +72,8 @@ void BookWriter::OnRun(const RunHeader& run) {
   out_ << "\nRun " << std::to_string(run.number) << ": \"";
   // The name a piece at a time, each passed on before the next is made: a name can be as
   // long as a record, and a byte is a character in the code pages read here.
-  constexpr std::size_t kPiece = 1 << 16;
-  for (std::size_t at = 0; at < run.name.size(); at += kPiece) {
-    AppendForDisplay(out_.Buffer(), std::string_view(run.name).substr(at, kPiece), encoding_);
+  for (std::size_t at = 0; at < run.name.size(); at += kTextPiece) {
+    AppendForDisplay(out_.Buffer(), std::string_view(run.name).substr(at, kTextPiece), encoding_);
     out_.Written();
   }
   out_ << "\"\n";

@@ -26,7 +26,7 @@ void AppendOptional(OutputBuffer& out, const std::optional<double>& value) {
 // `spill` (the output whose buffer `out` is) before the next is made.
 void AppendTextField(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
                      TextOutput* spill = nullptr) {
-  if (bytes.size() <= 4096) {  // the common case: made whole
+  if (bytes.size() <= kShortText) {  // the common case: made whole
     if (NeedsQuotes(bytes)) return AppendCsvField(out, ToUtf8(bytes, encoding), guard);
     if (guard && LooksLikeFormula(bytes)) out += '\'';
     return AppendAsUtf8(out, bytes, encoding);
@@ -34,9 +34,8 @@ void AppendTextField(OutputBuffer& out, std::string_view bytes, Encoding encodin
   const bool quoted = NeedsQuotes(bytes);
   if (quoted) out += '"';
   if (guard && LooksLikeFormula(bytes)) out += '\'';
-  constexpr std::size_t kPiece = 1 << 16;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::string_view piece = bytes.substr(at, kPiece);
+  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+    const std::string_view piece = bytes.substr(at, kTextPiece);
     if (quoted) {
       for (const char c : ToUtf8(piece, encoding)) {
         if (c == '"') out += '"';
@@ -94,7 +93,7 @@ void CsvWriter::Prefix(std::string_view file, std::int64_t run, std::string_view
   head_ += ',';
   name_ = name;
   nameField_.clear();
-  named_ = name.size() <= 4096;  // a long name is not held again: each row makes it anew
+  named_ = name.size() <= kShortText;  // a long name is not held again: each row makes it anew
   if (named_) AppendTextField(nameField_, name, encoding_, guard_);
 }
 

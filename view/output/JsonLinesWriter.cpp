@@ -18,7 +18,7 @@ void JsonLinesWriter::OnRun(const RunHeader& run) {
   prefix_ += ", ";
   Members members(prefix_);
   members.Integer("run", run.number);
-  named_ = run.name.size() <= 4096;  // a long name is not held again: each line makes it anew
+  named_ = run.name.size() <= kShortText;  // a long name is not held again: each line makes it anew
   if (named_) {
     members.Text("runName", run.name, encoding_);
   } else {

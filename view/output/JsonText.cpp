@@ -39,10 +39,9 @@ void AppendJsonString(OutputBuffer& out, std::string_view utf8) {
 
 void AppendJsonText(OutputBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill) {
   // A byte is a character in the code pages read here, so a piece may end anywhere.
-  constexpr std::size_t kPiece = 1 << 16;
   out += '"';
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::string_view piece = bytes.substr(at, kPiece);
+  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+    const std::string_view piece = bytes.substr(at, kTextPiece);
     if (IsPlainText(piece)) {
       out += piece;
     } else {

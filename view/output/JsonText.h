@@ -59,7 +59,7 @@ class Members {
   template <std::size_t N>
   Members& Text(const char (&key)[N], std::string_view bytes, Encoding encoding) {
     Key(key);
-    if (bytes.size() <= 4096 && IsPlainText(bytes)) {  // the common case, without a copy
+    if (bytes.size() <= kShortText && IsPlainText(bytes)) {  // the common case, without a copy
       out_ += '"';
       out_ += bytes;
       out_ += '"';

@@ -93,9 +93,8 @@ void Release(OutputBuffer& text) {
 
 void ListingWriter::WriteText(std::string_view bytes) {
   // The texts of the file are shown byte by byte, so a piece ends anywhere.
-  constexpr std::size_t kPiece = 1 << 16;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    AppendText(out_.Buffer(), bytes.substr(at, kPiece));
+  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+    AppendText(out_.Buffer(), bytes.substr(at, kTextPiece));
     out_.Written();
   }
 }

@@ -9,12 +9,11 @@ void TracingTarget::Append(std::int32_t value) { AppendInteger(lines_, value); }
 void TracingTarget::Append(double value) { AppendNumber(lines_, value); }
 void TracingTarget::Append(const char* text) {
   const std::string_view bytes = text != nullptr ? text : "";
-  constexpr std::size_t kPiece = 1 << 16;
-  if (out_ == nullptr || bytes.size() <= kPiece) return AppendQuoted(lines_, bytes, encoding_);
+  if (out_ == nullptr || bytes.size() <= kTextPiece) return AppendQuoted(lines_, bytes, encoding_);
   // A long text a piece at a time, each passed on before the next is made.
   lines_ += '"';
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    AppendQuotedPiece(lines_, bytes.substr(at, kPiece), encoding_);
+  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+    AppendQuotedPiece(lines_, bytes.substr(at, kTextPiece), encoding_);
     out_->Written();
   }
   lines_ += '"';

@@ -16,6 +16,11 @@
 
 namespace TopconView {
 
+// A long text (a name as long as a record) goes to the output in pieces of this size, each
+// passed on before the next is made; a text up to kShortText bytes is made whole.
+inline constexpr std::size_t kTextPiece = 1 << 16;
+inline constexpr std::size_t kShortText = 4096;
+
 class OutputBuffer {
  public:
   OutputBuffer() { reserve(256); }
