@@ -19,7 +19,7 @@ enum class ExitStatus : int {
   kOutOfMemory = 6,
   kOutsideTolerance = 7,  // also: a station limit breached
   kNotChecked = 8,        // a check was asked for and a run could not be checked, or it checked nothing
-  kBadControlList = 9,
+  kBadControlList = 9,    // also: an earlier epoch (--compare)
   kInterrupted = 130,
 };
 

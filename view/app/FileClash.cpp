@@ -24,6 +24,9 @@ Status ReportClash(const Options& options, const std::string& library) {
   if (!options.control.empty() && Named(options.control) == report) {
     return Error{said + "the control list " + ShownName(options.control)};
   }
+  for (const Options::Compare& compare : options.compare) {
+    if (Named(compare.file) == report) return Error{said + "the earlier epoch " + ShownName(compare.file)};
+  }
   if (IdentifyFile(library) == report) return Error{said + "the plug-in library " + ShownName(library)};
   if (IdentifyStream(1) == report) return Error{said + "the output, which standard output writes to it"};
   return {};

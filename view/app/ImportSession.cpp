@@ -6,6 +6,7 @@
 #include <string>
 
 #include "view/app/ControlFile.h"
+#include "view/app/EpochFile.h"
 #include "view/app/FileClash.h"
 #include "view/app/Interrupts.h"
 #include "view/app/PluginObject.h"
@@ -46,6 +47,20 @@ bool Session::ReadControl() {
   return static_cast<bool>(read);
 }
 
+bool Session::ReadEpochs() {
+  if (options_.compare.empty()) return true;
+  Result<std::vector<Epoch>> epochs = [&] {
+    const InterruptScope scope(interrupted_, true);
+    return ReadEpochFiles(options_, &interrupted_);
+  }();
+  if (!epochs) {
+    if (interrupted_ == 0) Say(epochs.Reason());
+    return false;
+  }
+  epochs_ = std::move(*epochs);
+  return true;
+}
+
 ExitStatus Session::Run() {
   Input::ReserveStandardStreams();
   survey_.settings = options_.checks;
@@ -58,6 +73,8 @@ ExitStatus Session::Run() {
   const InterruptScope scope(interrupted_, false);
   where_ = "while reading the control list";
   if (!ReadControl()) return Interrupted(ExitStatus::kBadControlList, "while reading the control list");
+  where_ = "while reading the earlier epochs";
+  if (!ReadEpochs()) return Interrupted(ExitStatus::kBadControlList, "while reading the earlier epochs");
   Result<PluginLibrary> library = PluginLibrary::Load(path);
   if (!library) {
     Say(ShownName(library.Reason()));
@@ -73,7 +90,8 @@ ExitStatus Session::Run() {
 
   const std::unique_ptr<OutputSink> form =
       MakeWriter(options_.form, out_,
-                 {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust});
+                 {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust,
+                  options_.date ? options_.date->text : std::string()});
   // With --report, the reduced journal goes to the form and to the report alike.
   std::unique_ptr<FanOutSink> both;
   if (!options_.report.empty()) {
@@ -110,7 +128,7 @@ ExitStatus Session::Run() {
       (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
     where_ = "during the adjustment, " + where_;
     const AdjustOutcome outcome = AdjustNetwork(*writer);
-    facts.adjustmentFailed = outcome.failed;
+    facts.adjustmentFailed = outcome.failed || outcome.alarmed;
     facts.adjustedNothing = outcome.nothing;
     facts.comparedNothing = outcome.comparedNothing;
     if (outcome.refused) status = ExitStatus::kOutOfMemory;

@@ -218,6 +218,38 @@ constexpr OptionInfo kOptions[] = {
        options.decimals = *decimals;
        return {};
      }},
+    {"--compare", "[DATE=]FILE",
+     "--adjust: compare the adjusted heights with an earlier epoch, the point list (--points) of an earlier survey "
+     "of the same marks: per point its change in mm, the change's s.d., its test and whether it moved (95 %, "
+     "two-sided), with dates the rate. DATE (YYYY-MM-DD) is the epoch's, else the list's own line \"# epoch "
+     "DATE\". May be given more than once; a bad line gives status 9",
+     [](Options& options, const std::string& value) -> Status {
+       Options::Compare compare{value, std::nullopt};
+       if (value.size() > 11 && value[10] == '=' && value.find_first_not_of("0123456789-") == 10) {
+         compare.date = ParseEpochDate(std::string_view(value).substr(0, 10));
+         if (!compare.date) return Error{"--compare: " + value.substr(0, 10) + " is no day YYYY-MM-DD"};
+         compare.file = value.substr(11);
+       }
+       if (compare.file.empty() || compare.file == "-") return Error{"--compare needs a file, not " + value};
+       options.compare.push_back(std::move(compare));
+       return {};
+     }},
+    {"--date", "DATE",
+     "the date of this survey (YYYY-MM-DD), its epoch: --compare gives rates per day and per year from it, and the "
+     "point list (--points) writes it as its first line, so that it reads back as a dated epoch",
+     [](Options& options, const std::string& value) -> Status {
+       options.date = ParseEpochDate(value);
+       if (!options.date) return Error{"--date needs a day YYYY-MM-DD, not " + value};
+       return {};
+     }},
+    {"--alarm", "MM",
+     "--compare: a point that moved more than MM millimetres since the earliest epoch that has it, significantly, "
+     "gives status 7 and is named; one beyond MM that is not significant is named as such and does not fail",
+     [](Options& options, const std::string& value) -> Status {
+       options.alarmMm = ParseAmount(value);
+       if (!options.alarmMm) return Error{"--alarm needs millimetres, not " + value};
+       return {};
+     }},
     {"--report", "FILE",
      "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, "
      "a "

@@ -104,6 +104,11 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     if (given.contains(name) && !options.adjust) return WrongUsage(std::string(name) + " needs --adjust");
   }
   if (given.contains("--decimals") && options.form != Form::kPoints) return WrongUsage("--decimals needs --points");
+  if (given.contains("--compare") && !options.adjust) return WrongUsage("--compare needs --adjust");
+  if (given.contains("--alarm") && options.compare.empty()) return WrongUsage("--alarm needs --compare");
+  if (given.contains("--date") && options.compare.empty() && options.form != Form::kPoints) {
+    return WrongUsage("--date needs --compare or --points");
+  }
   // Standard input is read once: by a data file or by the control list.
   if (options.control == "-" && std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
     return WrongUsage("--control - and the data file - cannot both read standard input");

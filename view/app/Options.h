@@ -14,6 +14,7 @@
 #include "view/app/ExitStatus.h"
 #include "view/leveling/CheckSettings.h"
 #include "view/output/Forms.h"
+#include "view/settlement/Epoch.h"
 #include "view/text/CodePages.h"
 
 namespace TopconView {
@@ -39,6 +40,15 @@ struct Options {
   std::vector<std::pair<std::string, std::int64_t>> exclude;  // runs left out of the network: file, run
   int decimals = 4;                                           // of the heights in the point list
   std::string report;                                         // the HTML report to write as well; empty: none
+  // Earlier epochs to compare the adjusted heights with: a point list each, with the date
+  // the option gives it (else its own, if it has one).
+  struct Compare {
+    std::string file;
+    std::optional<EpochDate> date;
+  };
+  std::vector<Compare> compare;
+  std::optional<EpochDate> date;  // this survey's epoch
+  std::optional<double> alarmMm;  // a significant movement beyond it since the earliest epoch fails
   std::vector<std::string> files;
 };
 

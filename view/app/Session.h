@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plugin/interface/IQuorBasedMIP.h"
 #include "view/app/ExitStatus.h"
@@ -17,6 +18,7 @@
 #include "view/leveling/Survey.h"
 #include "view/network/SectionCollector.h"
 #include "view/output/OutputSink.h"
+#include "view/settlement/Epoch.h"
 #include "view/text/TextOutput.h"
 #include "view/text/TextSink.h"
 
@@ -46,15 +48,20 @@ class Session {
   // Reads the control list into the known heights; false when it cannot be read or has a
   // bad line, said on standard error.
   bool ReadControl();
+  // Reads the earlier epochs (--compare); false when one cannot be read or has a bad line,
+  // said on standard error.
+  bool ReadEpochs();
   // Imports file `index`; answers what came of it.
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
   // With --adjust: adjusts the sections of every file and tells the writer; answers whether
   // a check of the adjustment failed, and whether it adjusted nothing (no section reaches a
   // point of known height), whether a free adjustment compared no control height (it
-  // has fewer than two in any part of the network), or whether it was refused as too large.
+  // has fewer than two in any part of the network), or whether it was refused as too large;
+  // with earlier epochs, compares its heights with theirs and tells the writer, and answers
+  // whether the alarm sounded.
   // Ctrl-C ends it, and nothing is told then.
   struct AdjustOutcome {
-    bool failed = false, nothing = false, comparedNothing = false, refused = false;
+    bool failed = false, nothing = false, comparedNothing = false, refused = false, alarmed = false;
   };
   AdjustOutcome AdjustNetwork(OutputSink& writer);
   // With --report: opens the report's file and spool and makes its writer; false when
@@ -77,6 +84,7 @@ class Session {
   TextOutput out_;
   ImportInfo info_;
   Survey survey_;
+  std::vector<Epoch> epochs_;  // with --compare: the earlier epochs
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
   // With --report: the page, written to its file only when it is complete.

@@ -8,6 +8,8 @@
 #include "view/adjustment/Adjustment.h"
 #include "view/app/AdjustmentProgress.h"
 #include "view/app/Session.h"
+#include "view/settlement/Settlement.h"
+#include "view/text/CodePages.h"
 #include "view/text/Escape.h"
 
 namespace TopconView {
@@ -34,14 +36,27 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
     return adjusted;
   }();
   if (adjustment.interrupted || interrupted_ != 0) return {};  // not finished: nothing to tell
-  AdjustOutcome outcome;
   if (adjustment.refusedBytes) {
+    AdjustOutcome outcome;
     Say("the network is too large to adjust: its factor would take " + std::to_string(*adjustment.refusedBytes >> 20) +
         " MiB, beyond the bound of " + std::to_string(settings.memoryBound >> 20) + " MiB");
     outcome.refused = true;
     return outcome;
   }
   writer.OnAdjustment(adjustment);
+  AdjustOutcome outcome;
+  if (!options_.compare.empty()) {
+    // The adjusted heights against the earlier epochs, whose lists hold names in UTF-8.
+    std::vector<PresentPoint> present;
+    for (const NetworkPoint& point : adjustment.points) {
+      if (point.how == Determination::kNotDetermined || !point.height) continue;
+      present.push_back({point.name, ToUtf8(point.name, options_.encoding.value_or(Encoding::kLatin1)), *point.height,
+                         point.sigma, point.how == Determination::kFixed});
+    }
+    const Settlement settlement = CompareEpochs(present, epochs_, {options_.date, kMovementCritical, options_.alarmMm});
+    writer.OnSettlement(settlement);
+    outcome.alarmed = settlement.Alarmed();
+  }
   outcome.failed = adjustment.Failed();
   outcome.nothing = adjustment.AdjustedNothing();
   outcome.comparedNothing = adjustment.ComparedNothing();

@@ -39,6 +39,10 @@ class FanOutSink final : public OutputSink {
     form_.OnAdjustment(adjustment);
     second_.OnAdjustment(adjustment);
   }
+  void OnSettlement(const Settlement& settlement) override {
+    form_.OnSettlement(settlement);
+    second_.OnSettlement(settlement);
+  }
   void OnEnd() override {
     form_.OnEnd();
     second_.OnEnd();

@@ -70,7 +70,7 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, const WriterS
       return std::make_unique<BookWriter>(out, encoding);
     case Form::kPoints:
       return std::make_unique<PointListWriter>(out, encoding, settings.decimals, settings.csvGuard, settings.known,
-                                               settings.network);
+                                               settings.network, settings.epochDate);
   }
   return nullptr;
 }

@@ -53,6 +53,9 @@ struct WriterSettings {
   // The runs are adjusted as a network once read (OnAdjustment follows): the point list
   // keeps where each sight lies in its run, for its share of its section's correction.
   bool network = false;
+  // The survey's date (YYYY-MM-DD, --date), which the point list writes first as "# epoch
+  // DATE" so that it reads back as a dated epoch; empty: none.
+  std::string epochDate = {};
 };
 
 // A new writer of `form` to `out`.

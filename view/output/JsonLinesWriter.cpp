@@ -3,6 +3,7 @@
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
+#include "view/output/SettlementText.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -93,6 +94,12 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
 void JsonLinesWriter::OnAdjustment(const Adjustment& adjustment) {
   line_.clear();
   AppendJsonLinesAdjustment(line_, adjustment, encoding_);
+  out_ << line_;
+}
+
+void JsonLinesWriter::OnSettlement(const Settlement& settlement) {
+  line_.clear();
+  AppendJsonLinesSettlement(line_, settlement, encoding_);
   out_ << line_;
 }
 

@@ -3,6 +3,7 @@
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
+#include "view/output/SettlementText.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -94,6 +95,14 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
 void JsonWriter::OnAdjustment(const Adjustment& adjustment) {
   line_ = "{\n  \"adjustment\": ";
   AppendJsonAdjustment(line_, adjustment, encoding_);
+  line_ += "\n}\n";
+  out_ << line_;
+}
+
+// The adjusted heights against earlier epochs: a document of its own after the adjustment.
+void JsonWriter::OnSettlement(const Settlement& settlement) {
+  line_ = "{\n  \"settlement\": ";
+  AppendJsonSettlement(line_, settlement, encoding_);
   line_ += "\n}\n";
   out_ << line_;
 }

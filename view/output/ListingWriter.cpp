@@ -7,6 +7,7 @@
 #include "view/output/ChecksText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/PointText.h"
+#include "view/output/SettlementText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
@@ -206,6 +207,12 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
 void ListingWriter::OnAdjustment(const Adjustment& adjustment) {
   line_.clear();
   AppendNetworkBlock(line_, adjustment, encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnSettlement(const Settlement& settlement) {
+  line_.clear();
+  AppendSettlementBlock(line_, settlement, encoding_);
   out_ << line_;
 }
 

@@ -7,6 +7,7 @@
 
 #include "view/adjustment/Adjustment.h"
 #include "view/leveling/LevelingSink.h"
+#include "view/settlement/Settlement.h"
 
 namespace TopconView {
 
@@ -26,6 +27,9 @@ class OutputSink : public LevelingSink {
   // The network of every file adjusted (with --adjust), after the last file and before
   // OnEnd. A form that shows no adjustment ignores it.
   virtual void OnAdjustment(const Adjustment&) {}
+  // The adjusted heights compared with earlier epochs (with --compare), after
+  // OnAdjustment. A form that shows no settlement ignores it.
+  virtual void OnSettlement(const Settlement&) {}
   // Every file is done; anything still owed is written.
   virtual void OnEnd() {}
 };

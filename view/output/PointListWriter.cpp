@@ -107,6 +107,7 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
 
 void PointListWriter::OnEnd() {
   OutputBuffer& line = out_.Buffer();
+  if (!epochDate_.empty()) line += "# epoch " + epochDate_ + "\r\n";
   line += "name,height,sd_mm,determined,determinations,spread_mm\r\n";
   out_.Written();
   for (const Entry& entry : entries_) {

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "view/leveling/KnownHeights.h"
@@ -40,14 +41,16 @@ class PointListWriter final : public OutputSink {
   // `guard`: names that a spreadsheet would take as a formula get an apostrophe in front.
   // `known`, if given, holds the control list's heights and outlives the writer.
   // `network`: the adjustment follows (OnAdjustment), so the sights' places are kept.
+  // `epochDate`: the survey's date, written first as "# epoch DATE"; empty: no such line.
   PointListWriter(TextOutput& out, std::optional<Encoding> encoding, int decimals, bool guard = true,
-                  const KnownHeights* known = nullptr, bool network = false)
+                  const KnownHeights* known = nullptr, bool network = false, std::string epochDate = {})
       : out_(out),
         encoding_(encoding.value_or(Encoding::kLatin1)),
         decimals_(decimals),
         guard_(guard),
         known_(known),
-        network_(network) {}
+        network_(network),
+        epochDate_(std::move(epochDate)) {}
 
   void OnFileBegin(const ImportInfo&, std::size_t, std::size_t) override {}
   void OnRun(const RunHeader& run) override {
@@ -95,6 +98,7 @@ class PointListWriter final : public OutputSink {
   bool guard_;
   const KnownHeights* known_;
   bool network_;
+  std::string epochDate_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::size_t> index_;
   std::string startPoint_;       // the run's start point alone, without the run's name a "c" record puts in front

@@ -2,6 +2,7 @@
 
 #include "view/output/ChecksText.h"
 #include "view/output/NetworkText.h"
+#include "view/output/SettlementText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 
@@ -40,6 +41,12 @@ void SummaryWriter::OnFileEnd(const ReducedFile& file) {
 void SummaryWriter::OnAdjustment(const Adjustment& adjustment) {
   line_.clear();
   AppendNetworkBlock(line_, adjustment, encoding_);
+  out_ << line_;
+}
+
+void SummaryWriter::OnSettlement(const Settlement& settlement) {
+  line_.clear();
+  AppendSettlementBlock(line_, settlement, encoding_);
   out_ << line_;
 }
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Settlement between epochs through the program: the point list of one epoch, written by
+# the program itself, read back as the next one's earlier epoch. The same leveling
+# adjusted again must show every point where it was: a change of nothing (the list's
+# heights are rounded to 0.1 mm, so within 0.05 mm), not significant, and no alarm.
+# Usage, from the project root: tool_settlement.sh TOOL
+set -uo pipefail
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+days=(examples/network-day1.txt examples/network-day2.txt)
+failed=0
+fail() {
+  echo "FAILED $*"
+  failed=$((failed + 1))
+}
+
+"$tool" --points --adjust --date 2026-11-02 "${days[@]}" >"$work/epoch.csv" || fail "writing the point list"
+head -1 "$work/epoch.csv" | grep -q $'^# epoch 2026-11-02\r$' || fail "the point list's first line names its date"
+
+"$tool" --jsonl --adjust --date 2026-12-02 --alarm 0.1 --compare "$work/epoch.csv" "${days[@]}" >"$work/out.jsonl"
+status=$?
+[ "$status" = 0 ] || fail "the same leveling again gives status $status, not 0"
+# NB7 and BM9 compared with themselves, 30 days apart; BM1 held fixed.
+movements=$(grep -c '"type": "movement"' "$work/out.jsonl")
+[ "$movements" = 2 ] || fail "$movements movements, not 2"
+grep '"type": "movement"' "$work/out.jsonl" | while read -r line; do
+  change=$(sed 's/.*"changeMm": \([^,]*\),.*/\1/' <<<"$line")
+  awk -v c="$change" 'BEGIN { exit !(c > -0.05 && c < 0.05) }' || echo "FAILED a change of $change mm: $line"
+  grep -q '"verdict": "notSignificant"' <<<"$line" || echo "FAILED not \"not significant\": $line"
+  grep -q '"date": "2026-11-02"' <<<"$line" || echo "FAILED the epoch's date is not its list's: $line"
+done | tee "$work/failures"
+[ -s "$work/failures" ] && failed=$((failed + 1))
+grep -q '"type": "settlement", "present": "2026-12-02".*"fixed": 1, "alarms": 0' "$work/out.jsonl" ||
+  fail "the settlement line: $(grep '"type": "settlement"' "$work/out.jsonl")"
+
+# The list names its date, and a date given with --compare wins over it.
+"$tool" --json --adjust --date 2026-12-02 --compare 2026-11-22="$work/epoch.csv" "${days[@]}" >"$work/out.json"
+grep -q '"perDayMm"' "$work/out.json" && grep -q '"date": "2026-11-22"' "$work/out.json" ||
+  fail "the date given with --compare"
+
+if [ "$failed" = 0 ]; then echo "settlement round trip: passed"; else exit 1; fi

@@ -1,0 +1,28 @@
+// Settlement between epochs in the output forms: the block that the listing and the
+// summary end with, and its JSON (full precision) for the JSON document and JSON lines.
+//
+// Point names are the file's bytes, shown as the forms show them; the epochs' file names
+// as named on the command line. Heights are metres; changes, standard deviations and
+// rates millimetres.
+#pragma once
+
+#include <optional>
+
+#include "view/settlement/Settlement.h"
+#include "view/text/CodePages.h"
+#include "view/text/OutputBuffer.h"
+
+namespace TopconView {
+
+// The settlement block: the epochs, then per point its movement since each earlier epoch
+// with its s.d., test, verdict and rates, the epochs it is missing from, the points held
+// fixed, and the alarm.
+void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding);
+
+// The settlement as one JSON object: its settings and counts, "epochs" and "points".
+void AppendJsonSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding);
+// The settlement as JSON lines: one "movement" per point and earlier epoch, then one
+// "settlement" with the settings and counts.
+void AppendJsonLinesSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding);
+
+}  // namespace TopconView
