@@ -556,4 +556,42 @@ TEST(Adjustment, CorrectionInsideASectionInProportionToDistance) {
   }
 }
 
+// A point inside a section, at a share t of its length, has the s.d. that the same point
+// gets as a network point of its own, the section split in two there (a split adds an
+// unknown and an observation, and changes no other height). Each split network is adjusted
+// in full, so that the expected value is the adjustment's, not the formula's.
+TEST(Adjustment, SigmaInsideASectionIsThatOfThePointSplittingIt) {
+  // BM1 held; a loop BM1 -> A -> B -> BM1 that misses by 0.6 mm, and a spur B -> C.
+  const std::vector<Section> loop = {S("BM1", "A", 1.0001, 1.0), S("A", "B", 0.5, 2.0), S("B", "BM1", -1.5007, 1.5),
+                                     S("B", "C", 0.3, 0.8)};
+  struct Case {
+    const char* name;
+    std::size_t section;
+    double share;
+  };
+  const Case kCases[] = {
+      {"from the fixed point", 0, 0.6},
+      {"between two adjusted points", 1, 0.3},
+      {"near the end", 2, 0.95},
+      {"on the spur", 3, 0.5},
+  };
+  AdjustmentSettings settings;
+  settings.sigma = 1.5;
+  const Network network{{{"BM1", 100.0, "control"}}, loop, {}};
+  const Adjustment whole = Adjust(network, settings);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Network split = network;
+    const Section& cut = loop[c.section];
+    split.sections[c.section] = S(cut.from.c_str(), "P", cut.difference * c.share, cut.lengthKm * c.share);
+    split.sections.push_back(S("P", cut.to.c_str(), cut.difference * (1 - c.share), cut.lengthKm * (1 - c.share)));
+    const Adjustment adjusted = Adjust(split, settings);
+    const auto p = std::find_if(adjusted.points.begin(), adjusted.points.end(),
+                                [](const NetworkPoint& point) { return point.name == "P"; });
+    ASSERT_NE(p, adjusted.points.end());
+    ASSERT_TRUE(p->sigma);
+    EXPECT_NEAR(TopconView::DistributedSigma(whole, whole.sections[c.section], c.share), *p->sigma, 1e-9);
+  }
+}
+
 }  // namespace

@@ -52,6 +52,15 @@ double DistributedCorrection(double residual, double distance, double length) {
   return residual * std::clamp(distance / length, 0.0, 1.0);
 }
 
+double DistributedSigma(const Adjustment& adjustment, const AdjustedSection& section, double share) {
+  const double t = std::clamp(share, 0.0, 1.0);
+  const double from = adjustment.points[section.from].sigma.value_or(0);
+  const double to = adjustment.points[section.to].sigma.value_or(0);
+  const double unit = adjustment.test.sigma.value_or(adjustment.test.aPriori);
+  const double inside = t * (1 - t) * section.redundancy * unit * unit / Weight(section.observed, adjustment.weighting);
+  return std::sqrt(std::max((1 - t) * from * from + t * to * to + inside, 0.0));
+}
+
 namespace {
 
 // What the phases of an adjustment share: the approximate heights of the points reached

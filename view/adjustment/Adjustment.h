@@ -150,4 +150,17 @@ double Weight(const Section& section, Weighting weighting);
 // of no length gives its end all of it and its start nothing.
 double DistributedCorrection(double residual, double distance, double length);
 
+// The standard deviation (mm) of a point inside a section, at `share` (0 to 1) of the way
+// from its start, whose height is the distributed one above. Taken as a network point that
+// splits the section in two (which changes no other height), its cofactor is
+//
+//   q = (1 - t) q(from) + t q(to) + t (1 - t) r / p
+//
+// with t the share, r the section's redundancy number and 1 / p its weight's length (km or
+// stations); in s.d.: s^2 = (1 - t) s(from)^2 + t s(to)^2 + t (1 - t) r s0^2 / p, s0 the
+// network's unit s.d. (`unitSigma`, as its points' have it). Between two fixed points it is
+// the classic s0 sqrt(a (L - a) / L); on a spur (r = 0) the s.d. of where it leaves the
+// network and the a-priori sigma along its own sections, as a spur's end has it.
+double DistributedSigma(const Adjustment& adjustment, const AdjustedSection& section, double share);
+
 }  // namespace TopconView

@@ -49,10 +49,10 @@ void PointListWriter::OnPoint(const Point& point) {
   lastHeight_ = *point.reduced;
 }
 
-std::optional<double> PointListWriter::Distributed(const Entry& entry, const Adjustment& adjustment,
-                                                   const std::vector<std::size_t>& bySection) {
+std::optional<PointListWriter::Share> PointListWriter::Distributed(const Entry& entry, const Adjustment& adjustment,
+                                                                   const std::vector<std::size_t>& bySection) {
   if (entry.placed == 0 || entry.placed != entry.count) return std::nullopt;
-  double sum = 0;
+  double sum = 0, sigmas = 0;
   for (const Entry::Share& share : entry.shares) {
     // The section of the run whose stations hold the share's: the last that begins before it.
     const auto after =
@@ -71,12 +71,16 @@ std::optional<double> PointListWriter::Distributed(const Entry& entry, const Adj
     // Each determination: the start's height, the rise to the point, and the correction
     // (mm) at its mean distance along the section.
     const double count = static_cast<double>(share.count);
-    const double correction =
-        DistributedCorrection(section.residual, share.alongKm / count - origin.startKm, section.observed.lengthKm) /
-        1000;
+    const double along = share.alongKm / count - origin.startKm;
+    const double correction = DistributedCorrection(section.residual, along, section.observed.lengthKm) / 1000;
     sum += count * (*start + correction) + (share.height - count * origin.startHeight);
+    // Its s.d. there; of several places, the mean s.d. (the bound of determinations wholly
+    // correlated, as places on sections that share their ends are).
+    const double length = section.observed.lengthKm;
+    sigmas += count * DistributedSigma(adjustment, section, length > 0 ? along / length : 1);
   }
-  return sum / static_cast<double>(entry.count);
+  const double count = static_cast<double>(entry.count);
+  return Share{sum / count, sigmas / count};
 }
 
 void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
@@ -89,9 +93,10 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
     return x.runIndex < y.runIndex || (x.runIndex == y.runIndex && x.firstStation < y.firstStation);
   });
   for (Entry& entry : entries_) {
-    if (const std::optional<double> height = Distributed(entry, adjustment, bySection)) {
+    if (const std::optional<Share> share = Distributed(entry, adjustment, bySection)) {
       entry.distributed = true;
-      entry.height = height;
+      entry.height = share->height;
+      entry.sigma = share->sigma;
     }
   }
   last_ = nullptr;  // entries may move
@@ -124,7 +129,7 @@ void PointListWriter::OnEnd() {
       AppendRounded(row, entry.mean, decimals_);
     }
     row += ',';
-    if (entry.adjusted && entry.sigma) AppendFixed(row, *entry.sigma, 2);
+    if ((entry.adjusted || entry.distributed) && entry.sigma) AppendFixed(row, *entry.sigma, 2);
     row += ',';
     row += control != nullptr  ? "control"
            : entry.adjusted    ? DeterminationName(entry.how)

@@ -8,7 +8,8 @@
 // network ("distributed") takes, for each of its determinations (its sights, each with its
 // station and its distance along the run; the run is the one being read), the adjusted height of
 // its section's start, its rise from there, and the share of the section's correction
-// that its distance from the start gives it; its height is their mean. Any other point
+// that its distance from the start gives it; its height is their mean, its s.d. that of
+// the point splitting its section there (DistributedSigma). Any other point
 // takes the mean of the heights the reduction gave it ("reduced"). A point of the control
 // list takes the list's height ("control"), with or without the adjustment, which holds
 // it fixed there: its arrivals are what its determinations and spread describe, never the
@@ -85,11 +86,14 @@ class PointListWriter final : public OutputSink {
     std::vector<Share> shares;
     std::int64_t placed = 0;
   };
-  // The height the adjusted network gives a point inside its sections; none when one of
-  // them is not adjusted or not in the network. `bySection`: the sections by run and
-  // first station.
-  static std::optional<double> Distributed(const Entry& entry, const Adjustment& adjustment,
-                                           const std::vector<std::size_t>& bySection);
+  // The height and s.d. (mm) the adjusted network gives a point inside its sections; none
+  // when one of them is not adjusted or not in the network. `bySection`: the sections by
+  // run and first station.
+  struct Share {
+    double height = 0, sigma = 0;
+  };
+  static std::optional<Share> Distributed(const Entry& entry, const Adjustment& adjustment,
+                                          const std::vector<std::size_t>& bySection);
   Entry& Find(const std::string& name);
 
   TextOutput& out_;
