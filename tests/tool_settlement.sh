@@ -21,9 +21,10 @@ head -1 "$work/epoch.csv" | grep -q $'^# epoch 2026-11-02\r$' || fail "the point
 "$tool" --jsonl --adjust --date 2026-12-02 --alarm 0.1 --compare "$work/epoch.csv" "${days[@]}" >"$work/out.jsonl"
 status=$?
 [ "$status" = 0 ] || fail "the same leveling again gives status $status, not 0"
-# NB7 and BM9 compared with themselves, 30 days apart; BM1 held fixed.
+# NB7 and BM9, and the turning points TP1, TP2 and TP11 inside their sections, compared
+# with themselves, 30 days apart; BM1 held fixed.
 movements=$(grep -c '"type": "movement"' "$work/out.jsonl")
-[ "$movements" = 2 ] || fail "$movements movements, not 2"
+[ "$movements" = 5 ] || fail "$movements movements, not 5"
 grep '"type": "movement"' "$work/out.jsonl" | while read -r line; do
   change=$(sed 's/.*"changeMm": \([^,]*\),.*/\1/' <<<"$line")
   awk -v c="$change" 'BEGIN { exit !(c > -0.05 && c < 0.05) }' || echo "FAILED a change of $change mm: $line"

@@ -103,7 +103,13 @@ ExitStatus Session::Run() {
   }
   OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
   if (options_.adjust) {
-    sections_ = std::make_unique<SectionCollector>(*writer);
+    OutputSink* reduced = writer;
+    if (!options_.compare.empty()) {
+      sideMarks_ = std::make_unique<PointListWriter>(unwrittenOut_, options_.encoding, 4, false, nullptr, true);
+      withSideMarks_ = std::make_unique<FanOutSink>(*writer, *sideMarks_);
+      reduced = withSideMarks_.get();
+    }
+    sections_ = std::make_unique<SectionCollector>(*reduced);
     for (const auto& [file, run] : options_.exclude) sections_->Exclude(file, run);
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });

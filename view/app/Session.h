@@ -17,7 +17,9 @@
 #include "view/app/ReportFile.h"
 #include "view/leveling/Survey.h"
 #include "view/network/SectionCollector.h"
+#include "view/output/FanOutSink.h"
 #include "view/output/OutputSink.h"
+#include "view/output/PointListWriter.h"
 #include "view/settlement/Epoch.h"
 #include "view/text/TextOutput.h"
 #include "view/text/TextSink.h"
@@ -85,6 +87,14 @@ class Session {
   ImportInfo info_;
   Survey survey_;
   std::vector<Epoch> epochs_;  // with --compare: the earlier epochs
+  // With --compare, beside the form: the points inside the network's sections (side marks,
+  // studs read as intermediate sights), as the point list finds their heights and s.d.,
+  // for the comparison. It writes nothing.
+  std::string unwritten_;
+  StringSink unwrittenSink_{unwritten_};
+  TextOutput unwrittenOut_{unwrittenSink_};
+  std::unique_ptr<PointListWriter> sideMarks_;
+  std::unique_ptr<FanOutSink> withSideMarks_;
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
   // With --report: the page, written to its file only when it is complete.

@@ -46,11 +46,12 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   writer.OnAdjustment(adjustment);
   AdjustOutcome outcome;
   if (!options_.compare.empty()) {
-    // The adjusted heights against the earlier epochs, whose lists hold names in UTF-8.
+    // The adjusted heights, of the network's points and of those inside its sections,
+    // against the earlier epochs, whose lists hold names in UTF-8.
+    sideMarks_->OnAdjustment(adjustment);
     std::vector<PresentPoint> present;
-    for (const NetworkPoint& point : adjustment.points) {
-      if (point.how == Determination::kNotDetermined || !point.height) continue;
-      present.push_back({point.name, ToUtf8(point.name, options_.encoding.value_or(Encoding::kLatin1)), *point.height,
+    for (const PointListWriter::Adjusted& point : sideMarks_->AdjustedPoints()) {
+      present.push_back({*point.name, ToUtf8(*point.name, options_.encoding.value_or(Encoding::kLatin1)), point.height,
                          point.sigma, point.how == Determination::kFixed});
     }
     const Settlement settlement = CompareEpochs(present, epochs_, {options_.date, kMovementCritical, options_.alarmMm});

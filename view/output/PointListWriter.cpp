@@ -110,6 +110,16 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
   }
 }
 
+std::vector<PointListWriter::Adjusted> PointListWriter::AdjustedPoints() const {
+  std::vector<Adjusted> points;
+  for (const Entry& entry : entries_) {
+    if (!(entry.adjusted || entry.distributed) || !entry.height) continue;
+    points.push_back({&entry.name, *entry.height, entry.sigma, entry.adjusted ? entry.how : Determination::kAdjusted,
+                      !entry.adjusted});
+  }
+  return points;
+}
+
 void PointListWriter::OnEnd() {
   OutputBuffer& line = out_.Buffer();
   if (!epochDate_.empty()) line += "# epoch " + epochDate_ + "\r\n";

@@ -66,6 +66,18 @@ class PointListWriter final : public OutputSink {
   void OnEnd() override;
   bool Failed() const override { return out_.Failed(); }
 
+  // A point to which the adjustment gave a height, once it is told: a network point
+  // (fixed, adjusted, spur) or one inside its sections (`distributed`), as the list has it.
+  struct Adjusted {
+    const std::string* name;  // the file's bytes
+    double height = 0;
+    std::optional<double> sigma;  // mm
+    Determination how = Determination::kAdjusted;
+    bool distributed = false;
+  };
+  // Each such point, in the list's order.
+  std::vector<Adjusted> AdjustedPoints() const;
+
  private:
   struct Entry {
     std::string name;

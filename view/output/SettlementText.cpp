@@ -139,10 +139,15 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
       while (!out.empty() && out.back() == ' ') out.resize(out.size() - 1);
       out += '\n';
     }
-    for (const std::size_t e : point.missing) {
+    if (!point.missing.empty()) {
       out += "  ";
       Cell(out, name, width);
-      out += "not in epoch " + std::to_string(e + 1) + ": not compared\n";
+      out += point.missing.size() == 1 ? "not in epoch " : "not in epochs ";
+      for (std::size_t i = 0; i < point.missing.size(); ++i) {
+        if (i > 0) out += ", ";
+        AppendInteger(out, static_cast<std::int64_t>(point.missing[i] + 1));
+      }
+      out += ": not compared\n";
     }
   }
   for (const SettlementPoint& point : settlement.points) {
@@ -205,7 +210,10 @@ void AppendJsonLinesSettlement(OutputBuffer& out, const Settlement& settlement, 
     for (const Movement& movement : point.movements) {
       out += "{\"type\": \"movement\", ";
       Members members(out);
-      PointMembers(members, point, encoding);
+      members.Text("name", point.present.name, encoding)
+          .Number("present", point.present.height)
+          .Optional("presentSd", point.present.sigmaMm)
+          .Raw("alarm", AlarmName(point.alarm));
       MovementMembers(members, settlement, movement);
       out += "}\n";
     }
