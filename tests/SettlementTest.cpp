@@ -227,6 +227,36 @@ TEST_F(SettlementJob, TheAlarmLooksAtTheMovementSinceTheEarliestEpoch) {
   }
 }
 
+TEST_F(SettlementJob, TheSeriesOfEachPointSettlesFromItsFirstEpoch) {
+  const Settlement settlement = CompareEpochs(present, {first, second}, settings);
+  struct Entry {
+    std::optional<std::size_t> epoch;
+    double height, settlement;
+  };
+  struct Case {
+    std::size_t point;
+    std::vector<Entry> series;
+  };
+  // S1: 99.8800, 99.8790 (-1.0 mm), now 99.8760 (-4.0 mm); S2: +0.1 mm, then +0.3 mm; S3
+  // from epoch 2, 98.0010, now 98.0000 (-1.0 mm); BM1, held fixed, has none.
+  const Case cases[] = {
+      {0, {}},
+      {1, {{0, 99.8800, 0}, {1, 99.8790, -1.0}, {std::nullopt, 99.8760, -4.0}}},
+      {2, {{0, 99.9000, 0}, {1, 99.9001, 0.1}, {std::nullopt, 99.9003, 0.3}}},
+      {3, {{1, 98.0010, 0}, {std::nullopt, 98.0000, -1.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(settlement.points[c.point].present.name);
+    const auto& series = settlement.points[c.point].series;
+    ASSERT_EQ(series.size(), c.series.size());
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      EXPECT_EQ(series[i].epoch, c.series[i].epoch);
+      EXPECT_DOUBLE_EQ(series[i].height, c.series[i].height);
+      EXPECT_NEAR(series[i].settlementMm, c.series[i].settlement, 1e-6);
+    }
+  }
+}
+
 TEST_F(SettlementJob, WithoutDatesTheEpochsKeepTheirOrderAndHaveNoRates) {
   first.date.reset();
   settings.present.reset();

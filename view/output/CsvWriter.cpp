@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "view/output/PointText.h"
+#include "view/output/SettlementText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
@@ -205,6 +206,11 @@ void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view p
   row += ",,";
   AppendCsvField(row, check, guard_);
   row += "\r\n";
+  out_.Written();
+}
+
+void CsvWriter::OnSettlement(const Settlement& settlement) {
+  AppendCsvSettlement(out_.Buffer(), settlement, encoding_, guard_);
   out_.Written();
 }
 

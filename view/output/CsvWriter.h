@@ -39,6 +39,8 @@ class CsvWriter final : public OutputSink {
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
+  // With --compare: the series of each point, a table of its own after the files' rows.
+  void OnSettlement(const Settlement& settlement) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:

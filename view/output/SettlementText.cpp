@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "view/output/CsvWriter.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkCells.h"
+#include "view/text/CodePages.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 
@@ -34,6 +36,40 @@ void AppendAlarm(OutputBuffer& out, const Settlement& settlement, const Settleme
     out += ')';
   }
   out += sounds ? ": moved\n" : ": not a movement\n";
+}
+
+// The series: per point a row of its height and settlement since the first epoch at each
+// epoch, the present last; an epoch that lacks it left blank.
+void AppendSeries(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding,
+                  std::size_t width) {
+  out += "  series: height m and settlement mm since the first epoch of each point\n  ";
+  Cell(out, "point", width);
+  for (std::size_t e = 0; e < settlement.epochs.size(); ++e) {
+    out += "  ";
+    Cell(out, "epoch " + std::to_string(e + 1), 17);
+  }
+  out += "  present\n";
+  for (const SettlementPoint& point : settlement.points) {
+    if (point.series.empty()) continue;
+    out += "  ";
+    Cell(out, ForDisplay(point.present.name, encoding), width);
+    std::size_t at = 0;
+    for (std::size_t e = 0; e <= settlement.epochs.size(); ++e) {
+      const bool present = e == settlement.epochs.size();
+      const SeriesEntry* entry = nullptr;
+      if (at < point.series.size() && (present ? !point.series[at].epoch : point.series[at].epoch == e)) {
+        entry = &point.series[at++];
+      }
+      if (entry == nullptr) {
+        out += "                   ";
+        continue;
+      }
+      Right(out, entry->height, 4, 11);
+      Right(out, entry->settlementMm, 1, 8, true);
+    }
+    while (!out.empty() && out.back() == ' ') out.resize(out.size() - 1);
+    out += '\n';
+  }
 }
 
 void MovementMembers(Members& members, const Settlement& settlement, const Movement& movement) {
@@ -150,6 +186,7 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
       out += ": not compared\n";
     }
   }
+  if (settlement.epochs.size() > 1) AppendSeries(out, settlement, encoding, width);
   for (const SettlementPoint& point : settlement.points) {
     if (point.alarm != Alarm::kNone) AppendAlarm(out, settlement, point, encoding);
   }
@@ -198,10 +235,70 @@ void AppendJsonSettlement(OutputBuffer& out, const Settlement& settlement, Encod
       out += '}';
     }
     out += point.movements.empty() ? "]" : "\n    ]";
+    item.Raw("series", "[");
+    for (std::size_t i = 0; i < point.series.size(); ++i) {
+      const SeriesEntry& entry = point.series[i];
+      out += i == 0 ? "\n      {" : ",\n      {";
+      Members member(out);
+      const std::optional<EpochDate>& date =
+          entry.epoch ? settlement.epochs[*entry.epoch].date : settlement.settings.present;
+      member.Optional("epoch", entry.epoch ? std::optional<std::int64_t>(*entry.epoch) : std::nullopt);
+      if (date) {
+        member.Plain("date", date->text);
+      } else {
+        member.Raw("date", "null");
+      }
+      member.Number("height", entry.height).Optional("sd", entry.sigmaMm).Number("settlementMm", entry.settlementMm);
+      out += '}';
+    }
+    out += point.series.empty() ? "]" : "\n    ]";
     out += '}';
   }
   out += settlement.points.empty() ? "]" : "\n  ]";
   out += '}';
+}
+
+void AppendCsvSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding, bool guard) {
+  out += "\r\npoint,epoch,date,file,height,sd_mm,settlement_mm,change_mm,change_sd_mm,test,verdict\r\n";
+  const auto optional = [&out](const std::optional<double>& value) {
+    if (value) AppendNumber(out, *value);
+    out += ',';
+  };
+  for (const SettlementPoint& point : settlement.points) {
+    std::size_t movement = 0;
+    for (const SeriesEntry& entry : point.series) {
+      AppendCsvField(out, ToUtf8(point.present.name, encoding), guard);
+      out += ',';
+      if (entry.epoch) {
+        AppendInteger(out, static_cast<std::int64_t>(*entry.epoch + 1));
+      } else {
+        out += "present";
+      }
+      out += ',';
+      const std::optional<EpochDate>& date =
+          entry.epoch ? settlement.epochs[*entry.epoch].date : settlement.settings.present;
+      if (date) out += date->text;
+      out += ',';
+      if (entry.epoch) AppendCsvField(out, NameAsData(settlement.epochs[*entry.epoch].file), guard);
+      out += ',';
+      AppendNumber(out, entry.height);
+      out += ',';
+      optional(entry.sigmaMm);
+      AppendNumber(out, entry.settlementMm);
+      out += ',';
+      if (entry.epoch && movement < point.movements.size()) {
+        const Movement& m = point.movements[movement++];
+        AppendNumber(out, m.changeMm);
+        out += ',';
+        optional(m.sigmaMm);
+        optional(m.standardised);
+        out += MovementName(m.verdict);
+      } else {
+        out += ",,,";
+      }
+      out += "\r\n";
+    }
+  }
 }
 
 void AppendJsonLinesSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding) {

@@ -21,6 +21,15 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
 
 // The settlement as one JSON object: its settings and counts, "epochs" and "points".
 void AppendJsonSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding);
+// The series for a spreadsheet's chart, a table of its own after an empty row:
+//
+//   point,epoch,date,file,height,sd_mm,settlement_mm,change_mm,change_sd_mm,test,verdict
+//
+// one row per point and epoch of its series, the present last ("present"); an earlier
+// epoch's row also holds the movement from it to the present. CSV as the CSV form writes
+// it (CR LF, UTF-8, `guard`ed texts).
+void AppendCsvSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding, bool guard);
+
 // The settlement as JSON lines: one "movement" per point and earlier epoch, then one
 // "settlement" with the settings and counts.
 void AppendJsonLinesSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding);

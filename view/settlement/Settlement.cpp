@@ -88,6 +88,12 @@ Settlement CompareEpochs(const std::vector<PresentPoint>& present, std::vector<E
     }
     if (row.movements.empty()) continue;
     ++settlement.compared;
+    for (const Movement& movement : row.movements) {
+      const double first = row.movements.front().earlier;
+      row.series.push_back(
+          {movement.epoch, movement.earlier, movement.earlierSigmaMm, (movement.earlier - first) * 1000});
+    }
+    row.series.push_back({std::nullopt, point.height, point.sigmaMm, row.movements.front().changeMm});
     if (std::any_of(row.movements.begin(), row.movements.end(),
                     [](const Movement& m) { return m.verdict == MovementVerdict::kMoved; })) {
       ++settlement.moved;

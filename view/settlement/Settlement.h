@@ -59,6 +59,14 @@ struct Movement {
   std::optional<double> perDayMm, perYearMm;
 };
 
+// A point's height at one epoch of its series, and its settlement since the first.
+struct SeriesEntry {
+  std::optional<std::size_t> epoch;  // into Settlement::epochs; none: the present
+  double height = 0;                 // metres
+  std::optional<double> sigmaMm;
+  double settlementMm = 0;  // height minus that of the first epoch of the series
+};
+
 // What the alarm says of a point.
 enum class Alarm { kNone, kSounds, kNotSignificant };
 
@@ -66,7 +74,10 @@ struct SettlementPoint {
   PresentPoint present;
   std::vector<Movement> movements;   // one per earlier epoch that gives it a height, the earliest first
   std::vector<std::size_t> missing;  // the earlier epochs that do not
-  Alarm alarm = Alarm::kNone;        // of its movement since the earliest epoch that has it
+  // Its heights at each epoch that gives it one, the present last, each with the
+  // settlement since the first (empty for a point held fixed, or in no earlier epoch).
+  std::vector<SeriesEntry> series;
+  Alarm alarm = Alarm::kNone;  // of its movement since the earliest epoch that has it
 };
 
 struct SettlementSettings {
