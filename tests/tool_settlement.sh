@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Settlement between epochs through the program: the point list of one epoch, written by
-# the program itself, read back as the next one's earlier epoch. The same leveling
+# the program itself, read back as the next one's earlier epoch; and the report's part. The same leveling
 # adjusted again must show every point where it was: a change of nothing (the list's
 # heights are rounded to 0.1 mm, so within 0.05 mm), not significant, and no alarm.
 # Usage, from the project root: tool_settlement.sh TOOL
@@ -40,4 +40,38 @@ grep -q '"type": "settlement", "present": "2026-12-02".*"fixed": 1, "alarms": 0'
 grep -q '"perDayMm"' "$work/out.json" && grep -q '"date": "2026-11-22"' "$work/out.json" ||
   fail "the date given with --compare"
 
-if [ "$failed" = 0 ]; then echo "settlement round trip: passed"; else exit 1; fi
+# The report: the settlement's table with the points that moved first, the chart with a
+# line per point of the series (TP1 and BM9 in two epochs, NB7 in three) and the alarm
+# drawn either way, and the head FAILED as the exit status 7 says.
+"$tool" --adjust --date 2026-12-01 --alarm 3 --compare tests/fixtures/settlement-october.csv \
+  --compare 2026-11-01=tests/fixtures/settlement-november.csv --report "$work/report.html" "${days[@]}" >/dev/null
+status=$?
+[ "$status" = 7 ] || fail "the alarm gives status $status, not 7"
+python3 - "$work/report.html" <<'PY' || fail "the report's settlement"
+import sys
+import xml.etree.ElementTree as ET
+
+X, S = "{http://www.w3.org/1999/xhtml}", "{http://www.w3.org/2000/svg}"
+root = ET.parse(sys.argv[1]).getroot()
+problems = []
+word = next(e for e in root.iter(X + "span") if e.get("class") == "word")
+if "FAILED" not in "".join(word.itertext()):
+    problems.append("the head is not FAILED")
+part = next((e for e in root.iter(X + "section") if e.get("id") == "settlement"), None)
+if part is None:
+    sys.exit("no settlement in the report")
+rows = [r for t in part.iter(X + "table") for r in t.iter(X + "tr") if r.find(X + "td") is not None]
+moved = [r.get("class") == "moved" for r in rows]
+if moved != sorted(moved, reverse=True) or moved.count(True) != 2:
+    problems.append(f"moved rows {moved}, not the two moved first")
+chart = next(e for e in part.iter(S + "svg") if e.get("class") == "settlement")
+lines = sorted(len(p.get("points").split()) for p in chart.iter(S + "polyline"))
+if lines != [2, 2, 3]:
+    problems.append(f"lines of {lines} points")
+if sum(1 for l in chart.iter(S + "line") if l.get("class") == "alarm") != 2:
+    problems.append("the alarm not drawn either way")
+if problems:
+    sys.exit("; ".join(problems))
+PY
+
+if [ "$failed" = 0 ]; then echo "settlement, epoch to epoch and in the report: passed"; else exit 1; fi

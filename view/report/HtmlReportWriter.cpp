@@ -9,6 +9,7 @@
 #include "view/report/NetworkHtml.h"
 #include "view/report/ReportHead.h"
 #include "view/report/RunPart.h"
+#include "view/report/SettlementHtml.h"
 #include "view/text/Escape.h"
 
 namespace TopconView {
@@ -120,6 +121,15 @@ void HtmlReportWriter::OnAdjustment(const Adjustment& adjustment) {
   part_.clear();
   part_ += '\n';
   AppendNetworkHtml(part_, adjustment, encoding_);
+  spool_.Write(part_);
+  part_.ShrinkTo(256);
+}
+
+void HtmlReportWriter::OnSettlement(const Settlement& settlement) {
+  page_.alarmed = settlement.Alarmed();
+  part_.clear();
+  part_ += '\n';
+  AppendSettlementHtml(part_, settlement, encoding_);
   spool_.Write(part_);
   part_.ShrinkTo(256);
 }

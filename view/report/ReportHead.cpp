@@ -42,7 +42,7 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   facts.waiting = page.waiting;
   facts.notImported = notImported;
   facts.incomplete = incomplete;
-  facts.adjustmentFailed = page.adjustmentFailed;
+  facts.adjustmentFailed = page.adjustmentFailed || page.alarmed;
   facts.adjustedNothing = page.adjustedNothing;
   facts.comparedNothing = page.comparedNothing;
   const OverallWords words = WordsOf(OverallOf(facts));
@@ -59,6 +59,7 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   };
   if (t.failed > 0) say(Plural(t.failed, "run", "runs") + " FAILED its check" + (t.failed > 1 ? "s" : ""));
   if (page.adjusted && page.adjustmentFailed) say("the adjustment of the network FAILED its check");
+  if (page.alarmed) say("a point moved beyond the alarm (see the settlement)");
   if (t.notChecked > 0) say(Plural(t.notChecked, "run", "runs") + " NOT CHECKED");
   if (page.waiting > 0) say(Plural(page.waiting, "run waits", "runs wait") + " for a known height no file gave");
   if (notImported > 0) say(Plural(notImported, "file", "files") + " not imported");

@@ -53,6 +53,7 @@ struct PageState {
   CheckTally tally;          // the final verdicts of every file so far
   std::int64_t waiting = 0;  // runs still waiting after the last file seen
   bool adjusted = false, adjustmentFailed = false, adjustedNothing = false, comparedNothing = false;
+  bool alarmed = false;  // with --alarm: a point moved significantly beyond it
 };
 
 }  // namespace TopconView

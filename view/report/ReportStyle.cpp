@@ -28,6 +28,20 @@ table.points td:nth-child(1), table.points td:nth-child(n+5):nth-child(-n+8) { t
 table.network-points td:nth-child(n+2):nth-child(-n+3),
 table.network-sections td:nth-child(n+3):nth-child(-n+8),
 table.network-controls td:nth-child(n+2) { text-align: right; white-space: nowrap; }
+table.settlement td:nth-child(n+3):nth-child(-n+7), table.settlement td:nth-child(n+9) { text-align: right; white-space: nowrap; }
+tr.moved td { font-weight: 600; }
+svg.settlement { display: block; width: 100%; max-width: 900px; height: auto; border: 1px solid var(--rule); }
+svg.settlement text { font: 11px system-ui, Arial, sans-serif; fill: #1f2328; }
+svg.settlement text.axis { text-anchor: end; fill: #57606a; }
+svg.settlement text.axis.x { text-anchor: middle; }
+svg.settlement text.name { font-weight: 600; }
+svg.settlement .frame { fill: none; stroke: #8c959f; stroke-width: 1; }
+svg.settlement .zero { stroke: #8c959f; stroke-width: 1; }
+svg.settlement .alarm { stroke: #9a6700; stroke-width: 2.5; stroke-dasharray: 14 5; }
+svg.settlement .line { fill: none; stroke: var(--line); stroke-width: 2; stroke-linejoin: round; }
+svg.settlement .moved .line { stroke: var(--failed); }
+svg.settlement .bar { stroke: #1f2328; stroke-width: 1; }
+svg.settlement .mark { fill: #fff; stroke: #1f2328; stroke-width: 1.3; }
 tr.cut td { font-style: italic; color: #57606a; }
 tr.warning td { color: #7d4e00; font-style: italic; }
 tr.largest td { font-weight: 600; }
@@ -103,7 +117,8 @@ footer { margin-top: 30px; color: #57606a; font-size: 12px; border-top: 1px soli
   th, td { padding: 1px 4px; }
   svg.profile { max-height: 72mm; }
   h2 { margin-top: 4mm; }
-  section.run, section.network { break-before: page; }
+  section.run, section.network, section.settlement { break-before: page; }
+  svg.settlement { max-height: 90mm; }
   h1, h2, h3, summary { break-after: avoid; }
   tr, figure, .overall, li { break-inside: avoid; }
   thead { display: table-header-group; }
