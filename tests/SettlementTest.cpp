@@ -143,7 +143,7 @@ class SettlementJob : public testing::Test {
       "# epoch 2026-11-01\nname,height,sd_mm\nBM1,100.0000,\nS1,99.8790,0.40\nS2,99.9001,0.40\n"
       "S3,98.0010,0.10\n",
       "second.csv");
-  TopconView::SettlementSettings settings{ParseEpochDate("2026-12-01"), TopconView::kMovementCritical, 3.0};
+  TopconView::SettlementSettings settings{ParseEpochDate("2026-12-01"), "95", TopconView::kMovementCritical, 3.0};
 };
 
 TEST_F(SettlementJob, EachMovementWithItsStandardDeviationAndTest) {
@@ -272,6 +272,34 @@ TEST_F(SettlementJob, WithoutDatesTheEpochsKeepTheirOrderAndHaveNoRates) {
   const Settlement untested = CompareEpochs(present, {second}, settings);
   EXPECT_EQ(untested.points[1].movements[0].verdict, MovementVerdict::kUntested);
   EXPECT_FALSE(untested.points[1].movements[0].standardised);
+}
+
+TEST(MovementLevels, EachCriticalValueIsTheTwoSidedNormalQuantile) {
+  // P(|Z| > c) = erfc(c / sqrt 2) is what the level leaves out.
+  for (const TopconView::MovementLevel& level : TopconView::kMovementLevels) {
+    SCOPED_TRACE(level.percent);
+    EXPECT_NEAR(std::erfc(level.critical / std::sqrt(2.0)), 1 - std::stod(level.percent) / 100, 1e-12);
+  }
+  // A change of 1.1 mm of s.d. 0.5 mm (sqrt(0.3^2 + 0.4^2)): test 2.2, beyond 1.645 and 1.96,
+  // within 2.576 and 3.291.
+  const std::vector<PresentPoint> present = {{"S1", "S1", 100.0011, 0.3, false}};
+  const Epoch earlier = Read("name,height,sd_mm\nS1,100.0000,0.4\n", "earlier.csv");
+  struct Case {
+    std::size_t level;
+    MovementVerdict verdict;
+  };
+  const Case cases[] = {{0, MovementVerdict::kMoved},
+                        {1, MovementVerdict::kMoved},
+                        {2, MovementVerdict::kNotSignificant},
+                        {3, MovementVerdict::kNotSignificant}};
+  for (const Case& c : cases) {
+    const TopconView::MovementLevel& level = TopconView::kMovementLevels[c.level];
+    SCOPED_TRACE(level.percent);
+    const Settlement settlement = CompareEpochs(present, {earlier}, {std::nullopt, level.percent, level.critical, {}});
+    ASSERT_EQ(settlement.points[0].movements.size(), 1u);
+    EXPECT_NEAR(*settlement.points[0].movements[0].standardised, 2.2, 1e-6);
+    EXPECT_EQ(settlement.points[0].movements[0].verdict, c.verdict);
+  }
 }
 
 TEST(EpochDates, AnEpochNotBeforeThePresentIsFound) {

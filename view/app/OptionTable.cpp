@@ -250,6 +250,18 @@ constexpr OptionInfo kOptions[] = {
        if (!options.alarmMm) return Error{"--alarm needs millimetres, not " + value};
        return {};
      }},
+    {"--level", "PERCENT",
+     "--compare: the level of the movement test, two-sided: 90, 95 (the default, |change / s.d.| beyond 1.96), 99 "
+     "or 99.9",
+     [](Options& options, const std::string& value) -> Status {
+       for (const MovementLevel& level : kMovementLevels) {
+         if (value == level.percent) {
+           options.level = level;
+           return {};
+         }
+       }
+       return Error{"--level is 90, 95, 99 or 99.9, not " + value};
+     }},
     {"--report", "FILE",
      "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, "
      "a "

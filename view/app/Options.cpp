@@ -105,7 +105,9 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (given.contains("--decimals") && options.form != Form::kPoints) return WrongUsage("--decimals needs --points");
   if (given.contains("--compare") && !options.adjust) return WrongUsage("--compare needs --adjust");
-  if (given.contains("--alarm") && options.compare.empty()) return WrongUsage("--alarm needs --compare");
+  for (const char* name : {"--alarm", "--level"}) {
+    if (given.contains(name) && options.compare.empty()) return WrongUsage(std::string(name) + " needs --compare");
+  }
   if (given.contains("--date") && options.compare.empty() && options.form != Form::kPoints) {
     return WrongUsage("--date needs --compare or --points");
   }

@@ -15,6 +15,7 @@
 #include "view/leveling/CheckSettings.h"
 #include "view/output/Forms.h"
 #include "view/settlement/Epoch.h"
+#include "view/settlement/Settlement.h"
 #include "view/text/CodePages.h"
 
 namespace TopconView {
@@ -47,8 +48,9 @@ struct Options {
     std::optional<EpochDate> date;
   };
   std::vector<Compare> compare;
-  std::optional<EpochDate> date;  // this survey's epoch
-  std::optional<double> alarmMm;  // a significant movement beyond it since the earliest epoch fails
+  std::optional<EpochDate> date;             // this survey's epoch
+  std::optional<double> alarmMm;             // a significant movement beyond it since the earliest epoch fails
+  MovementLevel level = kMovementLevels[1];  // of the movement test: 95 %
   std::vector<std::string> files;
 };
 

@@ -54,7 +54,8 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
       present.push_back({*point.name, ToUtf8(*point.name, options_.encoding.value_or(Encoding::kLatin1)), point.height,
                          point.sigma, point.how == Determination::kFixed});
     }
-    const Settlement settlement = CompareEpochs(present, epochs_, {options_.date, kMovementCritical, options_.alarmMm});
+    const Settlement settlement = CompareEpochs(
+        present, epochs_, {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});
     writer.OnSettlement(settlement);
     outcome.alarmed = settlement.Alarmed();
   }

@@ -109,7 +109,7 @@ void StatisticsMembers(Members& members, const Settlement& settlement) {
   } else {
     members.Raw("present", "null");
   }
-  members.Number("level", 0.95)
+  members.Plain("levelPercent", settings.level)
       .Number("critical", settings.critical)
       .Optional("alarmMm", settings.alarmMm)
       .Integer("epochCount", static_cast<std::int64_t>(settlement.epochs.size()))
@@ -136,7 +136,9 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
       ", " + Plural(settlement.compared, "point", "points") + " compared, " + std::to_string(settlement.moved) +
       " moved (|change / s.d.| beyond ";
   AppendFixed(out, settlement.settings.critical, 2);
-  out += ", 95 % two-sided)";
+  out += ", ";
+  out += settlement.settings.level;
+  out += " % two-sided)";
   if (settlement.fixed > 0) out += ", " + std::to_string(settlement.fixed) + " held fixed";
   out += '\n';
   for (std::size_t e = 0; e < settlement.epochs.size(); ++e) {

@@ -249,7 +249,9 @@ void AppendSettlementHtml(OutputBuffer& out, const Settlement& settlement, std::
       " moved</h2><p>A movement is the present height minus the earlier one; its s.d. is of both epochs, taken "
       "as independent; it is MOVED when |change / s.d.| is beyond ";
   AppendFixed(out, settlement.settings.critical, 2);
-  out += " (95 %, two-sided). Epochs: ";
+  out += " (";
+  out += settlement.settings.level;
+  out += " %, two-sided). Epochs: ";
   for (std::size_t e = 0; e < settlement.epochs.size(); ++e) {
     if (e > 0) out += "; ";
     AppendEpochName(out, settlement, e);

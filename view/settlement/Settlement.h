@@ -39,6 +39,20 @@ const char* MovementText(MovementVerdict verdict);
 // 95 %.
 inline constexpr double kMovementCritical = 1.959963984540054;
 
+// A level the movement test may be asked at, two-sided, and its critical value: the
+// normal quantile of 1 - (1 - level) / 2, declared here so that every platform tests
+// with the same number.
+struct MovementLevel {
+  const char* percent;  // as given and shown: "95"
+  double critical;
+};
+inline constexpr MovementLevel kMovementLevels[] = {
+    {"90", 1.6448536269514722},
+    {"95", kMovementCritical},
+    {"99", 2.5758293035489004},
+    {"99.9", 3.2905267314918945},
+};
+
 // A point of the present survey, as the comparison takes it.
 struct PresentPoint {
   std::string name;  // as the survey's files give it
@@ -82,6 +96,7 @@ struct SettlementPoint {
 
 struct SettlementSettings {
   std::optional<EpochDate> present;  // this survey's date
+  const char* level = "95";          // of the test, in percent
   double critical = kMovementCritical;
   std::optional<double> alarmMm;
 };
