@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "view/output/CsvWriter.h"
 #include "view/settlement/Epoch.h"
 #include "view/settlement/Settlement.h"
+#include "view/text/OutputBuffer.h"
 
 namespace {
 
@@ -90,12 +92,35 @@ TEST(EpochFile, ReadsThePointListAsTheToolWritesIt) {
   EXPECT_FALSE(epoch.points[4].height);
   ASSERT_NE(epoch.Find("S,3"), nullptr);
   EXPECT_EQ(epoch.Find("S,3")->height, 98.1);
+  // The apostrophe comes off what the point list guards, a one-character name too, and
+  // stays on what it does not guard (a sign alone, a name that looks like no formula).
+  const Epoch guarded = Read("name,height\n'=,1.0\n'-,2.0\n'x,3.0\n'@A,4.0\n", "guarded.csv");
+  ASSERT_EQ(guarded.points.size(), 4u);
+  EXPECT_EQ(guarded.points[0].name, "=");
+  EXPECT_EQ(guarded.points[1].name, "'-");
+  EXPECT_EQ(guarded.points[2].name, "'x");
+  EXPECT_EQ(guarded.points[3].name, "@A");
   // Columns in another order, LF alone, no s.d. column, no date.
   const Epoch other = Read("height,name\n12.5,A\n", "other.csv");
   EXPECT_FALSE(other.date);
   ASSERT_EQ(other.points.size(), 1u);
   EXPECT_EQ(other.points[0].name, "A");
   EXPECT_EQ(other.points[0].height, 12.5);
+}
+
+TEST(EpochFile, ReadsBackEveryNameAsTheCsvFieldWritesIt) {
+  // Names that a spreadsheet takes as formulas, a sign alone, a comma, a quote.
+  const std::string names[] = {"=", "=SUM(A1)", "-", "+", "-1", "@A", "\tA", "x", "S,1", "S\"2", "'q"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TopconView::OutputBuffer row;
+    row += "name,height\n";
+    TopconView::AppendCsvField(row, name, true);
+    row += ",1.0\n";
+    const Epoch epoch = Read(std::string(row.view()), "names.csv");
+    ASSERT_EQ(epoch.points.size(), 1u);
+    EXPECT_EQ(epoch.points[0].name, name);
+  }
 }
 
 TEST(EpochFile, RefusesABadLineWithItsNumber) {

@@ -69,7 +69,9 @@ std::optional<double> Number(std::string_view text) {
 // A name as the point list wrote it, without the apostrophe that guards a cell beginning
 // like a formula.
 std::string Unguarded(std::string name) {
-  if (name.size() > 2 && name[0] == '\'' && std::string_view("=+-@\t\r").find(name[1]) != std::string_view::npos) {
+  const std::string_view rest = std::string_view(name).substr(name.empty() ? 0 : 1);
+  if (name.size() >= 2 && name[0] == '\'' && std::string_view("=+-@\t\r").find(name[1]) != std::string_view::npos &&
+      rest != "-" && rest != "+") {  // a sign alone is not guarded
     name.erase(0, 1);
   }
   return name;
