@@ -74,4 +74,15 @@ if problems:
     sys.exit("; ".join(problems))
 PY
 
+# The report is never written over an earlier epoch, nor through a link to one.
+cp tests/fixtures/settlement-october.csv "$work/october.csv"
+ln -s october.csv "$work/link.csv"
+for report in "$work/october.csv" "$work/link.csv"; do
+  "$tool" --adjust --compare "$work/october.csv" --report "$report" "${days[@]}" >/dev/null 2>"$work/err"
+  status=$?
+  [ "$status" = 2 ] && grep -qF "would overwrite the earlier epoch $work/october.csv" "$work/err" ||
+    fail "the report $report over the earlier epoch: status $status, $(cat "$work/err")"
+done
+cmp -s "$work/october.csv" tests/fixtures/settlement-october.csv || fail "the earlier epoch was written over"
+
 if [ "$failed" = 0 ]; then echo "settlement, epoch to epoch and in the report: passed"; else exit 1; fi
