@@ -282,6 +282,20 @@ TEST_F(SettlementJob, TheSeriesOfEachPointSettlesFromItsFirstEpoch) {
   }
 }
 
+TEST_F(SettlementJob, AMarkThisSurveyLacksIsNamedWithTheLastEpochThatHasIt) {
+  // S9 in both lists, S8 in the first alone, S7 of no height; none of them levelled now.
+  first = Read("name,height,sd_mm\nS9,97.0000,0.4\nS8,97.5000,0.4\nS1,99.8800,0.40\n", "first.csv");
+  second = Read("name,height,sd_mm\nS7,,\nS9,97.0001,0.4\nS1,99.8790,0.40\n", "second.csv");
+  first.date = ParseEpochDate("2026-10-02");
+  second.date = ParseEpochDate("2026-11-01");
+  const Settlement settlement = CompareEpochs(present, {second, first}, settings);
+  ASSERT_EQ(settlement.absent.size(), 2u);
+  EXPECT_EQ(settlement.absent[0].name, "S9");
+  EXPECT_EQ(settlement.absent[0].epoch, 1u);
+  EXPECT_EQ(settlement.absent[1].name, "S8");
+  EXPECT_EQ(settlement.absent[1].epoch, 0u);
+}
+
 TEST_F(SettlementJob, WithoutDatesTheEpochsKeepTheirOrderAndHaveNoRates) {
   first.date.reset();
   settings.present.reset();

@@ -188,6 +188,14 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
       out += ": not compared\n";
     }
   }
+  if (!settlement.absent.empty()) {
+    out += "  not in this survey:";
+    for (std::size_t i = 0; i < settlement.absent.size(); ++i) {
+      out += i == 0 ? " " : "; ";
+      out += ShownName(settlement.absent[i].name) + ", last in " + EpochName(settlement, settlement.absent[i].epoch);
+    }
+    out += '\n';
+  }
   if (settlement.epochs.size() > 1) AppendSeries(out, settlement, encoding, width);
   for (const SettlementPoint& point : settlement.points) {
     if (point.alarm != Alarm::kNone) AppendAlarm(out, settlement, point, encoding);
@@ -257,6 +265,15 @@ void AppendJsonSettlement(OutputBuffer& out, const Settlement& settlement, Encod
     out += '}';
   }
   out += settlement.points.empty() ? "]" : "\n  ]";
+  members.Raw("absent", "[");
+  for (std::size_t i = 0; i < settlement.absent.size(); ++i) {
+    out += i == 0 ? "\n    {" : ",\n    {";
+    Members absent(out);
+    absent.Plain("name", NameAsData(settlement.absent[i].name))
+        .Integer("epoch", static_cast<std::int64_t>(settlement.absent[i].epoch));
+    out += '}';
+  }
+  out += settlement.absent.empty() ? "]" : "\n  ]";
   out += '}';
 }
 

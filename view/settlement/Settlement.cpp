@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace TopconView {
@@ -43,7 +45,7 @@ std::optional<std::size_t> EpochNotEarlier(const std::vector<Epoch>& epochs, con
   return std::nullopt;
 }
 
-Settlement CompareEpochs(const std::vector<PresentPoint>& present, std::vector<Epoch> epochs,
+Settlement CompareEpochs(const std::vector<PresentPoint>& presentPoints, std::vector<Epoch> epochs,
                          const SettlementSettings& settings) {
   Settlement settlement;
   settlement.settings = settings;
@@ -53,7 +55,7 @@ Settlement CompareEpochs(const std::vector<PresentPoint>& present, std::vector<E
   for (std::size_t e = 0; e < epochs.size(); ++e) order.emplace_back(dated ? epochs[e].date->day : 0, e);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [day, e] : order) settlement.epochs.push_back(std::move(epochs[e]));
-  for (const PresentPoint& point : present) {
+  for (const PresentPoint& point : presentPoints) {
     SettlementPoint& row = settlement.points.emplace_back();
     row.present = point;
     if (point.fixed) {
@@ -102,6 +104,18 @@ Settlement CompareEpochs(const std::vector<PresentPoint>& present, std::vector<E
     if (settings.alarmMm && std::fabs(ShownTenths(earliest.changeMm)) > *settings.alarmMm) {
       row.alarm = earliest.verdict == MovementVerdict::kMoved ? Alarm::kSounds : Alarm::kNotSignificant;
       ++(row.alarm == Alarm::kSounds ? settlement.alarms : settlement.beyondNotSignificant);
+    }
+  }
+  // The earlier epochs' points that the present lacks, each once, in the lists' order.
+  std::unordered_set<std::string> present;
+  for (const PresentPoint& point : presentPoints) present.insert(point.key);
+  std::unordered_map<std::string, std::size_t> absent;  // into settlement.absent
+  for (std::size_t e = 0; e < settlement.epochs.size(); ++e) {
+    for (const EpochPoint& point : settlement.epochs[e].points) {
+      if (!point.height || present.contains(point.name)) continue;
+      const auto [it, added] = absent.emplace(point.name, settlement.absent.size());
+      if (added) settlement.absent.push_back({point.name, e});
+      settlement.absent[it->second].epoch = e;
     }
   }
   return settlement;

@@ -105,9 +105,16 @@ struct Settlement {
   std::vector<Epoch> epochs;  // the earlier ones, oldest first (as given when not every one has a date)
   SettlementSettings settings;
   std::vector<SettlementPoint> points;  // in the adjustment's order, the fixed ones too
-  std::int64_t compared = 0;            // points with at least one movement
-  std::int64_t moved = 0;               // points whose movement since an epoch is significant
-  std::int64_t fixed = 0;               // points held fixed, not compared
+  // The points of the earlier epochs that this survey gives no height (a mark destroyed,
+  // or not levelled this time): each once, with the last epoch that has it.
+  struct Absent {
+    std::string name;  // UTF-8, as the list holds it
+    std::size_t epoch = 0;
+  };
+  std::vector<Absent> absent;
+  std::int64_t compared = 0;  // points with at least one movement
+  std::int64_t moved = 0;     // points whose movement since an epoch is significant
+  std::int64_t fixed = 0;     // points held fixed, not compared
   std::int64_t alarms = 0, beyondNotSignificant = 0;
 
   // A point moved beyond the alarm, significantly.
