@@ -8,6 +8,7 @@
 #include "view/adjustment/Adjustment.h"
 #include "view/app/AdjustmentProgress.h"
 #include "view/app/Session.h"
+#include "view/output/SettlementText.h"
 #include "view/settlement/Settlement.h"
 #include "view/text/CodePages.h"
 #include "view/text/Escape.h"
@@ -58,6 +59,13 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
         present, epochs_, {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});
     writer.OnSettlement(settlement);
     outcome.alarmed = settlement.Alarmed();
+    // A script sees the points that sound the alarm whatever the form, as the exit status.
+    for (const SettlementPoint& point : settlement.points) {
+      if (point.alarm != Alarm::kSounds) continue;
+      OutputBuffer line;
+      AppendAlarm(line, settlement, point, options_.encoding);
+      Say(std::string(line.view()));
+    }
   }
   outcome.failed = adjustment.Failed();
   outcome.nothing = adjustment.AdjustedNothing();

@@ -19,11 +19,13 @@ std::string EpochName(const Settlement& settlement, std::size_t e) {
   return text;
 }
 
+}  // namespace
+
 void AppendAlarm(OutputBuffer& out, const Settlement& settlement, const SettlementPoint& point,
                  std::optional<Encoding> encoding) {
   const Movement& earliest = point.movements.front();
   const bool sounds = point.alarm == Alarm::kSounds;
-  out += sounds ? "  ALARM: " : "  beyond the alarm, not significant: ";
+  out += sounds ? "ALARM: " : "beyond the alarm, not significant: ";
   out += ForDisplay(point.present.name, encoding);
   out += ' ';
   AppendRounded(out, earliest.changeMm, 1, true);
@@ -35,8 +37,10 @@ void AppendAlarm(OutputBuffer& out, const Settlement& settlement, const Settleme
     AppendRounded(out, *earliest.standardised, 2, true);
     out += ')';
   }
-  out += sounds ? ": moved\n" : ": not a movement\n";
+  out += sounds ? ": moved" : ": not a movement";
 }
+
+namespace {
 
 // The series: per point a row of its height and settlement since the first epoch at each
 // epoch, the present last; an epoch that lacks it left blank.
@@ -198,7 +202,10 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
   }
   if (settlement.epochs.size() > 1) AppendSeries(out, settlement, encoding, width);
   for (const SettlementPoint& point : settlement.points) {
-    if (point.alarm != Alarm::kNone) AppendAlarm(out, settlement, point, encoding);
+    if (point.alarm == Alarm::kNone) continue;
+    out += "  ";
+    AppendAlarm(out, settlement, point, encoding);
+    out += '\n';
   }
   if (settlement.settings.alarmMm && settlement.alarms == 0 && settlement.beyondNotSignificant == 0) {
     out += "  alarm: no point moved beyond ";

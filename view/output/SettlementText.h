@@ -19,6 +19,12 @@ namespace TopconView {
 // fixed, and the alarm.
 void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding);
 
+// What the alarm says of `point`, without a line end: "ALARM: NB7 -4.0 mm since epoch 1
+// (2026-10-02), beyond 3.0 mm (test -8.75): moved", or "beyond the alarm, not
+// significant: ...: not a movement".
+void AppendAlarm(OutputBuffer& out, const Settlement& settlement, const SettlementPoint& point,
+                 std::optional<Encoding> encoding);
+
 // The settlement as one JSON object: its settings and counts, "epochs" and "points".
 void AppendJsonSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding);
 // The series for a spreadsheet's chart, a table of its own after an empty row:
