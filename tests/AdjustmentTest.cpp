@@ -591,6 +591,16 @@ TEST(Adjustment, SigmaInsideASectionIsThatOfThePointSplittingIt) {
     ASSERT_NE(p, adjusted.points.end());
     ASSERT_TRUE(p->sigma);
     EXPECT_NEAR(TopconView::DistributedSigma(whole, whole.sections[c.section], c.share), *p->sigma, 1e-9);
+    // An intermediate sight of 0.04 km from an instrument standing there: a spur of that
+    // length from the splitting point.
+    split.sections.push_back(S("P", "I", -0.3, 0.04));
+    const Adjustment side = Adjust(split, settings);
+    const auto i = std::find_if(side.points.begin(), side.points.end(),
+                                [](const NetworkPoint& point) { return point.name == "I"; });
+    ASSERT_NE(i, side.points.end());
+    ASSERT_TRUE(i->sigma);
+    EXPECT_EQ(i->how, Determination::kSpur);
+    EXPECT_NEAR(TopconView::SideSightSigma(whole, whole.sections[c.section], c.share, 0.04), *i->sigma, 1e-9);
   }
 }
 

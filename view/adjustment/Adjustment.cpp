@@ -61,6 +61,13 @@ double DistributedSigma(const Adjustment& adjustment, const AdjustedSection& sec
   return std::sqrt(std::max((1 - t) * from * from + t * to * to + inside, 0.0));
 }
 
+double SideSightSigma(const Adjustment& adjustment, const AdjustedSection& section, double share, double sightKm) {
+  const double line = DistributedSigma(adjustment, section, share);
+  const double sigma = adjustment.test.aPriori;
+  const double own = adjustment.weighting == Weighting::kStations ? sigma * sigma / 2 : sigma * sigma * sightKm;
+  return std::sqrt(line * line + std::max(own, 0.0));
+}
+
 namespace {
 
 // What the phases of an adjustment share: the approximate heights of the points reached

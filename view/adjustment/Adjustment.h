@@ -163,4 +163,12 @@ double DistributedCorrection(double residual, double distance, double length);
 // network and the a-priori sigma along its own sections, as a spur's end has it.
 double DistributedSigma(const Adjustment& adjustment, const AdjustedSection& section, double share);
 
+// The standard deviation (mm) of an intermediate sight (a side mark) of a station inside a
+// section: its height is the station's height of collimation, a point of the line at
+// `share` of the way (the stations before and the backsight's distance), less its own
+// reading, so that its variance is the collimation height's (DistributedSigma) and its
+// own sight's, the a-priori sigma over `sightKm` (half a station with weights by
+// stations), as a spur of that length from the station would have it.
+double SideSightSigma(const Adjustment& adjustment, const AdjustedSection& section, double share, double sightKm);
+
 }  // namespace TopconView

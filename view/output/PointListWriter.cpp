@@ -38,6 +38,11 @@ void PointListWriter::OnPoint(const Point& point) {
     ++share.count;
     share.height += *point.reduced;
     share.alongKm += *point.alongKm;
+    // An intermediate sight hangs from the station's height of collimation by its own sight,
+    // whose distance is in its distance along (as the reduction counts it).
+    if (point.kind == kIntermediate && point.distance && *point.distance >= 0 && *point.distance <= 1000) {
+      share.sightKm += *point.distance / 1000;
+    }
     ++entry.placed;
   }
   // Welford's running mean and sum of squared deviations.
@@ -77,7 +82,9 @@ std::optional<PointListWriter::Share> PointListWriter::Distributed(const Entry& 
     // Its s.d. there; of several places, the mean s.d. (the bound of determinations wholly
     // correlated, as places on sections that share their ends are).
     const double length = section.observed.lengthKm;
-    sigmas += count * DistributedSigma(adjustment, section, length > 0 ? along / length : 1);
+    const double sight = share.sightKm / count;
+    sigmas += count * (sight > 0 ? SideSightSigma(adjustment, section, length > 0 ? (along - sight) / length : 1, sight)
+                                 : DistributedSigma(adjustment, section, length > 0 ? along / length : 1));
   }
   const double count = static_cast<double>(entry.count);
   return Share{sum / count, sigmas / count};

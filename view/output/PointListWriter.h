@@ -94,6 +94,7 @@ class PointListWriter final : public OutputSink {
       std::size_t run = 0;
       std::int64_t station = 0, count = 0;
       double height = 0, alongKm = 0;  // sums
+      double sightKm = 0;              // the sum of the distances of its intermediate sights
     };
     std::vector<Share> shares;
     std::int64_t placed = 0;
