@@ -282,9 +282,11 @@ TEST_F(SettlementJob, TheSeriesOfEachPointSettlesFromItsFirstEpoch) {
   }
 }
 
-TEST_F(SettlementJob, AMarkThisSurveyLacksIsNamedWithTheLastEpochThatHasIt) {
+TEST_F(SettlementJob, AMarkThisSurveyLacksIsNamedAndAChangePointIsNoMark) {
   // S9 in both lists, S8 in the first alone, S7 of no height; none of them levelled now.
-  first = Read("name,height,sd_mm\nS9,97.0000,0.4\nS8,97.5000,0.4\nS1,99.8800,0.40\n", "first.csv");
+  // TP1, a turning point now and then, is neither compared nor missing.
+  present.push_back({"TP1", "TP1", 98.5, 0.3, false, true});
+  first = Read("name,height,sd_mm\nS9,97.0000,0.4\nTP1,98.0,0.3\nS8,97.5000,0.4\nS1,99.8800,0.40\n", "first.csv");
   second = Read("name,height,sd_mm\nS7,,\nS9,97.0001,0.4\nS1,99.8790,0.40\n", "second.csv");
   first.date = ParseEpochDate("2026-10-02");
   second.date = ParseEpochDate("2026-11-01");
@@ -294,6 +296,8 @@ TEST_F(SettlementJob, AMarkThisSurveyLacksIsNamedWithTheLastEpochThatHasIt) {
   EXPECT_EQ(settlement.absent[0].epoch, 1u);
   EXPECT_EQ(settlement.absent[1].name, "S8");
   EXPECT_EQ(settlement.absent[1].epoch, 0u);
+  EXPECT_EQ(settlement.points.size(), 4u);  // BM1, S1, S2, S3
+  EXPECT_EQ(settlement.compared, 1);        // S1: S2 and S3 are in neither list
 }
 
 TEST_F(SettlementJob, WithoutDatesTheEpochsKeepTheirOrderAndHaveNoRates) {

@@ -21,10 +21,10 @@ head -1 "$work/epoch.csv" | grep -q $'^# epoch 2026-11-02\r$' || fail "the point
 "$tool" --jsonl --adjust --date 2026-12-02 --alarm 0.1 --compare "$work/epoch.csv" "${days[@]}" >"$work/out.jsonl"
 status=$?
 [ "$status" = 0 ] || fail "the same leveling again gives status $status, not 0"
-# NB7 and BM9, and the turning points TP1, TP2 and TP11 inside their sections, compared
-# with themselves, 30 days apart; BM1 held fixed.
+# NB7 and BM9 compared with themselves, 30 days apart (the turning points TP1, TP2 and
+# TP11 are change points, not marks); BM1 held fixed.
 movements=$(grep -c '"type": "movement"' "$work/out.jsonl")
-[ "$movements" = 5 ] || fail "$movements movements, not 5"
+[ "$movements" = 2 ] || fail "$movements movements, not 2"
 grep '"type": "movement"' "$work/out.jsonl" | while read -r line; do
   change=$(sed 's/.*"changeMm": \([^,]*\),.*/\1/' <<<"$line")
   awk -v c="$change" 'BEGIN { exit !(c > -0.05 && c < 0.05) }' || echo "FAILED a change of $change mm: $line"
@@ -41,10 +41,10 @@ grep -q '"perDayMm"' "$work/out.json" && grep -q '"date": "2026-11-22"' "$work/o
   fail "the date given with --compare"
 
 # The report: the settlement's table with the points that moved first, the chart with a
-# line per point of the series (TP1 and BM9 in two epochs, NB7 in three) and the alarm
+# line per point of the series (BM9 in two epochs, NB7 in three) and the alarm
 # drawn either way, and the head FAILED as the exit status 7 says.
 "$tool" --adjust --date 2026-12-01 --alarm 3 --compare tests/fixtures/settlement-october.csv \
-  --compare 2026-11-01=tests/fixtures/settlement-november.csv --report "$work/report.html" "${days[@]}" >/dev/null
+  --compare 2026-11-01=tests/fixtures/settlement-november.csv --report "$work/report.html" "${days[@]}" >/dev/null 2>&1
 status=$?
 [ "$status" = 7 ] || fail "the alarm gives status $status, not 7"
 python3 - "$work/report.html" <<'PY' || fail "the report's settlement"
@@ -66,7 +66,7 @@ if moved != sorted(moved, reverse=True) or moved.count(True) != 2:
     problems.append(f"moved rows {moved}, not the two moved first")
 chart = next(e for e in part.iter(S + "svg") if e.get("class") == "settlement")
 lines = sorted(len(p.get("points").split()) for p in chart.iter(S + "polyline"))
-if lines != [2, 2, 3]:
+if lines != [2, 3]:
     problems.append(f"lines of {lines} points")
 if sum(1 for l in chart.iter(S + "line") if l.get("class") == "alarm") != 2:
     problems.append("the alarm not drawn either way")

@@ -47,13 +47,14 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   writer.OnAdjustment(adjustment);
   AdjustOutcome outcome;
   if (!options_.compare.empty()) {
-    // The adjusted heights, of the network's points and of those inside its sections,
-    // against the earlier epochs, whose lists hold names in UTF-8.
+    // The adjusted heights, of the network's points and of the side marks inside its
+    // sections, against the earlier epochs, whose lists hold names in UTF-8. A turning
+    // point inside a section is a change point, not a mark.
     sideMarks_->OnAdjustment(adjustment);
     std::vector<PresentPoint> present;
     for (const PointListWriter::Adjusted& point : sideMarks_->AdjustedPoints()) {
       present.push_back({*point.name, ToUtf8(*point.name, options_.encoding.value_or(Encoding::kLatin1)), point.height,
-                         point.sigma, point.how == Determination::kFixed});
+                         point.sigma, point.how == Determination::kFixed, point.distributed && !point.sideSight});
     }
     const Settlement settlement = CompareEpochs(
         present, epochs_, {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});

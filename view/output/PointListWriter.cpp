@@ -45,6 +45,7 @@ void PointListWriter::OnPoint(const Point& point) {
     }
     ++entry.placed;
   }
+  if (point.kind == kIntermediate) entry.sideSight = true;
   // Welford's running mean and sum of squared deviations.
   ++entry.count;
   const double delta = *point.reduced - entry.mean;
@@ -122,7 +123,7 @@ std::vector<PointListWriter::Adjusted> PointListWriter::AdjustedPoints() const {
   for (const Entry& entry : entries_) {
     if (!(entry.adjusted || entry.distributed) || !entry.height) continue;
     points.push_back({&entry.name, *entry.height, entry.sigma, entry.adjusted ? entry.how : Determination::kAdjusted,
-                      !entry.adjusted});
+                      !entry.adjusted, entry.sideSight});
   }
   return points;
 }

@@ -74,6 +74,7 @@ class PointListWriter final : public OutputSink {
     std::optional<double> sigma;  // mm
     Determination how = Determination::kAdjusted;
     bool distributed = false;
+    bool sideSight = false;  // read as an intermediate sight (a side mark), not only as a turning point
   };
   // Each such point, in the list's order.
   std::vector<Adjusted> AdjustedPoints() const;
@@ -87,6 +88,7 @@ class PointListWriter final : public OutputSink {
     std::optional<double> height, sigma;  // from the adjustment
     bool adjusted = false;
     bool distributed = false;  // its height is its sections' share of the adjustment
+    bool sideSight = false;    // read as an intermediate sight at least once
     // The determinations inside runs of the network, summed per run and station (the
     // section they fall in is known once the runs are cut); `placed` counts them all, so
     // that a point with a determination outside any section keeps its reduced height.

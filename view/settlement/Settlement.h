@@ -60,6 +60,9 @@ struct PresentPoint {
   double height = 0;
   std::optional<double> sigmaMm;
   bool fixed = false;  // held fixed in the adjustment
+  // A turning point only: a change point that marks nothing and is not compared (its name
+  // comes again at other places), though it is no mark missing from this survey either.
+  bool changePoint = false;
 };
 
 struct Movement {
