@@ -284,7 +284,8 @@ TEST_F(SettlementJob, TheSeriesOfEachPointSettlesFromItsFirstEpoch) {
 
 TEST_F(SettlementJob, AMarkThisSurveyLacksIsNamedAndAChangePointIsNoMark) {
   // S9 in both lists, S8 in the first alone, S7 of no height; none of them levelled now.
-  // TP1, a turning point now and then, is neither compared nor missing.
+  // TP1, a turning point now and then (or a point levelled outside the network), is neither
+  // compared nor missing.
   present.push_back({"TP1", "TP1", 98.5, 0.3, false, true});
   first = Read("name,height,sd_mm\nS9,97.0000,0.4\nTP1,98.0,0.3\nS8,97.5000,0.4\nS1,99.8800,0.40\n", "first.csv");
   second = Read("name,height,sd_mm\nS7,,\nS9,97.0001,0.4\nS1,99.8790,0.40\n", "second.csv");

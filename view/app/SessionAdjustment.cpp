@@ -54,7 +54,8 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
     std::vector<PresentPoint> present;
     for (const PointListWriter::Adjusted& point : sideMarks_->AdjustedPoints()) {
       present.push_back({*point.name, ToUtf8(*point.name, options_.encoding.value_or(Encoding::kLatin1)), point.height,
-                         point.sigma, point.how == Determination::kFixed, point.distributed && !point.sideSight});
+                         point.sigma, point.how == Determination::kFixed,
+                         point.how == Determination::kNotDetermined || (point.distributed && !point.sideSight)});
     }
     const Settlement settlement = CompareEpochs(
         present, epochs_, {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});

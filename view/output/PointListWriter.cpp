@@ -121,7 +121,10 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
 std::vector<PointListWriter::Adjusted> PointListWriter::AdjustedPoints() const {
   std::vector<Adjusted> points;
   for (const Entry& entry : entries_) {
-    if (!(entry.adjusted || entry.distributed) || !entry.height) continue;
+    if (!(entry.adjusted || entry.distributed) || !entry.height) {
+      points.push_back({&entry.name, 0, std::nullopt, Determination::kNotDetermined, false, entry.sideSight});
+      continue;
+    }
     points.push_back({&entry.name, *entry.height, entry.sigma, entry.adjusted ? entry.how : Determination::kAdjusted,
                       !entry.adjusted, entry.sideSight});
   }

@@ -66,8 +66,9 @@ class PointListWriter final : public OutputSink {
   void OnEnd() override;
   bool Failed() const override { return out_.Failed(); }
 
-  // A point to which the adjustment gave a height, once it is told: a network point
-  // (fixed, adjusted, spur) or one inside its sections (`distributed`), as the list has it.
+  // A point of the list, once the adjustment is told: a network point (fixed, adjusted,
+  // spur) or one inside its sections (`distributed`) with the height and s.d. the list
+  // gives it; any other (`how` not determined, no height) by its name alone.
   struct Adjusted {
     const std::string* name;  // the file's bytes
     double height = 0;
@@ -76,7 +77,7 @@ class PointListWriter final : public OutputSink {
     bool distributed = false;
     bool sideSight = false;  // read as an intermediate sight (a side mark), not only as a turning point
   };
-  // Each such point, in the list's order.
+  // Each point, in the list's order.
   std::vector<Adjusted> AdjustedPoints() const;
 
  private:

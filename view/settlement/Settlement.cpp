@@ -56,7 +56,7 @@ Settlement CompareEpochs(const std::vector<PresentPoint>& presentPoints, std::ve
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [day, e] : order) settlement.epochs.push_back(std::move(epochs[e]));
   for (const PresentPoint& point : presentPoints) {
-    if (point.changePoint) continue;
+    if (point.notCompared) continue;
     SettlementPoint& row = settlement.points.emplace_back();
     row.present = point;
     if (point.fixed) {

@@ -60,9 +60,10 @@ struct PresentPoint {
   double height = 0;
   std::optional<double> sigmaMm;
   bool fixed = false;  // held fixed in the adjustment
-  // A turning point only: a change point that marks nothing and is not compared (its name
-  // comes again at other places), though it is no mark missing from this survey either.
-  bool changePoint = false;
+  // Not compared, though no mark missing from this survey either: a turning point only (a
+  // change point that marks nothing, whose name comes again at other places), or a point
+  // the adjustment gives no height (levelled outside the network).
+  bool notCompared = false;
 };
 
 struct Movement {
