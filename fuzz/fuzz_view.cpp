@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chain.trace = TopconView::TracesCalls(form) ? &out : nullptr;
     chain.encoding = encoding;
     TopconView::ReducedJournal journal(checking, survey, chain);
-    writer->OnFileBegin({"Topcon", "*.txt", "id", "fuzz.txt"}, 0, 1);
+    writer->OnFileBegin({"Topcon", "*.txt", "id", "fuzz.txt", ""}, 0, 1);
     Topcon::ParseText(text, journal.Target());
     journal.Finish();
     writer->OnEnd();

@@ -231,6 +231,16 @@ constexpr OptionInfo kOptions[] = {
        options.report = value;
        return {};
      }},
+    {"--settings", "FILE",
+     "take the job's settings from FILE (default: topcon-view.ini in the folder of the first data file, when it is "
+     "there): one option a line, NAME = VALUE, as \"tolerance = 12\" or \"control = benchmarks.txt\"; files "
+     "relative to its folder. Options on the command line win",
+     [](Options&, const std::string& value) -> Status {
+       if (value.empty()) return Error{"--settings needs a file"};
+       return {};  // read before every other option
+     }},
+    {"--no-settings", "", "take no settings file, not even the one beside the first data file",
+     [](Options&, const std::string&) -> Status { return {}; }},
     {"--library", "PATH", "the plug-in library (default: the one beside this program)",
      [](Options& options, const std::string& value) -> Status {
        options.library = value;

@@ -39,6 +39,7 @@ struct Options {
   std::vector<std::pair<std::string, std::int64_t>> exclude;  // runs left out of the network: file, run
   int decimals = 4;                                           // of the heights in the point list
   std::string report;                                         // the HTML report to write as well; empty: none
+  std::string settings;  // the settings file whose settings were taken; empty: none
   std::vector<std::string> files;
 };
 

@@ -60,6 +60,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
     Say("note: " + shown + " begins with a " + std::string(mark) + " byte order mark; " + MarkNote(mark));
   }
   info_.file = file;
+  info_.settings = options_.settings;
   writer.OnFileBegin(info_, index, options_.files.size());
 
   // The chain: boundary -> trace (--trace) -> progress bar (on a terminal, where the output

@@ -65,6 +65,7 @@ void BookWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t co
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
   file_ = ShownName(info.file);
   out_ << "Level book of " << file_ << '\n';
+  if (!info.settings.empty()) out_ << "Settings " << ShownName(info.settings) << '\n';
 }
 
 void BookWriter::OnRun(const RunHeader& run) {

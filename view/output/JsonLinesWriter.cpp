@@ -9,7 +9,9 @@ namespace TopconView {
 
 void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   file_.clear();
-  Members(file_).Plain("file", NameAsData(info.file));
+  Members members(file_);
+  members.Plain("file", NameAsData(info.file));
+  if (!info.settings.empty()) members.Plain("settings", NameAsData(info.settings));
 }
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {

@@ -14,6 +14,10 @@ void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   Members(line_).Plain("file", NameAsData(info.file));
   line_ += ",\n  ";
   Members(line_).Plain("encoding", EncodingName(encoding_));
+  if (!info.settings.empty()) {
+    line_ += ",\n  ";
+    Members(line_).Plain("settings", NameAsData(info.settings));
+  }
   line_ += ",\n  \"runs\": [";
   out_ << line_;
   firstRun_ = true;

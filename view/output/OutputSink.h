@@ -16,6 +16,7 @@ struct ImportInfo {
   std::string fileMask;
   std::string pluginId;  // the usual text form of the identifier
   std::string file;      // as the user named it, UTF-8 or the bytes of the command line
+  std::string settings;  // the settings file whose settings were taken; empty: none
 };
 
 class OutputSink : public LevelingSink {
