@@ -72,9 +72,17 @@ TEST(TextOutput, NamesShowTheirControlBytesEscaped) {
       {"\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt"},  // well-formed UTF-8 stays
       {"lone\x80.txt", "lone\\x80.txt", "lone\\x80.txt"},
       {"cut\xD0", "cut\\xD0", "cut\\xD0"},
-      // A backslash doubled for a terminal, so that the text "\x1B" and the byte differ.
-      {"C:\\data\\x.txt", "C:\\\\data\\\\x.txt", "C:\\data\\x.txt"},
+      // A backslash as Windows writes it, doubled only where it would read as an escape, so
+      // that the text "\x1B" and the byte differ.
+      {"C:\\data\\day.txt", "C:\\data\\day.txt", "C:\\data\\day.txt"},
+      {"\\\\server\\share\\a.txt", "\\\\server\\share\\a.txt", "\\\\server\\share\\a.txt"},  // UNC
+      {"C:\\data\\x.txt", "C:\\data\\\\x.txt", "C:\\data\\x.txt"},
       {"a\\x1B.txt", "a\\\\x1B.txt", "a\\x1B.txt"},
+      {"a\x1B.txt", "a\\x1B.txt", "a\\x1B.txt"},
+      {"a\\\x1B.txt", "a\\\\\\x1B.txt", "a\\\\x1B.txt"},  // a backslash, then the byte
+      {"a\\\\x1B", "a\\\\\\\\x1B", "a\\\\x1B"},           // two backslashes, then the text
+      {"dir\\", "dir\\", "dir\\"},
+      {"dir\\\xD0\x9F", "dir\\\xD0\x9F", "dir\\\xD0\x9F"},  // before a character that shows
       // What a terminal acts on: C1 controls (CSI, OSC, ST), bidirectional formatting.
       {"csi\xC2\x9B[2J.txt", "csi\\xC2\\x9B[2J.txt", "csi\xC2\x9B[2J.txt"},
       {"osc\xC2\x9D"

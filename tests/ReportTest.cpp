@@ -134,7 +134,10 @@ TEST(HtmlEscaping, HostileNamesAreEscaped) {
       {"a\xE2\x80\xAEtxt.exe", std::nullopt, "a\\xE2\\x80\\xAEtxt.exe", "a\\xE2\\x80\\xAEtxt.exe"},  // U+202E
       {"\xEF\xBF\xBE", std::nullopt, "\\xEF\\xBF\\xBE", "\\xEF\\xBF\\xBE"},            // U+FFFE: not in XML
       {"\xD0\x9F\xD1\x80", std::nullopt, "\\xD0\\x9F\\xD1\\x80", "\xD0\x9F\xD1\x80"},  // Пр: a name keeps UTF-8
-      {"back\\slash", std::nullopt, "back\\\\slash", "back\\\\slash"},
+      // A data file's text doubles a backslash; a path shows it as Windows writes it, unless
+      // it would read as an escape.
+      {"back\\slash", std::nullopt, "back\\\\slash", "back\\slash"},
+      {"C:\\x\\y", std::nullopt, "C:\\\\x\\\\y", "C:\\\\x\\y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bytes));

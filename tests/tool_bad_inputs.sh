@@ -95,7 +95,7 @@ output_has "C1 control, windows-1251: escaped" "$work/c1-1251.out" 'Run \x98"'
 check "name with C1 and bidirectional controls" 1 'topcon-view: cannot open a\xE2\x80\xAEtxt.\xC2\x9B[2Jexe: ' \
   "$run \"\$(printf 'a\\342\\200\\256txt.\\302\\233[2Jexe')\""
 check "name with a backslash" 1 'topcon-view: cannot open a\\x1B.txt: ' "$run 'a\\x1B.txt'"
-check "library path with ESC and BEL" 3 'topcon-view: cannot load lib\x1B]0;x\x07\\.so: ' \
+check "library path with ESC and BEL" 3 'topcon-view: cannot load lib\x1B]0;x\x07\.so: ' \
   "$run --library \"\$(printf 'lib\\033]0;x\\007\\\\.so')\" $sample"
 
 # The report never overwrites what the command reads or writes: its target is compared with
@@ -308,7 +308,7 @@ check "Ctrl-C during the adjustment" 130 "topcon-view: interrupted during the ad
 # The progress bar is cleared before a message of an import that stopped early.
 check "progress bar cleared" 5 "" \
   "script -qec '$run \"$work/long.txt\" >/dev/full' \"$work/typescript\" >/dev/null"
-output_has "progress bar cleared: message on a clear line" "$work/typescript" $'\r\033[Ktopcon-view: cannot write output'
+output_has "progress bar cleared: message on a clear line" "$work/typescript" $'\r                                                         \rtopcon-view: cannot write output'
 
 # Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
 # little for the plug-in's copy of a 29 MB text; and enough for that and 19 MB more (the program with its
