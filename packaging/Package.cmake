@@ -1,10 +1,12 @@
 # The release archive a Windows user installs, made by CPack from the install rules below
 # (preset "package", or the build target "package"): the 32-bit library, the stand-in
-# host, the sample files, README and INSTALL as text with CR LF line ends, and
+# host, the sample files, the users' guide README and INSTALL as text with CR LF line ends, and
 # SHA256SUMS.txt with the checksum of every other file.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt @ONLY
                NEWLINE_STYLE CRLF)
-configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
+# README.txt is the users' guide; the developers' README stays with the source.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/README.txt.in ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY
+               NEWLINE_STYLE CRLF)
 
 install(TARGETS TopconImport RUNTIME DESTINATION .)
 if(TOPCON_VIEW)

@@ -234,6 +234,24 @@ TEST(CommandLine, TheWindowsGuideNamesEveryOutputForm) {
   }
 }
 
+// The users' guide in the package: every exit status in its table, every verdict with
+// what to do about it, by the words the program prints.
+TEST(CommandLine, TheUsersGuideNamesEveryExitStatusAndVerdict) {
+  const std::string guide = ReadFile(TOPCON_SOURCE_DIR "/packaging/README.txt.in");
+  ASSERT_FALSE(guide.empty());
+  const std::size_t table = guide.find("\nExit statuses\n");
+  ASSERT_NE(table, std::string::npos);
+  for (const TopconView::ExitStatusInfo& status : TopconView::ExitStatuses()) {
+    const std::string row = "\n    " + std::to_string(Code(status.status)) + " ";
+    EXPECT_NE(guide.find(row, table), std::string::npos) << Code(status.status);
+  }
+  const std::size_t verdicts = guide.find("\nThe verdicts, and what to do\n");
+  ASSERT_NE(verdicts, std::string::npos);
+#define VERDICT(kind, name, text, counted, strip, severity) \
+  EXPECT_NE(guide.find("\n" + std::string(text) + "\n", verdicts), std::string::npos) << text;
+#include "view/leveling/Verdicts.def"
+}
+
 TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
   const std::string readme = ReadFile(TOPCON_SOURCE_DIR "/README.md");
   ASSERT_FALSE(readme.empty());
