@@ -428,7 +428,7 @@ TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
 }
 
 volatile std::sig_atomic_t interrupted = 0;
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+extern "C" void OnTestInterrupt(int) { interrupted = 1; }
 
 // A line of 600 points from a fixed benchmark: Ctrl-C (SIGINT, raised as the adjustment
 // tells its progress) ends it with nothing of it holding; a memory bound below its factor
@@ -445,7 +445,7 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   for (const auto& c : phases) {
     SCOPED_TRACE(c.phase);
     interrupted = 0;
-    const auto previous = std::signal(SIGINT, OnInterrupt);
+    const auto previous = std::signal(SIGINT, OnTestInterrupt);
     AdjustmentSettings settings;
     settings.stopped = [] { return interrupted != 0; };
     int told = 0;

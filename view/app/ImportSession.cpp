@@ -83,7 +83,11 @@ ExitStatus Session::Run() {
     }
     both = std::make_unique<FanOutSink>(*form, report_->Writer());
   }
-  OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
+  OutputSink* writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
+  if (closingAsked_) {
+    watch_ = std::make_unique<ClosingLineSink>(*writer, options_.encoding);
+    writer = watch_.get();
+  }
   if (options_.adjust) {
     sections_ = std::make_unique<SectionCollector>(*writer);
     for (const auto& [file, run] : options_.exclude) sections_->Exclude(file, run);
@@ -146,12 +150,27 @@ ExitStatus Session::Run() {
         " is not checked: no known height at its end (" + ForDisplay(*waiting.point, options_.encoding) + ")");
     ++survey_.tally.notChecked;
   }
-  if (status != ExitStatus::kImported) return status;
+  if (status != ExitStatus::kImported) {
+    if (watch_)
+      closing_ = "NOT CHECKED: not every file was imported (exit status " + std::to_string(Code(status)) + ")";
+    return status;
+  }
   // Every file imported: the overall verdict decides, as the report shows it; what could
   // not be checked is said.
   facts.tally = survey_.tally;
   const bool asked = survey_.settings.Asked();
   const Overall overall = OverallOf(facts);
+  if (watch_) {
+    if (overall == Overall::kFailed) {
+      closing_ = "FAILED: " + (watch_->FirstFailed().empty() ? "the adjustment of the network" : watch_->FirstFailed());
+    } else if (overall == Overall::kNotChecked) {
+      closing_ =
+          "NOT CHECKED: " + (watch_->FirstNotChecked().empty() ? std::string("see above") : watch_->FirstNotChecked());
+    } else {
+      closing_ = std::string(WordsOf(overall).word);
+      if (!asked && overall == Overall::kClosed) closing_ += ": give a tolerance to have the misclosures judged";
+    }
+  }
   if (overall == Overall::kNothingChecked && asked) {
     Say("nothing checked: no run of the files could be checked");
   } else if (overall == Overall::kNotChecked && !(asked && facts.tally.notChecked > 0)) {
@@ -166,11 +185,20 @@ ExitStatus Session::Run() {
   return StatusOf(facts, asked);
 }
 
-ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors,
-                      volatile std::sig_atomic_t& interrupted) {
+ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors, volatile std::sig_atomic_t& interrupted,
+                      std::string* closing) {
   Session session(options, out, errors, interrupted);
+  if (closing != nullptr) session.AskClosingLine();
   try {
-    return session.Run();
+    const ExitStatus status = session.Run();
+    if (closing != nullptr) {
+      *closing = session.ClosingLine();
+      if (!options.report.empty() && status != ExitStatus::kCannotWrite && status != ExitStatus::kInterrupted &&
+          status != ExitStatus::kOutOfMemory) {
+        *closing += "\nReport: " + ShownName(options.report);
+      }
+    }
+    return status;
   } catch (const std::bad_alloc&) {
     // Outside an import (whose target ends it through the plug-in): said with how far the
     // program came; the report's file is left as it was.

@@ -16,6 +16,7 @@
 #include "view/app/ReportFile.h"
 #include "view/leveling/Survey.h"
 #include "view/network/SectionCollector.h"
+#include "view/output/ClosingLine.h"
 #include "view/output/OutputSink.h"
 #include "view/text/TextOutput.h"
 #include "view/text/TextSink.h"
@@ -33,6 +34,10 @@ class Session {
         out_(out) {}
 
   ExitStatus Run();
+  // With `closing`, Run() also keeps the first failed and unchecked runs and makes the
+  // line that sums the check up (RunImports).
+  void AskClosingLine() { closingAsked_ = true; }
+  const std::string& ClosingLine() const { return closing_; }
   // How far the program came, for a message: "after line 120 of day1.txt".
   const std::string& Where() const { return where_; }
   // Says what went wrong, on a line of its own.
@@ -82,6 +87,9 @@ class Session {
   // With --report: the page, written to its file only when it is complete.
   std::unique_ptr<ReportFile> report_;
   std::string where_ = "before the first file";  // how far the program came
+  bool closingAsked_ = false;
+  std::unique_ptr<ClosingLineSink> watch_;  // with AskClosingLine(): in front of the writer
+  std::string closing_;
 };
 
 }  // namespace TopconView
