@@ -145,8 +145,19 @@ check "empty file, a tolerance asked for" 8 "topcon-view: nothing checked: no ru
   "$run --tolerance 12 \"$work/empty.txt\""
 check "empty file, no check asked for" 0 "" "$run \"$work/empty.txt\""
 cp "$sample" "$work/emptied.txt"
-check "file emptied by its own output" 8 "topcon-view: nothing checked" \
-  "$run --csv \"$work/emptied.txt\" >\"$work/emptied.txt\"; $run --tolerance 12 \"$work/emptied.txt\""
+# (what is left of it, the CSV's header, is no level file, and is said to be none first)
+check "file emptied by its own output" 8 "topcon-view: note: $work/emptied.txt is not a level file by the plug-in's probe (its first line: \"file,run," \
+  "$run --csv \"$work/emptied.txt\" >\"$work/emptied.txt\"; $run --tolerance 12 \"$work/emptied.txt\" 2>&1 >/dev/null | grep -q '^topcon-view: nothing checked' && $run --tolerance 12 \"$work/emptied.txt\""
+
+# Files dropped together: a control list among the day's files is taken as one (and the
+# run that passes its BM4 is judged); a text that is neither is named, and still imported.
+check "control list dropped with the day's file" 8 "topcon-view: note: examples/riverside-control.txt is no level file; it reads as a control list and is taken as one" \
+  "$run --summary --tolerance 12 examples/riverside-control.txt examples/riverside-day1.txt | grep -q 'given by control list line 4 as 98.7650 m: misclosure -0.7 mm, allowed 4.4 mm: within' && $run --summary --tolerance 12 examples/riverside-control.txt examples/riverside-day1.txt"
+printf 'Topcon import plug-in for 32-bit Windows\r\n=====\r\n' >"$work/install.txt"
+check "a text that is no level file" 0 "topcon-view: note: $work/install.txt is not a level file by the plug-in's probe (its first line: \"Topcon import plug-in for 32-bit Windows\"); imported as the plug-in would" \
+  "$run --summary \"$work/install.txt\" examples/riverside-day1.txt"
+check "a control list alone is named, not taken" 0 "topcon-view: note: examples/riverside-control.txt is not a level file" \
+  "$run --summary examples/riverside-control.txt"
 printf 'b,2,L,BM1,0,\ng,00,14235,3012,0,0,0,BM1,1\ni,00,12108,2987,0,0,0,TP1,1\n' >"$work/no-height.txt"
 check "adjustment that determined nothing" 8 "topcon-view: nothing adjusted: no section reaches a point of known height" \
   "$run --adjust \"$work/no-height.txt\""

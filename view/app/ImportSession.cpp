@@ -7,6 +7,7 @@
 
 #include "view/app/ControlFile.h"
 #include "view/app/FileClash.h"
+#include "view/app/FileKinds.h"
 #include "view/app/Interrupts.h"
 #include "view/app/PluginObject.h"
 #include "view/app/Session.h"
@@ -56,8 +57,6 @@ ExitStatus Session::Run() {
   }
   // Ctrl-C from here on ends every phase in order, with its status.
   const InterruptScope scope(interrupted_, false);
-  where_ = "while reading the control list";
-  if (!ReadControl()) return Interrupted(ExitStatus::kBadControlList, "while reading the control list");
   Result<PluginLibrary> library = PluginLibrary::Load(path);
   if (!library) {
     Say(ShownName(library.Reason()));
@@ -70,6 +69,13 @@ ExitStatus Session::Run() {
     return ExitStatus::kNoPlugin;
   }
   info_ = Describe(*plugin);
+  // A file that is no level file by the plug-in's probe: a control list dropped with the
+  // day's files is taken as one; any other is said.
+  SortFiles(
+      options_, *plugin, [this](const std::string& note) { Say(note); }, &interrupted_);
+  where_ = "while reading the control list";
+  if (!ReadControl()) return Interrupted(ExitStatus::kBadControlList, "while reading the control list");
+  where_ = "before the first file";
 
   const std::unique_ptr<OutputSink> form =
       MakeWriter(options_.form, out_,

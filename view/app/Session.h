@@ -74,7 +74,7 @@ class Session {
     Say("interrupted " + during);
     return ExitStatus::kInterrupted;
   }
-  const Options& options_;
+  Options options_;  // a copy: a control list dropped with the files is taken out of them
   std::FILE* stream_;
   TextSink& errorSink_;
   std::FILE* errors_;  // for the progress bar and the notes of an output form: ASCII

@@ -56,6 +56,13 @@ bool ReadFile::Exists(const std::string& name) {
   return _wstat64(reinterpret_cast<const wchar_t*>(wide.c_str()), &status) == 0;
 }
 
+bool ReadFile::IsRegular(const std::string& name) {
+  const std::u16string wide = Utf8ToUtf16(name);
+  struct _stat64 status;
+  return _wstat64(reinterpret_cast<const wchar_t*>(wide.c_str()), &status) == 0 &&
+         (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 Result<std::string_view> ReadFile::Read() {
   const int read = _read(descriptor_, block_, sizeof block_);
   if (read < 0) return Error{std::strerror(errno)};
@@ -106,6 +113,11 @@ Result<ReadFile> ReadFile::Open(const std::string& name, const volatile std::sig
 bool ReadFile::Exists(const std::string& name) {
   struct stat status;
   return stat(name.c_str(), &status) == 0;
+}
+
+bool ReadFile::IsRegular(const std::string& name) {
+  struct stat status;
+  return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 Result<std::string_view> ReadFile::Read() {

@@ -22,6 +22,8 @@ class ReadFile {
   // True when `name` names something that exists (a file the program may look for, such as
   // a settings file, and read when it is there).
   static bool Exists(const std::string& name);
+  // True when `name` is a regular file (not a FIFO, which is read once, nor a device).
+  static bool IsRegular(const std::string& name);
 
   ~ReadFile();
   ReadFile(ReadFile&& other) noexcept;
