@@ -121,9 +121,9 @@ TEST(SettingsFile, NamedOrMissingOrBad) {
   const TopconView::Command named = ParseCommandLine({"--settings", kFolder + "topcon-view.ini", "-"});
   ASSERT_TRUE(named.options) << named.error;
   EXPECT_EQ(named.options->form, TopconView::Form::kSummary);
-  const TopconView::Command stdin = ParseCommandLine({"-"});
-  ASSERT_TRUE(stdin.options);
-  EXPECT_EQ(stdin.options->settings, "");
+  const TopconView::Command fromInput = ParseCommandLine({"-"});
+  ASSERT_TRUE(fromInput.options);
+  EXPECT_EQ(fromInput.options->settings, "");
 
   const struct {
     std::vector<std::string> arguments;
