@@ -4,10 +4,12 @@
 # completion offers every option after "-", only the matching ones after a prefix, files
 # as the value of an option that names a file, and nothing of its own for a number.
 # Usage, from the project root: tool_man_page.sh TOOL MANPAGE COMPLETION
-# Exit 77 (skipped) where groff is not installed.
+# Exit 77 (skipped) where groff, man or col is not installed.
 set -uo pipefail
 tool=$1 page=$2 completion=$3
-command -v groff >/dev/null || { echo "skipped: no groff"; exit 77; }
+for needed in groff man col; do
+  command -v $needed >/dev/null || { echo "skipped: no $needed"; exit 77; }
+done
 failed=0
 fail() {
   echo "FAILED $*"
