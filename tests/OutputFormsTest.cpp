@@ -254,10 +254,11 @@ TEST(JsonWriter, EveryLineIsAnObjectWithItsRun) {
   }
   std::string types;
   for (const nlohmann::json& object : objects) types += object["type"].get<std::string>()[0];
-  EXPECT_EQ(types, "prpprrf") << "points and runs in the file's order, the file last";
-  EXPECT_EQ(objects[3]["run"], 2);
-  EXPECT_EQ(objects[3]["runName"], " \x01\xC3\xBF\"\\");
-  EXPECT_EQ(objects[3]["distance"], "inf");
+  EXPECT_EQ(types, "fprpprrf") << "the format first, points and runs in the file's order, the file last";
+  EXPECT_EQ(objects[0]["program"], "topcon-view");
+  EXPECT_EQ(objects[4]["run"], 2);
+  EXPECT_EQ(objects[4]["runName"], " \x01\xC3\xBF\"\\");
+  EXPECT_EQ(objects[4]["distance"], "inf");
 }
 
 TEST(CsvWriter, OneRowPerPointInRfc4180) {

@@ -16,6 +16,7 @@
 #include "view/app/ExitStatus.h"
 #include "view/app/Options.h"
 #include "view/output/Forms.h"
+#include "view/output/JsonFormat.h"
 
 namespace {
 
@@ -274,6 +275,18 @@ TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
     if (form.option.empty()) continue;
     EXPECT_NE(readme.find("| `" + std::string(form.option) + "` |"), std::string::npos) << form.option;
   }
+}
+
+// The changelog has a part for the version the build declares, and names the JSON format
+// the program writes: a new version or format without its entry fails here.
+TEST(CommandLine, TheChangelogKnowsTheVersionAndTheJsonFormat) {
+  const std::string changelog = ReadFile(TOPCON_SOURCE_DIR "/CHANGELOG.md");
+  ASSERT_FALSE(changelog.empty());
+  const std::string version = TopconView::VersionText().substr(TopconView::kProgramName.size() + 1);
+  EXPECT_NE(changelog.find("\n## " + version + '\n'), std::string::npos) << version;
+  EXPECT_NE(changelog.find("\n### JSON format " + std::to_string(TopconView::kJsonFormat) + '\n'), std::string::npos);
+  const std::string licence = ReadFile(TOPCON_SOURCE_DIR "/LICENSE");
+  EXPECT_TRUE(licence.starts_with("MIT License\n")) << "the licence at the root";
 }
 
 }  // namespace

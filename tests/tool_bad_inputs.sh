@@ -47,21 +47,21 @@ check() {
   fi
 }
 
-check "directory" 1 "topcon-view: cannot open examples: Is a directory" "$run examples"
+check "directory" 1 "topcon-view: examples: Is a directory" "$run examples"
 check "standard input" 0 "" "$run - <$sample"
-check "name with control bytes" 1 "topcon-view: cannot open no\\x0Asuch\\x1B.txt: " "$run \"\$(printf 'no\\nsuch\\033.txt')\""
+check "name with control bytes" 1 "topcon-view: no\\x0Asuch\\x1B.txt: " "$run \"\$(printf 'no\\nsuch\\033.txt')\""
 check "full output device" 5 "topcon-view: cannot write output: No space left on device" "$run $sample >/dev/full"
 # The write's own reason, whatever the files around it did; after it, no file is opened
 # (a FIFO without a writer would make the program wait).
 check "full output device, then a missing file" 5 "topcon-view: cannot write output: No space left on device" \
   "$run $sample missing.txt >/dev/full"
-check "missing file, then a full output device" 5 "topcon-view: cannot open missing.txt: No such file or directory" \
+check "missing file, then a full output device" 5 "topcon-view: missing.txt: No such file or directory" \
   "$run missing.txt $sample >/dev/full 2>\"$work/err\"; s=\$?; cat \"$work/err\" >&2; grep -q 'cannot write output: No space left on device' \"$work/err\" && exit \$s"
 
 # The CSV's header and the listing's first line, when the first file cannot be opened.
-check "CSV header after a missing file" 1 "topcon-view: cannot open missing.txt: " \
+check "CSV header after a missing file" 1 "topcon-view: missing.txt: " \
   "$run --csv missing.txt $sample >\"$work/first.csv\"; s=\$?; [ \"\$(head -c 5 \"$work/first.csv\")\" = file, ] && exit \$s"
-check "listing after a missing file" 1 "topcon-view: cannot open missing.txt: " \
+check "listing after a missing file" 1 "topcon-view: missing.txt: " \
   "$run missing.txt $sample >\"$work/first.listing\"; s=\$?; [ \"\$(head -c 4 \"$work/first.listing\")\" = '==> ' ] && exit \$s"
 
 # Texts a spreadsheet would run as formulas, in a run name (the job's title first) and point names: each with an
@@ -92,10 +92,10 @@ done
 printf 'b,2,Run \230,BM1,100000,\n' >"$work/c1-1251.txt"
 check "C1 control, windows-1251" 0 "" "$run --encoding windows-1251 \"$work/c1-1251.txt\" >\"$work/c1-1251.out\""
 output_has "C1 control, windows-1251: escaped" "$work/c1-1251.out" 'Run \x98"'
-check "name with C1 and bidirectional controls" 1 'topcon-view: cannot open a\xE2\x80\xAEtxt.\xC2\x9B[2Jexe: ' \
+check "name with C1 and bidirectional controls" 1 'topcon-view: a\xE2\x80\xAEtxt.\xC2\x9B[2Jexe: ' \
   "$run \"\$(printf 'a\\342\\200\\256txt.\\302\\233[2Jexe')\""
-check "name with a backslash" 1 'topcon-view: cannot open a\\x1B.txt: ' "$run 'a\\x1B.txt'"
-check "library path with ESC and BEL" 3 'topcon-view: cannot load lib\x1B]0;x\x07\.so: ' \
+check "name with a backslash" 1 'topcon-view: a\\x1B.txt: ' "$run 'a\\x1B.txt'"
+check "library path with ESC and BEL" 3 'topcon-view: lib\x1B]0;x\x07\.so: cannot load: ' \
   "$run --library \"\$(printf 'lib\\033]0;x\\007\\\\.so')\" $sample"
 
 # The report never overwrites what the command reads or writes: its target is compared with
@@ -115,7 +115,7 @@ check "report over its control list" 2 \
 # no number word; anything else there is a line like every other, and a bad one is named.
 for first in 'BM1;100,0500' 'BM1;100.05x' 'BM1;1e2' 'BM1;nan'; do
   printf '%s\nBM4;98.7650\n' "$first" >"$work/first-line.txt"
-  check "control list, bad first line $first" 9 "topcon-view: $work/first-line.txt, line 1: height \"${first#BM1;}\" is not a number in metres" \
+  check "control list, bad first line $first" 9 "topcon-view: $work/first-line.txt:1: height \"${first#BM1;}\" is not a number in metres" \
     "$run --tolerance 12 --control \"$work/first-line.txt\" examples/riverside-day1.txt examples/riverside-day2.txt"
 done
 # Lines that end in CR alone are lines: the list's BM1 and BM4 are known, the check passes.
@@ -123,13 +123,13 @@ printf '# office list\rpoint;height m\rBM1;100.0000\rBM4;98.7650\r' >"$work/cr-o
 check "control list with CR line ends" 0 "" \
   "$run --summary --tolerance 12 --control \"$work/cr-only.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/cr-only.out\""
 output_has "control list with CR line ends: BM4 known" "$work/cr-only.out" "given by control list line 4 as 98.7650 m"
-check "control list that is a folder" 9 "topcon-view: cannot read the control list examples: " \
+check "control list that is a folder" 9 "topcon-view: examples: cannot read the control list: " \
   "$run --control examples $sample"
 head -c 70000 /dev/zero | tr '\0' 1 >"$work/long-line.txt"
-check "control list with a line too long" 9 "topcon-view: $work/long-line.txt, line 1: longer than 65536 bytes" \
+check "control list with a line too long" 9 "topcon-view: $work/long-line.txt:1: longer than 65536 bytes" \
   "$run --control \"$work/long-line.txt\" $sample"
 printf 'BM1;%s\n' "$(printf '9%.0s' $(seq 308))" >"$work/far-height.txt"
-check "control list with a height beyond the earth" 9 "topcon-view: $work/far-height.txt, line 1: height 999" \
+check "control list with a height beyond the earth" 9 "topcon-view: $work/far-height.txt:1: height 999" \
   "$run --control \"$work/far-height.txt\" $sample"
 check "control list twice" 2 "topcon-view: --control is given twice" \
   "$run --control \"$work/cr-only.txt\" --control examples/riverside-control.txt $sample"
@@ -180,7 +180,7 @@ check "UTF-16 byte order mark" 0 "topcon-view: note: $work/bom16.txt begins with
 if [ -n "$wine" ]; then
   # Reserved names open devices, whatever the extension; none may hang or import.
   for name in aux.txt COM1.txt con.txt nul.txt prn; do
-    check "reserved name $name" 1 "topcon-view: cannot open $name: " "$run $name"
+    check "reserved name $name" 1 "topcon-view: $name: " "$run $name"
   done
   [ $failed = 0 ]
   exit
@@ -197,7 +197,7 @@ lone="$work/lone"$'\x80'"byte.txt"
 cp "$sample" "$lone"
 printf 'v\n' >"$work/lone"$'\xC2\x80'"byte.txt"
 
-check "endless device" 1 "topcon-view: cannot open /dev/zero: not a regular file" "$run /dev/zero"
+check "endless device" 1 "topcon-view: /dev/zero: not a regular file" "$run /dev/zero"
 # A FIFO is read as a FIFO: the program waits for its writer, however late; Ctrl-C ends
 # the wait.
 check "FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted while reading $work/no-writer.fifo" \
@@ -206,7 +206,7 @@ check "FIFO with a writer" 0 "" "cat $sample >\"$work/with-writer.fifo\" & exec 
 check "FIFO with a late writer" 0 "" \
   "(sleep 1; cat $sample >\"$work/with-writer.fifo\") & $run --trace \"$work/with-writer.fifo\" >\"$work/late.trace\" && cmp -s \"$work/late.trace\" tests/golden/leveling-job.trace"
 # Closed standard streams: nothing this program opens takes their place.
-check "standard input closed" 1 "topcon-view: cannot open -: standard input is closed" "$run --summary - <&-"
+check "standard input closed" 1 "topcon-view: -: standard input is closed" "$run --summary - <&-"
 check "standard output closed" 5 "topcon-view: cannot write output: Bad file descriptor" "$run - <$sample >&-"
 check "pipe" 0 "" "cat $sample | $run /dev/stdin"
 check "name that is not UTF-8" 0 "" "$run \"$lone\""
@@ -232,7 +232,7 @@ for signal in INT TERM HUP; do
   check "copy of standard input, SIG$signal" $status "$start" \
     "bash -c '{ cat $sample; sleep 2; } | $spool - >/dev/null & p=\$!; sleep 0.5; kill -$signal \$p; wait \$p; s=\$?; $left; exit \$s'"
 done
-check "copy of standard input, file size limit" 1 "topcon-view: cannot open -: cannot copy it to a temporary file: File too large" \
+check "copy of standard input, file size limit" 1 "topcon-view: -: cannot copy it to a temporary file: File too large" \
   "ulimit -f 64 && $spool - <\"$work/long.txt\" >/dev/null; s=\$?; $left; exit \$s"
 check "output over the file size limit" 5 "topcon-view: cannot write output: File too large" \
   "ulimit -f 64 && $run --trace \"$work/long.txt\" >\"$work/limited.out\""
@@ -241,13 +241,13 @@ check "output over the file size limit" 5 "topcon-view: cannot write output: Fil
 # output that cannot be written. Its spool is not left in the temporary directory,
 # however the program ends.
 check "report in a folder that does not exist" 5 \
-  "topcon-view: cannot write the report $work/no/such/report.html: No such file or directory" \
+  "topcon-view: $work/no/such/report.html: cannot write the report: No such file or directory" \
   "$run --summary --report \"$work/no/such/report.html\" $sample"
-check "report to a full device" 5 "topcon-view: cannot write the report /dev/full: No space left on device" \
+check "report to a full device" 5 "topcon-view: /dev/full: cannot write the report: No space left on device" \
   "$run --summary --report /dev/full $sample"
-check "report that is a folder" 5 "topcon-view: cannot write the report $work/tmp: Is a directory" \
+check "report that is a folder" 5 "topcon-view: $work/tmp: cannot write the report: Is a directory" \
   "$run --summary --report \"$work/tmp\" $sample"
-check "report over the file size limit" 5 "topcon-view: cannot write the report $work/limited.html: " \
+check "report over the file size limit" 5 "topcon-view: $work/limited.html: cannot write the report: " \
   "ulimit -f 64 && $run --summary --report \"$work/limited.html\" \"$work/long.txt\""
 check "report's spool, the report written" 0 "" \
   "bash -c '$spool --summary --report \"$work/spooled.html\" \"$work/long.txt\" >/dev/null; s=\$?; $left; exit \$s'"
@@ -278,9 +278,9 @@ mkdir "$work/pages"
 echo old >"$work/pages/old.html"
 check "old report kept, standard output fails" 5 "topcon-view: cannot write output: No space left on device" \
   "$run --summary --report \"$work/pages/old.html\" $sample >/dev/full; s=\$?; $kept; exit \$s"
-check "old report kept, no temporary folder" 5 "topcon-view: cannot write the report $work/pages/old.html: " \
+check "old report kept, no temporary folder" 5 "topcon-view: $work/pages/old.html: cannot write the report: " \
   "TMPDIR=\"$work/none\" $run --summary --report \"$work/pages/old.html\" $sample >/dev/null; s=\$?; $kept; exit \$s"
-check "old report kept, file size limit" 5 "topcon-view: cannot write the report $work/pages/old.html: " \
+check "old report kept, file size limit" 5 "topcon-view: $work/pages/old.html: cannot write the report: " \
   "ulimit -f 64 && $run --summary --report \"$work/pages/old.html\" \"$work/long.txt\" >/dev/null; s=\$?; $kept; exit \$s"
 for signal in INT TERM; do
   status=$((128 + $(kill -l $signal)))
@@ -302,9 +302,9 @@ check "control list FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted
   "timeout --preserve-status -s INT 1 $run --control \"$work/control.fifo\" $sample"
 check "control list FIFO with a writer" 0 "" \
   "cat examples/riverside-control.txt >\"$work/control.fifo\" & $run --tolerance 12 --control \"$work/control.fifo\" examples/riverside-day1.txt examples/riverside-day2.txt >/dev/null"
-check "control list from a closed standard input" 9 "topcon-view: cannot read the control list -: standard input is closed" \
+check "control list from a closed standard input" 9 "topcon-view: -: cannot read the control list: standard input is closed" \
   "$run --control - $sample <&-"
-check "control list that is a device" 9 "topcon-view: cannot read the control list /dev/zero: not a regular file" \
+check "control list that is a device" 9 "topcon-view: /dev/zero: cannot read the control list: not a regular file" \
   "$run --control /dev/zero $sample"
 
 # Ctrl-C during the adjustment of a network of 40 000 points (a grid of one-station runs),

@@ -59,7 +59,7 @@ on_terminal prompt none "$wine cmd /c 'chcp 866 & $windowsTool $cyrillic & $wind
 expect prompt 'Active code page: 866'
 expect prompt 'Run 1: "Нивелирование IV класса Участок 2 Ход 1"'
 expect prompt 'foresight     Рп 13 (стенной)'
-expect prompt 'topcon-view: cannot open no-such-Пункт.txt: No such file or directory'
+expect prompt 'topcon-view: no-such-Пункт.txt: No such file or directory'
 expect prompt 'status 1'
 refuse prompt 'Press any key'
 

@@ -30,7 +30,7 @@ bool Session::OpenReport() {
     Say("interrupted while opening the report " + ShownName(options_.report));
     return false;
   }
-  if (!opened) Say("cannot write the report " + ShownName(options_.report) + ": " + opened.Reason());
+  if (!opened) Say(ShownName(options_.report) + ": cannot write the report: " + opened.Reason());
   return static_cast<bool>(opened);
 }
 
@@ -146,7 +146,7 @@ ExitStatus Session::Run() {
     // A reader that went away (a pipe into "head") ends the program quietly, as other
     // command-line tools do, with the same status.
     if (out_.Failed() && out_.Error() != EPIPE) Say(std::string("cannot write output: ") + std::strerror(out_.Error()));
-    if (!reportProblem.empty()) Say("cannot write the report " + ShownName(options_.report) + ": " + reportProblem);
+    if (!reportProblem.empty()) Say(ShownName(options_.report) + ": cannot write the report: " + reportProblem);
     return status;
   }
   // Runs that waited for a height the last file was to give, when that file could not be

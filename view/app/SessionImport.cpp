@@ -53,7 +53,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
     return ExitStatus::kInterrupted;
   }
   if (!input) {
-    Say("cannot open " + shown + ": " + input.Reason());
+    Say(shown + ": " + input.Reason());
     return ExitStatus::kCannotOpen;
   }
   if (const std::string_view mark = input->ByteOrderMark(); !mark.empty()) {

@@ -1,5 +1,6 @@
 #include "view/output/JsonLinesWriter.h"
 
+#include "view/output/JsonFormat.h"
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
@@ -7,7 +8,19 @@
 
 namespace TopconView {
 
+// The stream's first line tells what wrote it.
+void JsonLinesWriter::WriteFormat() {
+  if (headed_) return;
+  line_ = "{\"type\": \"format\", ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += "}\n";
+  out_ << line_;
+  headed_ = true;
+}
+
 void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
+  WriteFormat();
   file_.clear();
   Members members(file_);
   members.Plain("file", NameAsData(info.file));
@@ -93,6 +106,7 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
 }
 
 void JsonLinesWriter::OnAdjustment(const Adjustment& adjustment) {
+  WriteFormat();
   line_.clear();
   AppendJsonLinesAdjustment(line_, adjustment, encoding_);
   out_ << line_;

@@ -1,5 +1,6 @@
 #include "view/output/JsonWriter.h"
 
+#include "view/output/JsonFormat.h"
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
@@ -8,7 +9,10 @@
 namespace TopconView {
 
 void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
-  line_ = "{\n  \"plugin\": {";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"plugin\": {";
   Members(line_).Plain("name", info.pluginName).Plain("fileMask", info.fileMask).Plain("id", info.pluginId);
   line_ += "},\n  ";
   Members(line_).Plain("file", NameAsData(info.file));
@@ -96,7 +100,10 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
 
 // The adjustment of every file's network: a document of its own after the files' ones.
 void JsonWriter::OnAdjustment(const Adjustment& adjustment) {
-  line_ = "{\n  \"adjustment\": ";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"adjustment\": ";
   AppendJsonAdjustment(line_, adjustment, encoding_);
   line_ += "\n}\n";
   out_ << line_;
