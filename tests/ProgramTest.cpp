@@ -86,6 +86,19 @@ TEST(CommandLine, OptionsFromTheTable) {
        ExitStatus::kImported,
        "",
        Form::kPoints},
+      {{"--change-points", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --change-points needs --points (try --help)\n"},
+      {{"--points", "--change-points", "--max-point-difference", "2.5", "a.txt"},
+       ExitStatus::kImported,
+       "",
+       Form::kPoints},
+      {{"--summary", "--max-point-difference", "2.5", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --max-point-difference needs --points (try --help)\n"},
+      {{"--points", "--max-point-difference", "-1", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --max-point-difference needs millimetres, not -1 (try --help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);

@@ -73,7 +73,8 @@ ExitStatus Session::Run() {
 
   const std::unique_ptr<OutputSink> form =
       MakeWriter(options_.form, out_,
-                 {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust});
+                 {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust,
+                  options_.changePoints, options_.pointBoundMm});
   // With --report, the reduced journal goes to the form and to the report alike.
   std::unique_ptr<FanOutSink> both;
   if (!options_.report.empty()) {
@@ -163,7 +164,8 @@ ExitStatus Session::Run() {
               : "nothing compared: --free needs two control heights in one part of the network to compare them");
     }
   }
-  return StatusOf(facts, asked);
+  // The form's own findings (points whose determinations part) fail the check too.
+  return form->Findings() > 0 ? ExitStatus::kOutsideTolerance : StatusOf(facts, asked);
 }
 
 ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors,

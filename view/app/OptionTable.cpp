@@ -218,6 +218,22 @@ constexpr OptionInfo kOptions[] = {
        options.decimals = *decimals;
        return {};
      }},
+    {"--change-points", "",
+     "--points: also the change points that are no network points, one row per run, named NAME@N (N the run's "
+     "place among the runs read, from 1) with FILE:RUN in the last column",
+     [](Options& options, const std::string&) -> Status {
+       options.changePoints = true;
+       return {};
+     }},
+    {"--max-point-difference", "MM",
+     "--points: the largest difference between two determinations of one point, in millimetres; default 10. A "
+     "point beyond it is told on standard error with both heights and their lines, and gives status 7",
+     [](Options& options, const std::string& value) -> Status {
+       const std::optional<double> bound = ParseAmount(value);
+       if (!bound) return Error{"--max-point-difference needs millimetres, not " + value};
+       options.pointBoundMm = *bound;
+       return {};
+     }},
     {"--report", "FILE",
      "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, "
      "a "
