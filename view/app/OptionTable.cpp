@@ -211,7 +211,7 @@ constexpr OptionInfo kOptions[] = {
        }
        return {};
      }},
-    {"--decimals", "N", "decimals of the heights in the point list (--points), 0 to 9; default 4",
+    {"--decimals", "N", "decimals of the heights in the point list (--points) and the CSV (--csv), 0 to 9; default 4",
      [](Options& options, const std::string& value) -> Status {
        const std::optional<int> decimals = ParseCount(value, 0, 9);
        if (!decimals) return Error{"--decimals needs a whole number from 0 to 9, not " + value};

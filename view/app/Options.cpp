@@ -103,7 +103,10 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const char* name : {"--free", "--sigma", "--weight", "--critical", "--exclude"}) {
     if (given.contains(name) && !options.adjust) return WrongUsage(std::string(name) + " needs --adjust");
   }
-  for (const char* name : {"--decimals", "--change-points", "--max-point-difference"}) {
+  if (given.contains("--decimals") && options.form != Form::kPoints && options.form != Form::kCsv) {
+    return WrongUsage("--decimals needs --points or --csv");
+  }
+  for (const char* name : {"--change-points", "--max-point-difference"}) {
     if (given.contains(name) && options.form != Form::kPoints) return WrongUsage(std::string(name) + " needs --points");
   }
   // Standard input is read once: by a data file or by the control list.

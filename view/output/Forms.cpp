@@ -20,8 +20,9 @@ constexpr FormInfo kForms[] = {
     {Form::kJson, "--json", "one JSON document per file"},
     {Form::kJsonLines, "--jsonl", "JSON lines: an object per point, per run, per file"},
     {Form::kCsv, "--csv",
-     "one row per point (RFC 4180, UTF-8), for spreadsheets; a text cell that a spreadsheet would take as a formula "
-     "(beginning with = + - @, a tab or a carriage return) gets an apostrophe in front"},
+     "one row per point (RFC 4180, UTF-8), for spreadsheets, and the checks as rows of their own (the type column), "
+     "misclosures and allowed values as numbers; a text cell that a spreadsheet would take as a formula (beginning "
+     "with = + - @, a tab or a carriage return) gets an apostrophe in front"},
     {Form::kTrace, "--trace", "every call the import makes on its target, one per line"},
     {Form::kPoints, "--points",
      "one row per point (CSV), for CAD and GIS: network points and intermediate sights by name, change points of "
@@ -64,7 +65,7 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, const WriterS
     case Form::kJsonLines:
       return std::make_unique<JsonLinesWriter>(out, encoding);
     case Form::kCsv:
-      return std::make_unique<CsvWriter>(out, encoding, settings.csvGuard);
+      return std::make_unique<CsvWriter>(out, encoding, settings.csvGuard, settings.decimals);
     case Form::kTrace:
       return std::make_unique<TraceWriter>(out);
     case Form::kBook:

@@ -47,7 +47,7 @@ struct WriterSettings {
   // CSV text cells that a spreadsheet would take as a formula get an apostrophe in front
   // (CsvWriter, the point list).
   bool csvGuard = true;
-  int decimals = 4;  // of the heights in the point list
+  int decimals = 4;  // of the heights in the point list and the CSV
   // The control list's heights, which the point list gives its points; it must outlive
   // the writer.
   const KnownHeights* known = nullptr;
