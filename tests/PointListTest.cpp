@@ -111,6 +111,17 @@ const File kTwoTurningPoints{"a.txt",
                              "g,00,13000,3000,0,0,0,TP1,1\n"
                              "i,00,12000,3000,0,0,0,BM3,1\n"};
 
+// Run 1 turns on TP1 (100.5, as above); a run of the next file starts on it, without a
+// height: TP1 is a network point.
+const std::vector<File> kStartsOnTheChangePoint{
+    {"a.txt",
+     "b,2,R1,BM1,100000,\n"
+     "g,00,15000,3000,0,0,0,BM1,1\n"
+     "i,00,10000,3000,0,0,0,TP1,1\n"
+     "g,00,12000,3000,0,0,0,TP1,1\n"
+     "i,00,11000,3000,0,0,0,BM2,1\n"},
+    {"b.txt", "b,2,R2,TP1,,\ng,00,15000,3000,0,0,0,TP1,1\ni,00,10000,3000,0,0,0,BM4,1\n"}};
+
 // A kerb K1 read as an intermediate sight on two days, from BM1 (100.000):
 //   day 1: K1 = 100 + 1.5 - 2.0 = 99.5,        BM2 = 100 + 1.5 - 1.4 = 100.1
 //   day 2: K1 = 100 + 1.4 - `reading` / 10000, BM2 = 100 + 1.4 - 1.3 = 100.1
@@ -167,13 +178,13 @@ TEST(PointList, OneRowPerPointNeverAMeanOfTwo) {
         {"TP1@2", {"99.4000", "change", "reduced", "1", "", "a.txt:2"}}},
        {"BM1", "TP1@1", "BM2", "TP1@2", "BM3"}},
       {"a change point that a later run starts on is a network point: one point",
-       {{"a.txt",
-         "b,2,R1,BM1,100000,\n"
-         "g,00,15000,3000,0,0,0,BM1,1\n"
-         "i,00,10000,3000,0,0,0,TP1,1\n"
-         "g,00,12000,3000,0,0,0,TP1,1\n"
-         "i,00,11000,3000,0,0,0,BM2,1\n"},
-        {"b.txt", "b,2,R2,TP1,,\ng,00,15000,3000,0,0,0,TP1,1\ni,00,10000,3000,0,0,0,BM4,1\n"}},
+       kStartsOnTheChangePoint,
+       {},
+       {},
+       {{"TP1", {"100.5000", "network", "reduced", "1", "", ""}}},
+       {"BM1", "TP1", "BM2"}},
+      {"the same with change points listed: no row of its run",
+       kStartsOnTheChangePoint,
        changePoints,
        {},
        {{"TP1", {"100.5000", "network", "reduced", "1", "", ""}}},

@@ -33,13 +33,13 @@ std::size_t PointListWriter::Find(std::uint32_t name, std::uint32_t run) {
     entry.run = run;
     entry.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
     entry.number = number_;
-    if (run != kJoined) running_.push_back(key);
+    if (run != kJoined && run != kPending) running_.push_back(key);
   }
   return it->second;
 }
 
 void PointListWriter::JoinNow(std::uint32_t name) {
-  const auto own = index_.find((std::uint64_t{name} << 32) | static_cast<std::uint32_t>(runs_));
+  const auto own = index_.find((std::uint64_t{name} << 32) | ChangePointKey());
   if (own == index_.end()) return;
   const std::size_t at = own->second;
   index_.erase(own);
@@ -89,8 +89,7 @@ void PointListWriter::OnPoint(const Point& point) {
   // A height is determined at each foresight and intermediate sight; a backsight repeats
   // the height of the point before.
   if (point.kind != kForesight && point.kind != kIntermediate) return;
-  const std::size_t at =
-      Find(Name(point.name), point.kind == kIntermediate ? kJoined : static_cast<std::uint32_t>(runs_));
+  const std::size_t at = Find(Name(point.name), point.kind == kIntermediate ? kJoined : ChangePointKey());
   if (last_ == at && lastHeight_ == *point.reduced) return;
   Entry& entry = entries_[at];
   if (settings_.network && point.alongKm && point.station > 0) {

@@ -32,10 +32,11 @@
 // point of no height is "none". Height and standard deviation of a row describe one
 // value. Heights with a fixed number of decimals.
 //
-// What is kept is one entry per point name and run (per name for intermediate sights),
-// never a sight: for the distribution, an entry sums its determinations per run and
-// station; the entries of one point are joined and the list written at the end, once
-// every run has said where it starts and ends.
+// What is kept is one entry per point name, never a sight (with `changePoints`, one per
+// name and run for change points that are no network points, as many as their rows): for
+// the distribution, an entry sums its determinations per run and station; the entries of
+// one point are joined and the list written at the end, once every run has said where it
+// starts and ends.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +85,9 @@ class PointListWriter final : public OutputSink {
 
  private:
   static constexpr std::uint32_t kJoined = 0;  // Entry::run of a point joined by its name
+  // Entry::run of the change points of one name, every run's together: unless they are
+  // listed, they are only kept in case the name turns out to be a network point.
+  static constexpr std::uint32_t kPending = 0xffffffffu;
   // Where a determination was read: the file (its index) and the line.
   struct Place {
     std::uint32_t file = 0;
@@ -91,7 +95,7 @@ class PointListWriter final : public OutputSink {
   };
   struct Entry {
     std::uint32_t name = 0;  // in names_
-    std::uint32_t run = 0;   // the run's place among those read, from 1; kJoined for intermediate sights
+    std::uint32_t run = 0;   // the run's place among those read, from 1; kJoined for intermediate sights, or kPending
     std::uint32_t file = 0;  // the run's file, and its number in the file
     std::int64_t number = 0;
     std::int64_t count = 0;  // determinations, their mean and sum of squared deviations
@@ -126,7 +130,11 @@ class PointListWriter final : public OutputSink {
   static void Take(Entry& into, Entry& from);
   // A name is a network point: a run started or ended on it, or its height is known.
   bool IsNetworkPoint(std::uint32_t name);
-  // The entry of `name` in the run being read, if any, joined to the point's own.
+  // Where a change point of the run being read is kept: its own entry when change points
+  // are listed, else the one of its name.
+  std::uint32_t ChangePointKey() const { return settings_.changePoints ? static_cast<std::uint32_t>(runs_) : kPending; }
+  // The entry of `name` as a change point of the run being read, if any, joined to the
+  // point's own.
   void JoinNow(std::uint32_t name);
   const KnownHeight* Known(std::uint32_t name) const;
   void TellFinding(const Entry& entry, const std::string& shown);
