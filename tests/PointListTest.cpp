@@ -239,6 +239,11 @@ TEST(PointList, DeterminationsThatPartAreAFindingWithBothValuesAndTheirLines) {
       {11.99, 1,
        "topcon-view: point K1: its determinations part by 12.00 mm, more than 11.99 mm: 99.5000 m at d1.txt line 3, "
        "99.5120 m at d2.txt line 3\n"},
+      {11.999, 1,
+       "topcon-view: point K1: its determinations part by 12.000 mm, more than 11.999 mm: 99.5000 m at d1.txt line "
+       "3, 99.5120 m at d2.txt line 3\n"},
+      // What is shown decides: 99.512 - 99.5 is 12.00000000000045 mm in binary, shown 12.00.
+      {12, 0, ""},
       {12.01, 0, ""},
   };
   for (const auto& c : cases) {

@@ -11,6 +11,22 @@
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
+namespace {
+
+// The difference of a point's determinations as the finding shows it, in mm: with the
+// bound's decimals, two at least, so that what is shown decides.
+int ShownDecimals(double boundMm) {
+  char buffer[32];
+  const std::string_view text = FormatNumber(buffer, boundMm);
+  if (text.find_first_of("eE") != std::string_view::npos) return 9;
+  const std::size_t point = text.find('.');
+  return std::max(2, point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1));
+}
+
+// `a` > `b`, both numbers not below zero written with the same decimals.
+bool Above(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() > b.size() : a > b; }
+
+}  // namespace
 
 std::uint32_t PointListWriter::Name(const std::string& name) {
   const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
@@ -242,11 +258,17 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
   }
 }
 
-void PointListWriter::TellFinding(const Entry& entry, const std::string& shown) {
+void PointListWriter::CheckSpread(const Entry& entry, const std::string& shown) {
+  if (entry.count < 2) return;
+  const int decimals = ShownDecimals(settings_.boundMm);
+  std::string difference, bound;
+  AppendFixed(difference, (entry.high - entry.low) * 1000, decimals);
+  AppendFixed(bound, settings_.boundMm, decimals);
+  if (!Above(difference, bound)) return;
   ++findings_;
   if (settings_.notes == nullptr) return;
   std::string text = "topcon-view: point " + ForDisplay(shown, shown_) + ": its determinations part by ";
-  AppendFixed(text, (entry.high - entry.low) * 1000, 2);
+  text += difference;
   text += " mm, more than ";
   AppendNumber(text, settings_.boundMm);
   text += " mm: ";
@@ -273,7 +295,7 @@ void PointListWriter::OnEnd() {
     if (change && !settings_.changePoints) continue;
     std::string name = names_[entry.name];
     if (change) name += '@' + std::to_string(entry.run);
-    if (entry.count > 1 && (entry.high - entry.low) * 1000 > settings_.boundMm) TellFinding(entry, name);
+    CheckSpread(entry, name);
     OutputBuffer& row = out_.Buffer();
     AppendCsvField(row, ToUtf8(name, encoding_), settings_.guard);
     row += ',';

@@ -18,7 +18,8 @@
 // height a run start record keys. Their number follows, and from two on their spread (the
 // standard deviation of one determination, in millimetres). Two determinations of one
 // point that part by more than `boundMm` are a finding: both values and their lines are
-// told on `notes`, and Findings() counts it.
+// told on `notes`, and Findings() counts it. The difference is compared as it is shown,
+// with the bound's decimals (two at least).
 //
 // The height, and how it is determined: a point of the control list takes the list's
 // height ("control"; no standard deviation: the list's height is taken as without error,
@@ -137,7 +138,9 @@ class PointListWriter final : public OutputSink {
   // point's own.
   void JoinNow(std::uint32_t name);
   const KnownHeight* Known(std::uint32_t name) const;
-  void TellFinding(const Entry& entry, const std::string& shown);
+  // A finding, told and counted, when the entry's determinations part by more than the
+  // bound. `shown`: the row's name.
+  void CheckSpread(const Entry& entry, const std::string& shown);
 
   TextOutput& out_;
   std::optional<Encoding> shown_;  // as named for the notes
