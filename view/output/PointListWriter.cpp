@@ -267,7 +267,8 @@ void PointListWriter::CheckSpread(const Entry& entry, const std::string& shown) 
   if (!Above(difference, bound)) return;
   ++findings_;
   if (settings_.notes == nullptr) return;
-  std::string text = "topcon-view: point " + ForDisplay(shown, shown_) + ": its determinations part by ";
+  std::string& text = told_;
+  text += "topcon-view: point " + ForDisplay(shown, shown_) + ": its determinations part by ";
   text += difference;
   text += " mm, more than ";
   AppendNumber(text, settings_.boundMm);
@@ -281,7 +282,6 @@ void PointListWriter::CheckSpread(const Entry& entry, const std::string& shown) 
   text += ", ";
   at(entry.high, entry.highAt);
   text += '\n';
-  std::fputs(text.c_str(), settings_.notes);
 }
 
 void PointListWriter::OnEnd() {
@@ -335,6 +335,12 @@ void PointListWriter::OnEnd() {
     }
     row += "\r\n";
     out_.Written();
+  }
+  // The findings after the list, on every platform, whatever the two streams' buffers.
+  if (!told_.empty()) {
+    out_.Flush();
+    std::fputs(told_.c_str(), settings_.notes);
+    std::fflush(settings_.notes);
   }
 }
 

@@ -155,6 +155,7 @@ class PointListWriter final : public OutputSink {
   std::vector<std::uint64_t> running_;                    // the keys of the run being read
   bool joined_ = false;
   std::int64_t findings_ = 0;
+  std::string told_;  // the findings' texts, told once the list is written
   // The run being read.
   std::string startPoint_;  // the run's start point alone, without the run's name a "c" record puts in front
   std::int64_t number_ = 0;
