@@ -196,6 +196,20 @@ TEST(PointList, OneRowPerPointNeverAMeanOfTwo) {
        {{"K1", {"99.5002", "intermediate", "reduced", "2", "0.28", ""}},
         {"BM2", {"100.1000", "network", "reduced", "2", "0.00", ""}}},
        {"BM1", "K1", "BM2"}},
+      {"a name read as an intermediate sight and as another run's change point: two points",
+       {KerbOnTwoDays("18996")[0],
+        {"d2.txt",
+         // Day 2 turns on a K1: 100 + 1.4 - 1.9 = 99.5, then BM2 = 99.5 + 1.6 - 1.0 = 100.1.
+         "b,2,D2,BM1,100000,\n"
+         "g,00,14000,3000,0,0,0,BM1,1\n"
+         "i,00,19000,3000,0,0,0,K1,1\n"
+         "g,00,16000,3000,0,0,0,K1,1\n"
+         "i,00,10000,3000,0,0,0,BM2,1\n"}},
+       changePoints,
+       {},
+       {{"K1", {"99.5000", "intermediate", "reduced", "1", "", ""}},
+        {"K1@2", {"99.5000", "change", "reduced", "1", "", "d2.txt:1"}}},
+       {"BM1", "K1", "BM2", "K1@2"}},
       {"a keyed start is no determination: the loop's arrival alone, the keyed height",
        {kLoop},
        {},
