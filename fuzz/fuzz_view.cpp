@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes go through the record loop into the stand-in host's journal,
 // its leveling reduction and one of its output forms (any of the table of forms), chosen
 // by the first byte, which also chooses a tolerance and an encoding. Checked: every point comes out once, in the file's
-// order, with the counts of its run; JSON is JSON, every JSON line an object; every CSV row has its 12 fields.
+// order, with the counts of its run; JSON is JSON, every JSON line an object; every CSV row has its 16 fields.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,7 +61,7 @@ class Checking final : public TopconView::LevelingSink {
   std::int64_t line_ = 0;
 };
 
-// The fields of each CSV record (RFC 4180, CR LF) must number 13.
+// The fields of each CSV record (RFC 4180, CR LF) must number 16.
 void CheckCsv(const std::string& text) {
   std::size_t fields = 1;
   bool quoted = false;
@@ -79,7 +79,7 @@ void CheckCsv(const std::string& text) {
       ++fields;
     } else if (c == '\r') {
       Require(i + 1 < text.size() && text[i + 1] == '\n', "a CSV row ends in CR without LF");
-      Require(fields == 13, "a CSV row without its 13 fields");
+      Require(fields == 16, "a CSV row without its 16 fields");
       fields = 1;
       ++i;
     }

@@ -266,15 +266,16 @@ TEST(CsvWriter, OneRowPerPointInRfc4180) {
   // Each run's points, then its checks as rows of their own: the backsight before any
   // run and the one on P get no foresight; P's infinite distance is no distance.
   EXPECT_EQ(written,
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
-            "\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,,,,verdict,before,,,,,,NOT CHECKED: a station left unfinished at line 1\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1,1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,,note,,,,,,,distance missing\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",,,verdict,P,,,,1,,NOT CHECKED: a station left unfinished at "
-            "line 3\r\n"
-            "\"a \"\"b\"\".txt\",3, empty,,,verdict,,,,,,,NOT CHECKED: no stations\r\n");
+            "type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,"
+            "allowed_mm,check\r\n"
+            "point,\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",1,,,,verdict,before,,,,,,,,NOT CHECKED: a station left unfinished at line 1\r\n"
+            "point,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1.0000,1.0000,yes,,,\r\n"
+            "point,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1.0000,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,,note,,,,,,,,,distance missing\r\n"
+            "check,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",,,verdict,P,,,,1.0000,,,,NOT CHECKED: a station left "
+            "unfinished at line 3\r\n"
+            "check,\"a \"\"b\"\".txt\",3, empty,,,verdict,,,,,,,,,NOT CHECKED: no stations\r\n");
 }
 
 // The writer guards the text columns only: point names, codes and run names; a negative
@@ -286,15 +287,19 @@ TEST(CsvWriter, FormulasInTextCellsOnlyAndAsTheyAreOnRequest) {
       "g,00,15000,3000,,,,=P,1\n";
   const std::optional<TopconView::Encoding> latin1;
   EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, true),
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,2,,start,'=P,,,-1,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,3,g,backsight,'=P,1.5,30,,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,,,verdict,'=P,,,,-1,,NOT CHECKED: a station left unfinished at line 3\r\n");
+            "type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,"
+            "allowed_mm,check\r\n"
+            "point,\"a \"\"b\"\".txt\",1,'@job L,2,,start,'=P,,,-1.0000,-1.0000,yes,,,\r\n"
+            "point,\"a \"\"b\"\".txt\",1,'@job L,3,g,backsight,'=P,1.5,30,,-1.0000,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",1,'@job L,,,verdict,'=P,,,,-1.0000,,,,NOT CHECKED: a station left unfinished at "
+            "line 3\r\n");
   EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, false),
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,2,,start,=P,,,-1,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,3,g,backsight,=P,1.5,30,,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,,,verdict,=P,,,,-1,,NOT CHECKED: a station left unfinished at line 3\r\n");
+            "type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,"
+            "allowed_mm,check\r\n"
+            "point,\"a \"\"b\"\".txt\",1,@job L,2,,start,=P,,,-1.0000,-1.0000,yes,,,\r\n"
+            "point,\"a \"\"b\"\".txt\",1,@job L,3,g,backsight,=P,1.5,30,,-1.0000,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",1,@job L,,,verdict,=P,,,,-1.0000,,,,NOT CHECKED: a station left unfinished at "
+            "line 3\r\n");
 }
 
 TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {

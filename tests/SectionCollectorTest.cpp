@@ -367,7 +367,10 @@ std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
   std::FILE* stream = std::tmpfile();
   {
     TopconView::TextOutput out(stream);
-    TopconView::PointListWriter writer(out, std::nullopt, 4, true, nullptr, true);
+    TopconView::PointListSettings settings;
+    settings.network = true;
+    settings.changePoints = true;  // each run's own, named NAME@N
+    TopconView::PointListWriter writer(out, std::nullopt, settings);
     SectionCollector collector(writer);
     TopconView::Survey survey;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -392,7 +395,7 @@ std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
         cells.back() += *c;
       }
     }
-    rows[cells[0]] = {cells[1], cells[3]};
+    rows[cells[0]] = {cells[1], cells[4]};
   }
   std::fclose(stream);
   return rows;
@@ -409,9 +412,9 @@ TEST(SectionCollector, PointsInsideSectionsTakeTheirShareOfTheCorrection) {
       {"a loop: its misclosure in proportion to distance",
        {{"loop.txt", std::string(kLoop)}},
        {},
-       {{"TP1", {"100.5016", "distributed"}},
+       {{"TP1@1", {"100.5016", "distributed"}},
         {"S1", {"100.4024", "distributed"}},
-        {"TP2", {"100.3028", "distributed"}},
+        {"TP2@1", {"100.3028", "distributed"}},
         {"BM1", {"100.0000", "fixed"}}}},
       {"a line between two fixed benchmarks: BM2 known 0.010 m higher than levelled",
        {{"line.txt",
@@ -423,11 +426,11 @@ TEST(SectionCollector, PointsInsideSectionsTakeTheirShareOfTheCorrection) {
          "g,00,13000,2000,0,0,0,TP1,1\n"
          "i,00,10000,2000,0,0,0,BM2,1\n"}},
        {{"BM1", 100.0, "control"}, {"BM2", 100.81, "control"}},
-       {{"TP1", {"100.5060", "distributed"}}, {"BM2", {"100.8100", "fixed"}}}},
+       {{"TP1@1", {"100.5060", "distributed"}}, {"BM2", {"100.8100", "fixed"}}}},
       {"a run that reaches no fixed point: its points keep their reduced heights",
        {{"loop.txt", std::string(kLoop)}},
        {{"BM9", 50.0, "control"}},
-       {{"TP1", {"100.5000", "reduced"}}, {"S1", {"100.4000", "reduced"}}}},
+       {{"TP1@1", {"100.5000", "reduced"}}, {"S1", {"100.4000", "reduced"}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -146,7 +146,7 @@ check "empty file, a tolerance asked for" 8 "topcon-view: nothing checked: no ru
 check "empty file, no check asked for" 0 "" "$run \"$work/empty.txt\""
 cp "$sample" "$work/emptied.txt"
 # (what is left of it, the CSV's header, is no level file, and is said to be none first)
-check "file emptied by its own output" 8 "topcon-view: note: $work/emptied.txt is not a level file by the plug-in's probe (its first line: \"file,run," \
+check "file emptied by its own output" 8 "topcon-view: note: $work/emptied.txt is not a level file by the plug-in's probe (its first line: \"" \
   "$run --csv \"$work/emptied.txt\" >\"$work/emptied.txt\"; $run --tolerance 12 \"$work/emptied.txt\" 2>&1 >/dev/null | grep -q '^topcon-view: nothing checked' && $run --tolerance 12 \"$work/emptied.txt\""
 
 # Files dropped together: a control list among the day's files is taken as one (and the

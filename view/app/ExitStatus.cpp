@@ -12,7 +12,8 @@ constexpr ExitStatusInfo kStatuses[] = {
     {ExitStatus::kCannotWrite, "the output cannot be written, or its reader went away"},
     {ExitStatus::kOutOfMemory, "this program ran out of memory"},
     {ExitStatus::kOutsideTolerance,
-     "a misclosure is outside the tolerance, a station limit is exceeded, or the adjustment's global test fails"},
+     "a misclosure is outside the tolerance, a station limit is exceeded, the adjustment's global test fails, or "
+     "two determinations of a point in the point list part by more than --max-point-difference"},
     {ExitStatus::kNotChecked, "a check was asked for and a run could not be checked, or it checked nothing"},
     {ExitStatus::kBadControlList, "the control list cannot be read or has a bad line"},
     {ExitStatus::kInterrupted, "interrupted with Ctrl-C"},

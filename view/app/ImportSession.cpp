@@ -79,7 +79,8 @@ ExitStatus Session::Run() {
 
   const std::unique_ptr<OutputSink> form =
       MakeWriter(options_.form, out_,
-                 {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust});
+                 {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust,
+                  options_.changePoints, options_.pointBoundMm});
   // With --report, the reduced journal goes to the form and to the report alike.
   std::unique_ptr<FanOutSink> both;
   if (!options_.report.empty()) {
@@ -187,6 +188,14 @@ ExitStatus Session::Run() {
               ? "nothing compared: --free compares the control list's heights with the network, and no list is given"
               : "nothing compared: --free needs two control heights in one part of the network to compare them");
     }
+  }
+  // The form's own findings (points whose determinations part) fail the check too.
+  if (form->Findings() > 0) {
+    if (watch_ && overall != Overall::kFailed) {
+      closing_ = "FAILED: " + std::to_string(form->Findings()) +
+                 " point(s) whose determinations part by more than the bound (see the point list's findings)";
+    }
+    return ExitStatus::kOutsideTolerance;
   }
   return StatusOf(facts, asked);
 }

@@ -211,11 +211,27 @@ constexpr OptionInfo kOptions[] = {
        }
        return {};
      }},
-    {"--decimals", "N", "decimals of the heights in the point list (--points), 0 to 9; default 4",
+    {"--decimals", "N", "decimals of the heights in the point list (--points) and the CSV (--csv), 0 to 9; default 4",
      [](Options& options, const std::string& value) -> Status {
        const std::optional<int> decimals = ParseCount(value, 0, 9);
        if (!decimals) return Error{"--decimals needs a whole number from 0 to 9, not " + value};
        options.decimals = *decimals;
+       return {};
+     }},
+    {"--change-points", "",
+     "--points: also the change points that are no network points, one row per run, named NAME@N (N the run's "
+     "place among the runs read, from 1) with FILE:RUN in the last column",
+     [](Options& options, const std::string&) -> Status {
+       options.changePoints = true;
+       return {};
+     }},
+    {"--max-point-difference", "MM",
+     "--points: the largest difference between two determinations of one point, in millimetres; default 10. A "
+     "point beyond it is told on standard error with both heights and their lines, and gives status 7",
+     [](Options& options, const std::string& value) -> Status {
+       const std::optional<double> bound = ParseAmount(value);
+       if (!bound) return Error{"--max-point-difference needs millimetres, not " + value};
+       options.pointBoundMm = *bound;
        return {};
      }},
     {"--report", "FILE",

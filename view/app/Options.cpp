@@ -197,7 +197,12 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const char* name : {"--free", "--sigma", "--weight", "--critical", "--exclude"}) {
     if (given.contains(name) && !options.adjust) return WrongUsage(std::string(name) + " needs --adjust");
   }
-  if (given.contains("--decimals") && options.form != Form::kPoints) return WrongUsage("--decimals needs --points");
+  if (given.contains("--decimals") && options.form != Form::kPoints && options.form != Form::kCsv) {
+    return WrongUsage("--decimals needs --points or --csv");
+  }
+  for (const char* name : {"--change-points", "--max-point-difference"}) {
+    if (given.contains(name) && options.form != Form::kPoints) return WrongUsage(std::string(name) + " needs --points");
+  }
   // Standard input is read once: by a data file or by the control list.
   if (options.control == "-" && std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
     return WrongUsage("--control - and the data file - cannot both read standard input");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "view/adjustment/Adjustment.h"
@@ -29,6 +30,9 @@ class OutputSink : public LevelingSink {
   virtual void OnAdjustment(const Adjustment&) {}
   // Every file is done; anything still owed is written.
   virtual void OnEnd() {}
+  // Findings the form made of its own after OnEnd (the point list's points whose
+  // determinations part): each fails the check as a run's finding does.
+  virtual std::int64_t Findings() const { return 0; }
 };
 
 }  // namespace TopconView
