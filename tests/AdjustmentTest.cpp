@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -460,13 +461,23 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   }
   {
     // The line's factor has 599 entries below the diagonal (each point's neighbour) and 600
-    // columns: 599 (8 + 2 * 8) + 600 * 8 * 8 bytes on a 64-bit machine.
+    // columns: 599 (8 + 2 * 8) + 600 * 8 * 8 = 52 776 bytes, counted alike on 32 and 64 bits.
     AdjustmentSettings settings;
-    settings.memoryBound = 1000;
+    settings.memoryBound = 52775;
     const Adjustment result = Adjust(network, settings);
     ASSERT_TRUE(result.refusedBytes.has_value());
-    EXPECT_EQ(*result.refusedBytes, 599 * (sizeof(std::size_t) + 16) + 600 * 64);
+    EXPECT_EQ(*result.refusedBytes, 52776u);
     EXPECT_FALSE(result.interrupted);
+    settings.memoryBound = 52776;  // the bound itself is allowed
+    EXPECT_FALSE(Adjust(network, settings).refusedBytes.has_value());
+  }
+  {
+    // Counts beyond 2^32, which a 32-bit std::size_t would wrap: 4 295 000 000 entries of 24
+    // bytes and 246 500 columns of 64 take 103 095 776 000 bytes (98 319 MiB), not the
+    // 16 560 896 of a count wrapped to 32 704 entries; and a count no bound could hold
+    // stays beyond every bound.
+    EXPECT_EQ(TopconView::FactorBytes(4295000000u, 246500), 103095776000u);
+    EXPECT_EQ(TopconView::FactorBytes(std::uint64_t{1} << 62, 1), ~std::uint64_t{0});
   }
   {
     const Adjustment result = Adjust(network, {});
