@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "view/output/PointText.h"
+#include "view/text/Escape.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -113,7 +114,7 @@ void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encod
   out += '{';
   Members members(out, spill);
   members.Integer("run", closure.run).Text("runName", closure.runName, encoding);
-  if (!closure.file.empty()) members.Plain("file", closure.file);
+  if (!closure.file.empty()) members.Plain("file", NameAsData(closure.file));
   members.Integer("section", closure.section)
       .Integer("line", closure.line)
       .Text("from", closure.from, encoding)
@@ -196,7 +197,7 @@ void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encod
   if (checks.notUnderstood == 0) {
     members.Raw("notUnderstoodAt", "null").Raw("problem", "null");
   } else {
-    members.Integer("notUnderstoodAt", checks.notUnderstood).Plain("problem", checks.problem);
+    members.Integer("notUnderstoodAt", checks.notUnderstood).Plain("problem", ToUtf8(checks.problem, encoding));
   }
   members.Optional("unfinishedAt", checks.unfinished != 0 ? std::optional(checks.unfinished) : std::nullopt);
   members.Key("sections");
