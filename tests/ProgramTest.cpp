@@ -150,7 +150,8 @@ TEST(CommandLine, NumberOptionsFollowOneRule) {
 
 // The a-priori sigma of the adjustment: --sigma when given; else a tolerance in the
 // weights' unit makes it tolerance / 3 (12 mm per sqrt km: 4 mm per sqrt km; 4.5 mm per
-// sqrt station: 1.5); else the default 1.0. The output names where it came from.
+// sqrt station: 1.5); else (a tolerance of 0 too) the default 1.0. The output names where it
+// came from.
 TEST(CommandLine, SigmaFromTheTolerance) {
   const struct {
     std::vector<std::string> arguments;
@@ -170,6 +171,12 @@ TEST(CommandLine, SigmaFromTheTolerance) {
       {{"--adjust", "--tolerance-stations", "3", "a.txt"},
        1.0,
        "the default; --tolerance-stations is not per the weights' unit"},
+      // A tolerance of 0 is no standard deviation: every w would be infinite.
+      {{"--adjust", "--tolerance", "0", "a.txt"}, 1.0, "the default; --tolerance 0 gives no sigma"},
+      {{"--adjust", "--weight", "stations", "--tolerance-stations", "0.000", "a.txt"},
+       1.0,
+       "the default; --tolerance-stations 0 gives no sigma"},
+      {{"--adjust", "--tolerance", "0", "--sigma", "2", "a.txt"}, 2.0, "--sigma"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);
