@@ -253,6 +253,26 @@ check "report to a full device" 5 "topcon-view: cannot write the report /dev/ful
   "$run --summary --report /dev/full $sample"
 check "report that is a folder" 5 "topcon-view: cannot write the report $work/tmp: Is a directory" \
   "$run --summary --report \"$work/tmp\" $sample"
+# What the shell's ">" refuses, the report refuses too, and leaves as it was: a loop of
+# symbolic links; a read-only file (as an ordinary user: the super-user may write it, with
+# ">" too, so the tests run by root write it as nobody).
+ln -s loop-b "$work/loop-a"
+ln -s loop-a "$work/loop-b"
+check "report through a loop of symbolic links" 5 \
+  "topcon-view: cannot write the report $work/loop-a: Too many levels of symbolic links" \
+  "$run --summary --report \"$work/loop-a\" $sample; s=\$?; [ -L \"$work/loop-a\" ] && exit \$s"
+as_user=
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  chmod o+x "$work"
+fi
+mkdir -m 777 "$work/shared"
+echo kept >"$work/shared/read-only.html"
+chmod 444 "$work/shared/read-only.html"
+if [ "$(id -u)" != 0 ] || [ -n "$as_user" ]; then
+  check "report over a read-only file" 5 "topcon-view: cannot write the report $work/shared/read-only.html: Permission denied" \
+    "$as_user $run --summary --report \"$work/shared/read-only.html\" \"\$PWD/$sample\"; s=\$?; [ \"\$(cat \"$work/shared/read-only.html\")\" = kept ] && exit \$s"
+fi
 check "report over the file size limit" 5 "topcon-view: cannot write the report $work/limited.html: " \
   "ulimit -f 64 && $run --summary --report \"$work/limited.html\" \"$work/long.txt\""
 check "report's spool, the report written" 0 "" \
