@@ -53,7 +53,8 @@ void RunReduction::Add(Point& point) {
     Take(point);  // no part in the reduction
     return;
   }
-  if (Corrects(settings_) && point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
+  // A distance the checks reject (missing, negative, beyond any sight) corrects nothing.
+  if (Corrects(settings_) && Counted(point.distance)) {
     point.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
   }
   Sight(point);
