@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
+#include "view/adjustment/PortableMath.h"
 
 namespace {
 
@@ -531,6 +533,35 @@ TEST(Adjustment, SectionsLeveledForwardAndBack) {
     EXPECT_EQ(pair.within, c.within);
     EXPECT_EQ(result.Failed(), !c.within || !result.test.passed);
   }
+}
+
+// The logarithm, the exponential and ln Γ of plain arithmetic against the C library's, to a
+// few units in the last place (ln Γ to a few of ln Γ(15) or of its own size): over the arguments the
+// chi-square quantile takes, and Γ's own values, ln Γ(1/2) = ln √π and ln Γ(n) = ln (n - 1)!.
+TEST(Adjustment, PortableMathAgreesWithTheLibrary) {
+  for (const double x :
+       {1e-300, 1e-10, 0.1, 0.5, 0.7071, 0.99999, 1.0, 1.00001, 2.0, 3.841458821, 10.0, 1074.68, 1e6, 1.7e308}) {
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(TopconView::PortableLog(x), std::log(x), 4e-16 * std::max(1.0, std::abs(std::log(x))));
+  }
+  EXPECT_EQ(TopconView::PortableLog(1.0), 0.0);
+  EXPECT_EQ(TopconView::PortableLog(0.0), -HUGE_VAL);
+  EXPECT_TRUE(std::isnan(TopconView::PortableLog(-1.0)));
+  for (const double x : {-745.0, -700.0, -30.5, -1.0, -1e-8, 0.0, 1e-8, 0.5, 1.0, 2.302585, 88.0, 709.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(TopconView::PortableExp(x), std::exp(x), 4e-16 * std::exp(x));
+  }
+  EXPECT_EQ(TopconView::PortableExp(0.0), 1.0);
+  EXPECT_EQ(TopconView::PortableExp(-800.0), 0.0);
+  EXPECT_EQ(TopconView::PortableExp(800.0), HUGE_VAL);
+  for (const double a : {0.5, 1.0, 1.5, 2.0, 7.5, 14.5, 15.0, 22.0, 100.5, 5e5}) {
+    SCOPED_TRACE(a);
+    EXPECT_NEAR(TopconView::PortableLogGamma(a), std::lgamma(a), 4e-15 * std::max(25.0, std::abs(std::lgamma(a))));
+  }
+  EXPECT_NEAR(TopconView::PortableLogGamma(0.5), 0.5 * std::log(std::numbers::pi), 2e-16);
+  EXPECT_NEAR(TopconView::PortableLogGamma(6.0), std::log(120.0), 2e-15);
+  EXPECT_EQ(TopconView::PortableLogGamma(1.0), 0.0);
+  EXPECT_EQ(TopconView::PortableLogGamma(2.0), 0.0);
 }
 
 TEST(Adjustment, ChiSquareQuantilesAsTabled) {
