@@ -39,10 +39,9 @@ void AppendSection(OutputBuffer& out, const Closure& closure, std::optional<Enco
 
 // ", given by control list line 3 as 100.0000 m: misclosure +0.8 mm[, allowed 1.0 mm: within]",
 // ", keyed in the field by run 1 as 100.0000 m: ..."
-void AppendMisclosure(OutputBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
+void AppendMisclosure(OutputBuffer& out, const Closure& closure) {
   out += closure.knownFrom != 0 ? ", keyed in the field by " : ", given by ";
-  AppendForDisplay(out, closure.knownBy, encoding);  // it may name a file
-  out += " as ";
+  out += closure.knownBy + " as ";
   Metres(out, closure.known, 4);
   out += ": misclosure ";
   AppendRounded(out, closure.misclosure, 1, true);
@@ -140,8 +139,7 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
   if (checks.startHeight && !checks.startFrom.empty() && checks.startFrom != "the run start record") {
     out += "start height of ";
     put(checks.startPoint);
-    out += " from ";
-    put(checks.startFrom);
+    out += " from " + checks.startFrom;
     said(CheckLine::kFact);
   }
   if (!checks.problem.empty()) {
@@ -154,7 +152,7 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     put(section.point);
     out += " at line " + std::to_string(section.line);
     AppendSection(out, section, encoding);
-    AppendMisclosure(out, section, encoding);
+    AppendMisclosure(out, section);
     said(Outside(section) ? CheckLine::kOutside : CheckLine::kFact);
   }
   if (checks.head) {
@@ -195,7 +193,7 @@ void AppendClosure(OutputBuffer& out, const Closure& closure, std::optional<Enco
   out += "closes on ";
   AppendForDisplay(out, closure.point, encoding);
   if (closure.section > 1 || closure.chainRuns > 0) AppendSection(out, closure, encoding);
-  AppendMisclosure(out, closure, encoding);
+  AppendMisclosure(out, closure);
 }
 
 void AppendCounts(OutputBuffer& out, const FileTotals& totals) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "view/output/PointText.h"
-#include "view/text/Escape.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -114,7 +113,7 @@ void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encod
   out += '{';
   Members members(out, spill);
   members.Integer("run", closure.run).Text("runName", closure.runName, encoding);
-  if (!closure.file.empty()) members.Plain("file", NameAsData(closure.file));
+  if (!closure.file.empty()) members.Plain("file", closure.file);
   members.Integer("section", closure.section)
       .Integer("line", closure.line)
       .Text("from", closure.from, encoding)
