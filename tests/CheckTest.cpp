@@ -298,6 +298,38 @@ TEST(ControlList, NamesInUtf8MatchTheFilesCodePage) {
   EXPECT_NE(known.Find("\xD0\xD0\x31"), nullptr) << "RR1 in Cyrillic, as Windows-1251 bytes";
 }
 
+// Whether a list is UTF-8 is decided once, by its first line with a byte from 0x80 up. In
+// windows-1251 the name "Р№5" is the bytes D0 B9 35, which are also the UTF-8 of "й5":
+// after a first line of Windows-1251 ("# Репер": D0 E5 EF E5 F0) it stays those bytes;
+// in a UTF-8 list "Рй5" (D0 A0 D0 B9 35) becomes the Windows-1251 bytes D0 E9 35.
+TEST(ControlList, ItsEncodingIsDecidedOnceForTheList) {
+  const struct {
+    const char* name;
+    const char* list;
+    const char* point;  // the name as the data files' bytes
+  } cases[] = {
+      {"code page, decided by a comment", "# \xD0\xE5\xEF\xE5\xF0\n\xD0\xB9\x35;12.5\n", "\xD0\xB9\x35"},
+      {"code page, decided by a name", "BM1;1\n\xCF\xD0;2\n\xD0\xB9\x35;12.5\n", "\xD0\xB9\x35"},
+      {"UTF-8, decided by a comment", "# \xD0\xA0\xD0\xB5\xD0\xBF\n\xD0\xA0\xD0\xB9\x35;12.5\n", "\xD0\xE9\x35"},
+      {"UTF-8, by its byte order mark", "\xEF\xBB\xBFpoint;height\n\xD0\xA0\xD0\xB9\x35;12.5\n", "\xD0\xE9\x35"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopconView::KnownHeights known;
+    ASSERT_TRUE(TopconView::ReadControlList(c.list, TopconView::Encoding::kWindows1251, known));
+    const TopconView::KnownHeight* found = known.Find(c.point);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->height, 12.5);
+  }
+  // A UTF-8 list with a name that is not: a bad line, named with the line that decided.
+  TopconView::KnownHeights known;
+  const TopconView::Status read =
+      TopconView::ReadControlList("# \xD0\xA0\n\xCF\xD0;2\n", TopconView::Encoding::kWindows1251, known);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.Reason(), "line 2: \\xCF\\xD0 is not UTF-8, as line 1 is");
+  EXPECT_EQ(known.Size(), 0u);
+}
+
 TEST(ControlList, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
   const std::string huge = "1" + std::string(309, '0');  // 1e309, beyond a double
   const std::string hugeList = "BM1;" + huge + "\n";

@@ -165,7 +165,25 @@ TEST(CommandLine, NumberOptionsFollowOneRule) {
 
 // The a-priori sigma of the adjustment: --sigma when given; else a tolerance in the
 // weights' unit makes it tolerance / 3 (12 mm per sqrt km: 4 mm per sqrt km; 4.5 mm per
-// sqrt station: 1.5); else the default 1.0. The output names where it came from.
+// sqrt station: 1.5); else (a tolerance of 0 too) the default 1.0. The output names where it
+// came from.
+// The collimation error is taken up to 600" (10') either way, its sign as given.
+TEST(CommandLine, CollimationWithinItsBound) {
+  const struct {
+    const char* value;
+    std::optional<double> read;  // none: refused
+  } cases[] = {
+      {"10", 10.0},   {"-4.5", -4.5}, {"600", 600.0}, {"-600", -600.0},
+      {"600.01", {}}, {"-601", {}},   {"324000", {}}, {"648000", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const TopconView::Command command = TopconView::ParseCommandLine({"--collimation", c.value, "a.txt"});
+    ASSERT_EQ(command.options.has_value(), c.read.has_value()) << command.error;
+    if (c.read) EXPECT_EQ(command.options->checks.collimationArcsec, c.read);
+  }
+}
+
 TEST(CommandLine, SigmaFromTheTolerance) {
   const struct {
     std::vector<std::string> arguments;
@@ -185,6 +203,12 @@ TEST(CommandLine, SigmaFromTheTolerance) {
       {{"--adjust", "--tolerance-stations", "3", "a.txt"},
        1.0,
        "the default; --tolerance-stations is not per the weights' unit"},
+      // A tolerance of 0 is no standard deviation: every w would be infinite.
+      {{"--adjust", "--tolerance", "0", "a.txt"}, 1.0, "the default; --tolerance 0 gives no sigma"},
+      {{"--adjust", "--weight", "stations", "--tolerance-stations", "0.000", "a.txt"},
+       1.0,
+       "the default; --tolerance-stations 0 gives no sigma"},
+      {{"--adjust", "--tolerance", "0", "--sigma", "2", "a.txt"}, 2.0, "--sigma"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);

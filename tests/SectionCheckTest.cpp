@@ -227,6 +227,34 @@ TEST(SectionChecks, ANameThatDiffersOnlyInCaseIsNamed) {
             "sequence not understood (BM103 after bm103: the names differ in case or blanks) at line 5");
 }
 
+// The hint compares names without regard to case and blanks, and names them only while
+// they are short: a name of megabytes is not held again in the run's problem and verdict.
+TEST(SectionChecks, TheHintOfANameKeyedAnotherWay) {
+  const std::string longName(300, 'P');
+  const struct {
+    const char* name;
+    std::string foresight, backsight;
+    std::string problem;
+  } cases[] = {
+      {"case", "tp1", "TP1", "sequence not understood (TP1 after tp1: the names differ in case or blanks) at line 4"},
+      {"blanks", "TP 1", "TP1\t",
+       "sequence not understood (TP1\t after TP 1: the names differ in case or blanks) at line 4"},
+      {"another name", "TP1", "TP2", "sequence not understood at line 4"},
+      {"one more letter", "TP1", "TP1A", "sequence not understood at line 4"},
+      {"long names", longName + "a", longName + "A",
+       "sequence not understood (the name and the one before differ in case or blanks) at line 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Survey survey;
+    const auto files =
+        TopconView::RecordFiles({"b,0,L,BM1,50,\ng,00,15000,3000,,,,BM1,1\ni,00,14000,3000,,,," + c.foresight +
+                                 ",1\ng,00,14000,3000,,,," + c.backsight + ",1\ni,00,15000,3000,,,,BM1,1\n"},
+                                survey);
+    EXPECT_EQ(files[0].runs[0].end.checks.problem, c.problem);
+  }
+}
+
 }  // namespace
 
 namespace {

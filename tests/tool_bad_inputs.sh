@@ -92,6 +92,23 @@ done
 printf 'b,2,Run \230,BM1,100000,\n' >"$work/c1-1251.txt"
 check "C1 control, windows-1251" 0 "" "$run --encoding windows-1251 \"$work/c1-1251.txt\" >\"$work/c1-1251.out\""
 output_has "C1 control, windows-1251: escaped" "$work/c1-1251.out" 'Run \x98"'
+# Names that differ only in case, holding what a terminal acts on (OSC setting the window's
+# title, CSI clearing the screen, a bare 0x9B): the hint that names them is escaped like
+# every name, and JSON keeps to UTF-8 (U+009B there as the data it is).
+printf '%s\n' "b,2,L,BM1,100000," "g,00,14210,3520,0,0,0,BM1,1" "i,00,18875,3490,0,0,0,$(printf 'TP\033]0;X\007\033[2J\2331'),1" \
+  "g,00,11020,3210,0,0,0,$(printf 'tp\033]0;x\007\033[2J\2331'),1" "i,00,18712,3240,0,0,0,BM4,1" >"$work/case.txt"
+for form in "" --summary --book "--encoding latin1"; do
+  check "names differing in case ${form:-listing}" 0 "" "$run $form \"$work/case.txt\" >\"$work/case.out\""
+  output_has "names differing in case ${form:-listing}: hint escaped" "$work/case.out" \
+    '(tp\x1B]0;x\x07\x1B[2J\x9B1 after TP\x1B]0;X\x07\x1B[2J\x9B1: the names differ in case or blanks) at line 4: heights'
+  output_has "names differing in case ${form:-listing}: no ESC" "$work/case.out" -v $'\033'
+  output_has "names differing in case ${form:-listing}: no CSI" "$work/case.out" -v $'\x9B'
+done
+for form in --json --jsonl; do
+  check "names differing in case $form: UTF-8" 0 "" \
+    "$run $form \"$work/case.txt\" >\"$work/case.json\"; s=\$?; iconv -f UTF-8 -t UTF-8 \"$work/case.json\" >/dev/null && exit \$s"
+  output_has "names differing in case $form: the hint" "$work/case.json" $'(tp\\u001B]0;x\\u0007\\u001B[2J\xC2\x9B1 after'
+done
 check "name with C1 and bidirectional controls" 1 'topcon-view: a\xE2\x80\xAEtxt.\xC2\x9B[2Jexe: ' \
   "$run \"\$(printf 'a\\342\\200\\256txt.\\302\\233[2Jexe')\""
 check "name with a backslash" 1 'topcon-view: a\\x1B.txt: ' "$run 'a\\x1B.txt'"
@@ -247,6 +264,26 @@ check "report to a full device" 5 "topcon-view: /dev/full: cannot write the repo
   "$run --summary --report /dev/full $sample"
 check "report that is a folder" 5 "topcon-view: $work/tmp: cannot write the report: Is a directory" \
   "$run --summary --report \"$work/tmp\" $sample"
+# What the shell's ">" refuses, the report refuses too, and leaves as it was: a loop of
+# symbolic links; a read-only file (as an ordinary user: the super-user may write it, with
+# ">" too, so the tests run by root write it as nobody).
+ln -s loop-b "$work/loop-a"
+ln -s loop-a "$work/loop-b"
+check "report through a loop of symbolic links" 5 \
+  "topcon-view: $work/loop-a: cannot write the report: Too many levels of symbolic links" \
+  "$run --summary --report \"$work/loop-a\" $sample; s=\$?; [ -L \"$work/loop-a\" ] && exit \$s"
+as_user=
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  chmod o+x "$work"
+fi
+mkdir -m 777 "$work/shared"
+echo kept >"$work/shared/read-only.html"
+chmod 444 "$work/shared/read-only.html"
+if [ "$(id -u)" != 0 ] || [ -n "$as_user" ]; then
+  check "report over a read-only file" 5 "topcon-view: $work/shared/read-only.html: cannot write the report: Permission denied" \
+    "$as_user $run --summary --report \"$work/shared/read-only.html\" \"\$PWD/$sample\"; s=\$?; [ \"\$(cat \"$work/shared/read-only.html\")\" = kept ] && exit \$s"
+fi
 check "report over the file size limit" 5 "topcon-view: $work/limited.html: cannot write the report: " \
   "ulimit -f 64 && $run --summary --report \"$work/limited.html\" \"$work/long.txt\""
 check "report's spool, the report written" 0 "" \

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "view/leveling/ReadingCorrection.h"
+
 namespace TopconView {
 namespace {
 
@@ -133,14 +135,19 @@ constexpr OptionInfo kOptions[] = {
      }},
     {"--collimation", "ARCSEC",
      "correct each reading for the collimation error of the level, the line of sight's inclination in seconds of "
-     "arc from a two-peg test (positive: it rises): by -d tan(c), d the sight's distance",
+     "arc from a two-peg test (positive: it rises), at most 600 either way: by -d tan(c), d the sight's distance "
+     "(not a reading whose distance the checks reject)",
      [](Options& options, const std::string& value) -> Status {
        options.checks.collimationArcsec = ParseSigned(value);
        if (!options.checks.collimationArcsec) return Error{"--collimation needs seconds of arc, not " + value};
+       if (std::fabs(*options.checks.collimationArcsec) > kLargestCollimationArcsec) {
+         return Error{"--collimation needs seconds of arc from -600 to 600 (10'), not " + value};
+       }
        return {};
      }},
     {"--curvature", "",
-     "correct each reading for the earth's curvature and refraction: by -(1 - k) d^2 / 2R, R = 6 371 000 m",
+     "correct each reading for the earth's curvature and refraction: by -(1 - k) d^2 / 2R, R = 6 371 000 m (not "
+     "one whose distance the checks reject)",
      [](Options& options, const std::string&) -> Status {
        options.checks.curvature = true;
        return {};

@@ -16,7 +16,7 @@ namespace {
 // adjustment, so that the two checks agree: the tolerance is taken as three standard
 // deviations of a section's misclosure (tolerance = 3 sigma), in the same unit when the
 // weights are by the same measure (per km with --weight length, per station with --weight
-// stations).
+// stations). A tolerance of 0 gives none: the default is used, and says why.
 void SigmaFromTolerance(Options& options) {
   if (options.sigmaGiven || !options.checks.tolerance) return;
   const bool perStation = options.checks.per == CheckSettings::Per::kStation;
@@ -27,6 +27,12 @@ void SigmaFromTolerance(Options& options) {
   }
   char text[40];
   std::snprintf(text, sizeof text, "%g", *options.checks.tolerance);
+  if (!(*options.checks.tolerance > 0)) {
+    // A tolerance of 0 allows no misclosure at all; as a standard deviation it would make
+    // every standardised residual infinite (what --sigma 0 refuses).
+    options.adjustment.sigmaFrom = std::string("the default; ") + option + ' ' + text + " gives no sigma";
+    return;
+  }
   options.adjustment.sigma = *options.checks.tolerance / kToleranceSigmas;
   options.adjustment.sigmaFrom = std::string(option) + ' ' + text + " / 3";
 }

@@ -13,7 +13,10 @@
 // that is neither is a header when its height field holds no digit and is no number word
 // ("nan", "inf"): "point;height m" is a header, "BM1;100,05" and "BM1;1e2" are bad lines.
 // Names are UTF-8 (turned into the data files' code page, so that they match the files'
-// names) or, when they are not UTF-8, that code page's bytes already.
+// names) or that code page's bytes already, decided once for the list by its first line
+// that holds a byte from 0x80 up (a comment too): UTF-8 when that line is well-formed
+// UTF-8 (or the list begins with a UTF-8 byte order mark), then a later name that is not
+// is a bad line; else every name is the code page's bytes.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +63,10 @@ class ControlListReader {
   bool started_ = false;  // a line that is no comment has been read: no header any more
   bool tooLong_ = false;  // the current line is longer than kLongestLine
   std::int64_t number_ = 1;
+  // Whether the list is UTF-8, decided by its first line with a byte from 0x80 up (or its
+  // byte order mark), and that line's number.
+  std::optional<bool> utf8_;
+  std::int64_t decidedAt_ = 0;
   std::optional<std::string> problem_;
 };
 

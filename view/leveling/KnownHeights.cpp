@@ -22,6 +22,18 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
+bool SameFolded(std::string_view a, std::string_view b) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && blank(a[i])) ++i;
+    while (j < b.size() && blank(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (upper(a[i++]) != upper(b[j++])) return false;
+  }
+}
+
 void UpperCase(std::string& name) {
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

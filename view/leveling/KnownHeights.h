@@ -20,6 +20,8 @@ namespace TopconView {
 // A name as near misses compare it: letters in upper case, blanks left out ("BM 103" and
 // "bm103" are both "BM103").
 std::string FoldedName(std::string_view name);
+// FoldedName(a) == FoldedName(b), without a copy of either.
+bool SameFolded(std::string_view a, std::string_view b);
 // `name` with the letters a to z in upper case, in place: how names are matched without
 // regard to case. Other bytes (a code page's letters among them) stay as they are.
 void UpperCase(std::string& name);

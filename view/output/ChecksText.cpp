@@ -143,7 +143,8 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     said(CheckLine::kFact);
   }
   if (!checks.problem.empty()) {
-    out += checks.problem + ": heights unknown from there on";
+    put(checks.problem);  // it may name points
+    out += ": heights unknown from there on";
     said(CheckLine::kFact);
   }
   for (const Closure& section : checks.sections) {

@@ -196,7 +196,7 @@ void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encod
   if (checks.notUnderstood == 0) {
     members.Raw("notUnderstoodAt", "null").Raw("problem", "null");
   } else {
-    members.Integer("notUnderstoodAt", checks.notUnderstood).Plain("problem", checks.problem);
+    members.Integer("notUnderstoodAt", checks.notUnderstood).Plain("problem", ToUtf8(checks.problem, encoding));
   }
   members.Optional("unfinishedAt", checks.unfinished != 0 ? std::optional(checks.unfinished) : std::nullopt);
   members.Key("sections");
