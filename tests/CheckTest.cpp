@@ -391,6 +391,88 @@ TEST(StationLimits, JustInsideAndJustOutside) {
   }
 }
 
+// Readings in hundredths of a millimetre (scale code 3): foresights on TP1 1.50000 and
+// 1.50023 m, a spread of 0.23 mm; on BM1 1.50000 and 1.50030 m, 0.30 mm. A station read
+// B F F B: differences 1.50000 - 1.00000 = +0.5000 m and 1.50040 - 1.00000 = +0.5004 m,
+// 0.40 mm apart. A limit is compared as it was given; the value is shown with as many
+// decimals as the limit, and at least the finding's own (0.1 mm), so the value shown decides.
+TEST(StationLimits, AreComparedAsGiven) {
+  constexpr std::string_view kSpreads =
+      "b,0,L,BM1,100,\n"
+      "g,03,150000,30000,,,,BM1,1\n"
+      "i,03,150000,30000,,,,TP1,1\n"
+      "i,03,150023,30000,,,,TP1,1\n"
+      "g,03,150000,30000,,,,TP1,1\n"
+      "i,03,150000,30000,,,,BM1,1\n"
+      "i,03,150030,30000,,,,BM1,1\n";
+  constexpr std::string_view kTwice =
+      "b,0,L,BM1,100,\n"
+      "g,03,150000,30000,,,,BM1,1\n"
+      "i,03,100000,30000,,,,TP1,1\n"
+      "i,03,100000,30000,,,,TP1,1\n"
+      "g,03,150040,30000,,,,BM1,1\n";
+  struct Case {
+    const char* name;
+    std::string_view text;
+    void (*set)(CheckSettings&);
+    std::vector<std::string> findings;
+  };
+  const std::string tp1 = "readings of TP1 spread ";
+  const std::string bm1 = "readings of BM1 spread ";
+  const std::string twice = "station differences +0.5000 m and +0.5004 m part by ";
+  const Case cases[] = {
+      {"spread 0.22",
+       kSpreads,
+       [](CheckSettings& s) { s.maxSpreadMm = 0.22; },
+       {tp1 + "0.23 mm, more than 0.22 mm", bm1 + "0.30 mm, more than 0.22 mm"}},
+      {"spread 0.23", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.23; }, {bm1 + "0.30 mm, more than 0.23 mm"}},
+      {"spread 0.25", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.25; }, {bm1 + "0.30 mm, more than 0.25 mm"}},
+      {"spread 0.26", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.26; }, {bm1 + "0.30 mm, more than 0.26 mm"}},
+      {"spread 0.29", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.29; }, {bm1 + "0.30 mm, more than 0.29 mm"}},
+      {"spread 0.3: 0.30 is not beyond", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.3; }, {}},
+      // In tenths, as before: 0.23 is shown 0.2, not beyond 0.2.
+      {"spread 0.2", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.2; }, {bm1 + "0.3 mm, more than 0.2 mm"}},
+      {"spread 0.225",
+       kSpreads,
+       [](CheckSettings& s) { s.maxSpreadMm = 0.225; },
+       {tp1 + "0.230 mm, more than 0.225 mm", bm1 + "0.300 mm, more than 0.225 mm"}},
+      {"station difference 0.35",
+       kTwice,
+       [](CheckSettings& s) { s.maxStationDifferenceMm = 0.35; },
+       {twice + "0.40 mm, more than 0.35 mm"}},
+      {"station difference 0.39",
+       kTwice,
+       [](CheckSettings& s) { s.maxStationDifferenceMm = 0.39; },
+       {twice + "0.40 mm, more than 0.39 mm"}},
+      {"station difference 0.4", kTwice, [](CheckSettings& s) { s.maxStationDifferenceMm = 0.4; }, {}},
+      {"station difference 0.3",
+       kTwice,
+       [](CheckSettings& s) { s.maxStationDifferenceMm = 0.3; },
+       {twice + "0.4 mm, more than 0.3 mm"}},
+      // Metres: a sight of 30.000 m against 29.995 m, a reading of 1.00000 m against 1.00001 m.
+      {"sight 29.995",
+       kTwice,
+       [](CheckSettings& s) { s.maxSight = 29.995; },
+       {"sight 30.000 m, longer than 29.995 m", "sight 30.000 m, longer than 29.995 m",
+        "sight 30.000 m, longer than 29.995 m", "sight 30.000 m, longer than 29.995 m"}},
+      {"reading 1.00001",
+       kTwice,
+       [](CheckSettings& s) { s.minReading = 1.00001; },
+       {"reading 1.00000 m, below 1.00001 m", "reading 1.00000 m, below 1.00001 m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Survey survey;
+    c.set(survey.settings);
+    const auto files = TopconView::RecordFiles({c.text}, survey);
+    const auto& checks = files[0].runs[0].end.checks;
+    std::vector<std::string> found;
+    for (const auto& finding : checks.findings) found.push_back(finding.text);
+    EXPECT_EQ(found, c.findings);
+    EXPECT_EQ(checks.verdict.kind == Verdict::kOutside, !c.findings.empty());
+  }
+}
+
 // A loop of one station on BM1 (100 m) read in scale code 3 (hundredths of a millimetre):
 // backsight 1.50000 m, foresight 1.5 m less the misclosure. --tolerance-stations 1 allows
 // 1 mm * sqrt(1 station) = 1.0 mm.
