@@ -362,6 +362,35 @@ namespace {
 
 // Every verdict has its words, a name of its own, and a colour in the profile's strip and
 // in the table of runs: a verdict added without them fails here.
+// The point table follows the level book: a kerb (K2, line 5) read after the foresight
+// (TP3, line 4) is shown before it and said to be, and each rise is from the row above:
+// BM1 1.4000, INV1 1.9000 (rise -0.5000), K2 0.9000 (+1.0000), TP3 1.1000 (-0.2000).
+TEST(HtmlReportWriter, ThePointTableFollowsTheLevelBook) {
+  const std::string page =
+      Report({"b,0,L,BM1,100,\n"
+              "g,00,14000,2000,,,,BM1,1\n"
+              "k,00,19000,1500,,,,INV1,1\n"
+              "i,00,11000,5000,,,,TP3,1\n"
+              "k,00,9000,3500,,,,K2,1\n"});
+  const char* rows[] = {
+      "<tr><td>2</td><td>g</td><td>backsight</td><td>BM1</td>",
+      "<tr><td>3</td><td>k</td><td>intermediate</td><td>INV1</td><td>1.9</td><td>15</td><td></td><td>101.4000</td>"
+      "<td>-0.5000</td>",
+      "<tr><td>5</td><td>k</td><td>intermediate, read after the foresight</td><td>K2</td><td>0.9</td><td>35</td>"
+      "<td></td><td>101.4000</td><td>1.0000</td>",
+      "<tr><td>4</td><td>i</td><td>foresight</td><td>TP3</td><td>1.1</td><td>50</td><td></td><td>101.4000</td>"
+      "<td>-0.2000</td>",
+  };
+  std::size_t at = 0;
+  for (const char* row : rows) {
+    SCOPED_TRACE(row);
+    const std::size_t found = page.find(row);
+    ASSERT_NE(found, std::string::npos) << page.substr(page.find("<table class=\"points\""), 2000);
+    EXPECT_GT(found, at) << "in the book's order";
+    at = found;
+  }
+}
+
 TEST(Verdicts, EveryKindHasItsWordsAndItsStyle) {
   const std::string_view style = TopconView::ReportStyle();
   std::vector<std::string> names;
