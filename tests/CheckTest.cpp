@@ -184,7 +184,8 @@ TEST(Sections, ABenchmarkPassedMidRunClosesItsSectionAndHeightsGoOnFromTheStart)
 
 // Run A in one file ends on BM2, which run B in the other file starts on; B ends on BM1,
 // where A starts. A: 100 + 1.5 - 1.0 = 100.5 on BM2 given 100.4990: +1.0 mm.
-// B: 100.4990 + 1.0 - 1.4990 = 100.0 on BM1 given 100: 0.0 mm.
+// B: 100.4990 + 1.0 - 1.4990 = 100.0 on BM1 given 100: 0.0 mm. Every keyed height is
+// known before any run is reduced: each run closes at its own end, in either order.
 TEST(Closures, AcrossTwoFilesInBothOrders) {
   constexpr std::string_view kA = "b,0,A,BM1,100,\ng,00,15000,3000,,,,BM1,1\ni,00,10000,3000,,,,BM2,1\n";
   constexpr std::string_view kB = "b,0,B,BM2,100.499,\ng,00,10000,3000,,,,BM2,1\ni,00,14990,3000,,,,BM1,1\n";
@@ -192,18 +193,15 @@ TEST(Closures, AcrossTwoFilesInBothOrders) {
     SCOPED_TRACE(aFirst ? "A, then B" : "B, then A");
     Survey survey;
     const auto files = TopconView::RecordFiles(aFirst ? std::vector{kA, kB} : std::vector{kB, kA}, survey);
-    // The first file's run waits for the second file's start record; the second closes at once.
-    EXPECT_EQ(files[0].runs[0].end.checks.verdict.kind, Verdict::kWaiting);
-    ASSERT_TRUE(files[1].runs[0].end.checks.closure);
-    EXPECT_EQ(files[1].runs[0].end.checks.closure->knownBy, "run 1 of file1.txt");
-    ASSERT_EQ(files[1].totals.closures.size(), 1u);
-    const auto& late = files[1].totals.closures[0];
-    EXPECT_EQ(late.file, "file1.txt");
-    EXPECT_EQ(late.knownBy, "run 1");
-    const double a = aFirst ? late.misclosure : files[1].runs[0].end.checks.closure->misclosure;
-    const double b = aFirst ? files[1].runs[0].end.checks.closure->misclosure : late.misclosure;
-    EXPECT_NEAR(a, 1.0, 1e-6);
-    EXPECT_NEAR(b, 0.0, 1e-6);
+    const auto& a = files[aFirst ? 0 : 1].runs[0].end.checks;
+    const auto& b = files[aFirst ? 1 : 0].runs[0].end.checks;
+    ASSERT_TRUE(a.closure);
+    ASSERT_TRUE(b.closure);
+    EXPECT_EQ(a.closure->knownBy, aFirst ? "run 1 of file2.txt" : "run 1 of file1.txt");
+    EXPECT_EQ(b.closure->knownBy, aFirst ? "run 1 of file1.txt" : "run 1 of file2.txt");
+    EXPECT_NEAR(a.closure->misclosure, 1.0, 1e-6);
+    EXPECT_NEAR(b.closure->misclosure, 0.0, 1e-6);
+    EXPECT_TRUE(files[0].totals.closures.empty() && files[1].totals.closures.empty()) << "nothing waits";
     EXPECT_EQ(survey.tally.closed, 2);
   }
 }

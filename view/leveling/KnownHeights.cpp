@@ -90,6 +90,26 @@ const KnownHeight* KnownHeights::AddStart(const std::string& point, double heigh
   return &it->second;
 }
 
+void KnownHeights::AddKeyed(const std::string& point, double height, std::int64_t run, std::int64_t line) {
+  KnownHeight known;
+  known.height = height;
+  known.run = run;
+  known.line = line;
+  known.file = file_;
+  const auto [it, added] = points_.emplace(point, known);
+  if (added) return Folded(it->first);
+  // Of one file, the first record keeps it: its records come in their order.
+  if (!it->second.control && Before(file_, it->second.file)) it->second = known;
+}
+
+bool KnownHeights::Before(std::size_t a, std::size_t b) const {
+  const std::string_view nameA = FileName(a), nameB = FileName(b);
+  const auto base = [](std::string_view name) { return name.substr(name.find_last_of("/\\") + 1); };
+  if (base(nameA) != base(nameB)) return base(nameA) < base(nameB);
+  if (nameA != nameB) return nameA < nameB;
+  return a < b;
+}
+
 const KnownHeight* KnownHeights::Find(const std::string& point) const {
   const auto it = points_.find(point);
   return it == points_.end() ? nullptr : &it->second;
