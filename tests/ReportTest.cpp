@@ -177,6 +177,54 @@ TEST(RunProfile, StationsWhereTheChecksMeasureThem) {
   EXPECT_NEAR(profile.Marks().Points()[0].x, 35.2 + 10, 1e-9) << "the instrument's distance plus its own";
 }
 
+// Distances the checks do not count (a negative one, one beyond 1 km) count as none in
+// the profile too: it takes each sight's place from the reduction. Distances in
+// centimetres: station 1 BM1 30 m back, TP1 -30 m fore (none): 30 m; station 2 TP1 30 m
+// back, an intermediate S1 at 1 500 m (none: at the instrument, 30 + 30 = 60 m), TP2 30 m
+// fore: 30 + 60 = 90 m, as the checks measure the run; station 3 TP2 1 500 m back (none),
+// BM2 30 m fore: 120 m. The same with the distance missing.
+TEST(RunProfile, DistancesTheChecksDoNotCountCountAsNone) {
+  struct Case {
+    const char* name;
+    const char* far;  // the distance beyond what a sight can be, or none
+    const char* negative;
+  };
+  const Case cases[] = {
+      {"negative and 1.5 km", "150000", "-3000"},
+      {"missing", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string far = c.far, negative = c.negative;
+    const TopconView::RecordingSink recorded = TopconView::Record(
+        "b,0,L,BM1,100,\n"
+        "g,00,15000,3000,,,,BM1,1\ni,00,14000," +
+        negative +
+        ",,,,TP1,1\n"
+        "g,00,15000,3000,,,,TP1,1\nk,00,13000," +
+        far +
+        ",,,,S1,1\ni,00,14000,3000,,,,TP2,1\n"
+        "g,00,15000," +
+        far + ",,,,TP2,1\ni,00,14000,3000,,,,BM2,1\n");
+    ASSERT_EQ(recorded.runs.size(), 1u);
+    const auto& checks = recorded.runs[0].end.checks;
+    EXPECT_NEAR(checks.Length(), 120, 1e-9);
+    TopconView::RunProfile profile;
+    profile.Begin();
+    for (const TopconView::Point& point : recorded.runs[0].points) profile.Add(point);
+    profile.Finish();
+    const std::vector<ProfilePoint> points = profile.Line().Points();
+    const double expected[] = {0, 30, 90, 120};
+    ASSERT_EQ(points.size(), std::size(expected));
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].x, expected[i], 1e-9) << i;
+    EXPECT_NEAR(profile.Length(), checks.Length(), 1e-9);
+    EXPECT_EQ(profile.Stations(), 3);
+    ASSERT_EQ(profile.Marks().Count(), 1);
+    EXPECT_NEAR(profile.Marks().Points()[0].x, 60, 1e-9) << "at the instrument, its own distance none";
+    EXPECT_NEAR(profile.Marks().Points()[0].y, 100.1 + 1.5 - 1.3, 1e-9);
+  }
+}
+
 TEST(ReportSpool, GivesBackEverythingWrittenInOrder) {
   TopconView::Result<TopconView::ReportSpool> spool = TopconView::ReportSpool::Make();
   ASSERT_TRUE(spool) << spool.Reason();
