@@ -206,6 +206,54 @@ TEST(Closures, AcrossTwoFilesInBothOrders) {
   }
 }
 
+// The pass that reads the keyed heights before the reduction sees only the run start
+// records, and numbers runs and lines as the whole journal does: a sight before any run
+// start record opens run 1; "b" BM1 150 m (mode 2, millimetres) is run 2 at line 3; the
+// "c" record's P9 123.4567 m run 3 at line 6, without the run's name in front; a zero
+// height keys nothing; a second height of BM1 later in the file leaves the first.
+TEST(KeyedHeights, TheRunStartRecordsAsTheJournalHasThem) {
+  constexpr std::string_view kText =
+      "g,00,15000,3000,,,,X,1\n"
+      "a,1,Job,Part,\n"
+      "b,2,L1,BM1,150000,\n"
+      "g,00,14235,3012,0,0,0,BM1,1\n"
+      "i,40,12108,2987,0,0,0,TP1,1\n"
+      "c,3,L2,2,,P9,1234567,\n"
+      "b,0,L3,BM3,0,\n"
+      "b,0,L4,BM1,99,\n"
+      "b,0,L5,bm7,5,\n";
+  for (const bool ignoreCase : {false, true}) {
+    SCOPED_TRACE(ignoreCase ? "names in upper case" : "names as read");
+    TopconView::KnownHeights known;
+    known.BeginFile(0, "day.txt");
+    TopconView::KeyedHeights keyed(known, ignoreCase);
+    Topcon::ParseText(kText, keyed.Target());
+    keyed.Finish();
+    EXPECT_EQ(known.Size(), 3u);
+    const TopconView::KnownHeight* bm1 = known.Find("BM1");
+    ASSERT_NE(bm1, nullptr);
+    EXPECT_EQ(bm1->height, 150.0);
+    EXPECT_EQ(bm1->run, 2);
+    EXPECT_EQ(bm1->line, 3);
+    const TopconView::KnownHeight* p9 = known.Find("P9");
+    ASSERT_NE(p9, nullptr);
+    EXPECT_EQ(p9->height, 123.4567);
+    EXPECT_EQ(p9->run, 3);
+    EXPECT_EQ(p9->line, 6);
+    EXPECT_EQ(known.Find("BM3"), nullptr);
+    EXPECT_EQ(known.Find("X"), nullptr);
+    EXPECT_EQ(known.Find("TP1"), nullptr);
+    EXPECT_NE(known.Find(ignoreCase ? "BM7" : "bm7"), nullptr);
+    // The whole journal numbers them alike.
+    const TopconView::RecordingSink journal = TopconView::Record(kText);
+    ASSERT_EQ(journal.runs.size(), 6u);
+    EXPECT_EQ(journal.runs[1].header.number, bm1->run);
+    EXPECT_EQ(journal.runs[1].header.line, bm1->line);
+    EXPECT_EQ(journal.runs[2].header.startPoint, "P9");
+    EXPECT_EQ(journal.runs[2].header.number, p9->run);
+  }
+}
+
 TEST(KnownHeights, TwoHeightsOfOnePointAreReportedWithBothSourcesAndTheControlListWins) {
   struct Case {
     const char* start;

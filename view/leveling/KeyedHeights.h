@@ -4,9 +4,11 @@
 //
 // One file's chain, apart from the reduction's and lighter:
 //
-//   plug-in -> boundary -> journal -> the keyed heights into KnownHeights
+//   plug-in -> run start records alone (the boundary) -> journal -> the keyed heights
 //
-// Each file is read so once before the reduction reads it again; nothing is written.
+// Each file is read so once before the reduction reads it again; nothing is written. The
+// sights are left out before the journal (RunRecordsTarget): the pass costs little more
+// than the plug-in's own reading of the file.
 #pragma once
 
 #include <csignal>
@@ -16,7 +18,7 @@
 #include "view/journal/JournalSink.h"
 #include "view/journal/JournalTarget.h"
 #include "view/leveling/KnownHeights.h"
-#include "view/targets/BoundaryTarget.h"
+#include "view/targets/RunRecordsTarget.h"
 
 namespace TopconView {
 
@@ -25,16 +27,16 @@ class KeyedHeights {
   // The heights go into `known`, whose BeginFile names the file first; names in upper case
   // (a to z) with `ignoreCase`, as the reduction takes them then.
   KeyedHeights(KnownHeights& known, bool ignoreCase, const volatile std::sig_atomic_t* stop = nullptr)
-      : sink_(known, ignoreCase), journal_(sink_, stop), boundary_(journal_) {}
+      : sink_(known, ignoreCase), journal_(sink_, stop), records_(journal_) {}
 
   // The outermost target, for the plug-in to call.
-  Plugin::IImportTarget& Target() { return boundary_; }
+  Plugin::IImportTarget& Target() { return records_; }
   // Ends the last run, under the boundary's guard. Called once, after the import.
   void Finish() {
-    boundary_.Guard([&] { journal_.Finish(); });
+    records_.Guard([&] { journal_.Finish(); });
   }
   // The host's own memory ran out: the import was ended.
-  bool Failed() const { return boundary_.Failed(); }
+  bool Failed() const { return records_.Failed(); }
   const FileTotals& Totals() const { return journal_.Totals(); }
 
  private:
@@ -57,7 +59,7 @@ class KeyedHeights {
 
   Sink sink_;
   JournalTarget journal_;
-  BoundaryTarget boundary_;
+  RunRecordsTarget records_;
 };
 
 }  // namespace TopconView
