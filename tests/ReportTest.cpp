@@ -14,6 +14,7 @@
 #include "tests/support/RecordingSink.h"
 #include "tests/support/Written.h"
 #include "view/leveling/ControlList.h"
+#include "view/leveling/KeyedHeights.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
 #include "view/report/HtmlReportWriter.h"
@@ -263,6 +264,12 @@ std::string Report(const std::vector<std::string>& texts, TopconView::CheckSetti
     TopconView::Survey survey;
     survey.settings = checks;
     EXPECT_TRUE(TopconView::ReadControlList(control, TopconView::Encoding::kLatin1, survey.known));
+    for (std::size_t i = 0; i < texts.size(); ++i) {  // the heights every file keys, first
+      survey.known.BeginFile(i, settings.files[i]);
+      TopconView::KeyedHeights keyed(survey.known, checks.ignoreCase);
+      Topcon::ParseText(texts[i], keyed.Target());
+      keyed.Finish();
+    }
     for (std::size_t i = 0; i < texts.size(); ++i) {
       writer.OnFileBegin({"Topcon", "*.txt", "id", settings.files[i]}, i, texts.size());
       survey.known.BeginFile(i, settings.files[i]);
