@@ -187,7 +187,7 @@ TEST(RunProfile, StationsWhereTheChecksMeasureThem) {
 TEST(RunProfile, DistancesTheChecksDoNotCountCountAsNone) {
   struct Case {
     const char* name;
-    const char* far;  // the distance beyond what a sight can be, or none
+    const char* beyond;  // the distance beyond what a sight can be, or none
     const char* negative;
   };
   const Case cases[] = {
@@ -196,17 +196,17 @@ TEST(RunProfile, DistancesTheChecksDoNotCountCountAsNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string far = c.far, negative = c.negative;
+    const std::string beyond = c.beyond, negative = c.negative;
     const TopconView::RecordingSink recorded = TopconView::Record(
         "b,0,L,BM1,100,\n"
         "g,00,15000,3000,,,,BM1,1\ni,00,14000," +
         negative +
         ",,,,TP1,1\n"
         "g,00,15000,3000,,,,TP1,1\nk,00,13000," +
-        far +
+        beyond +
         ",,,,S1,1\ni,00,14000,3000,,,,TP2,1\n"
         "g,00,15000," +
-        far + ",,,,TP2,1\ni,00,14000,3000,,,,BM2,1\n");
+        beyond + ",,,,TP2,1\ni,00,14000,3000,,,,BM2,1\n");
     ASSERT_EQ(recorded.runs.size(), 1u);
     const auto& checks = recorded.runs[0].end.checks;
     EXPECT_NEAR(checks.Length(), 120, 1e-9);
