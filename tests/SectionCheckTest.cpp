@@ -321,8 +321,8 @@ std::map<std::string, std::string> RunsSaid(const std::vector<RecordingSink>& fi
 // +0.5 to J1, +1.2 - 1.7003 = -0.5003 back. Day 2 and day 3 key J1 (100.5000 and
 // 100.5043) and level J1 -> BM1: +1.4 - 1.9 = -0.5 and +1.4 - 1.9043 = -0.5043. One
 // station a section, 3 mm allowed (--tolerance-stations 3). Every keyed height is known
-// before any run is judged, and of two heights for J1 the file whose name sorts first
-// gives it: the verdicts are the same in every order of the files.
+// before any run is judged, and of two heights for J1 the file whose name as given sorts
+// first gives it: the verdicts are the same in every order of the files.
 TEST(SectionChecks, TheSameVerdictsInEveryOrderOfTheFiles) {
   const std::string_view day1 =
       "b,0,L1,BM1,100,\ng,00,15000,3000,,,,BM1,1\ni,00,10000,3000,,,,J1,1\n"
@@ -352,15 +352,16 @@ TEST(SectionChecks, TheSameVerdictsInEveryOrderOfTheFiles) {
          "failed BM1 -4.3; J1 given 100.5043 m by run 1 and 100.5000 m by run 1 of day2.txt; the run is "
          "reduced from 100.5000 m"}},
        1},
-      {"the same in folders: the name without its folders decides",
+      {"in folders the name as given decides: a/day3.txt sorts first, J1 is 100.5043; day 2 "
+       "100.5043 - 0.5 = 100.0043 on BM1, +4.3 mm",
        "",
        {{"b/day1.txt", day1}, {"a/day3.txt", day3}, {"c/day2.txt", day2}},
-       {{" L1", "within J1 +0.0 BM1 -0.3"},
-        {" L2", "within BM1 +0.0"},
-        {" L3",
-         "failed BM1 -4.3; J1 given 100.5043 m by run 1 and 100.5000 m by run 1 of c/day2.txt; the run is "
-         "reduced from 100.5000 m"}},
-       1},
+       {{" L1", "failed J1 -4.3 BM1 +4.0"},
+        {" L2",
+         "failed BM1 +4.3; J1 given 100.5000 m by run 1 and 100.5043 m by run 1 of a/day3.txt; the run is "
+         "reduced from 100.5043 m"},
+        {" L3", "within BM1 +0.0"}},
+       2},
       {"with a control list J1 checks nothing: the loop closes on BM1 -0.3 mm",
        "BM1 100\n",
        {{"day1.txt", day1}, {"day3.txt", day3}},

@@ -103,11 +103,9 @@ void KnownHeights::AddKeyed(const std::string& point, double height, std::int64_
 }
 
 bool KnownHeights::Before(std::size_t a, std::size_t b) const {
-  const std::string_view nameA = FileName(a), nameB = FileName(b);
-  const auto base = [](std::string_view name) { return name.substr(name.find_last_of("/\\") + 1); };
-  if (base(nameA) != base(nameB)) return base(nameA) < base(nameB);
-  if (nameA != nameB) return nameA < nameB;
-  return a < b;
+  const std::string& nameA = FileName(a);
+  const std::string& nameB = FileName(b);
+  return nameA != nameB ? nameA < nameB : a < b;
 }
 
 const KnownHeight* KnownHeights::Find(const std::string& point) const {

@@ -58,9 +58,9 @@ class KnownHeights {
   // sorts first (Before), whatever the order the files are named in; the control list's
   // wins over every file's.
   void AddKeyed(const std::string& point, double height, std::int64_t run, std::int64_t line);
-  // File `a` ranks before file `b` for their keyed heights: its name without its folders
-  // sorts first (the earlier day of files named by date), else its whole name, else it is
-  // named first (the same file named twice).
+  // File `a` ranks before file `b` for their keyed heights: its name as given sorts first
+  // (the earlier day of files named by date), else it is named first (the same file named
+  // twice), as the network picks the height it holds fixed without a control list.
   bool Before(std::size_t a, std::size_t b) const;
   const KnownHeight* Find(const std::string& point) const;
   // The point's height checks a run that closes on it (see above).
