@@ -73,7 +73,8 @@ table "the site check to 6 decimals" "$work/site6.csv" 6 \
 # + 0.1931 = 100.0008 on BM1 (keyed 100.000): +0.8 mm. Line C: 102.015 + 1.2 - 2.1 + 0.9 -
 # 2.0162 = 99.9988, -1.2 mm. Line B, each station's mean readings: 101.2345 + (1.4568 -
 # 1.1235) + (1.2891 - 0.9877) + (1.5432 - 1.398) = 102.0144 on BM3 (keyed by Line C 102.015):
-# -0.6 mm, told once Line C has keyed it. A second file's texts are cp1251.
+# -0.6 mm, told in its run, since every keyed height is known before any run is judged.
+# A second file's texts are cp1251.
 "$tool" --csv --encoding cp1251 examples/closing-runs.txt examples/cyrillic-1251.txt >"$work/closing.csv"
-table "closing runs" "$work/closing.csv" 4 "[('closure', 'BM1', '0.8', ''), ('closure', 'BM1', '-1.2', ''), ('closure', 'BM3', '-0.6', '')]"
+table "closing runs" "$work/closing.csv" 4 "[('closure', 'BM1', '0.8', ''), ('closure', 'BM3', '-0.6', ''), ('closure', 'BM1', '-1.2', '')]"
 [ $failed = 0 ]

@@ -101,8 +101,10 @@ ExitStatus Session::Run() {
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }
-  ExitStatus status = ExitStatus::kImported;
-  for (std::size_t i = 0; i < options_.files.size(); ++i) {
+  // Every height the files key is known before any run is judged.
+  ExitStatus status = KeyHeights(*plugin);
+  const bool keyed = status == ExitStatus::kImported;
+  for (std::size_t i = 0; keyed && i < options_.files.size(); ++i) {
     if (out_.Failed() || ReportFailed()) {  // no more files once the output failed, whatever failed before
       status = ExitStatus::kCannotWrite;
       break;

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "plugin/interface/IQuorBasedMIP.h"
 #include "view/app/ExitStatus.h"
@@ -18,6 +20,7 @@
 #include "view/network/SectionCollector.h"
 #include "view/output/ClosingLine.h"
 #include "view/output/OutputSink.h"
+#include "view/system/Input.h"
 #include "view/text/TextOutput.h"
 #include "view/text/TextSink.h"
 
@@ -51,6 +54,11 @@ class Session {
   // Reads the control list into the known heights; false when it cannot be read or has a
   // bad line, said on standard error.
   bool ReadControl();
+  // Opens every file and reads the heights their run start records key into the known
+  // heights, before any run is reduced; answers kImported, or what ended it (Ctrl-C, the
+  // host's memory), said on standard error. A file that cannot be opened or imported is
+  // said at its turn, by ImportOne.
+  ExitStatus KeyHeights(Plugin::IQuorBasedMIP& plugin);
   // Imports file `index`; answers what came of it.
   ExitStatus ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index);
   // With --adjust: adjusts the sections of every file and tells the writer; answers whether
@@ -82,6 +90,8 @@ class Session {
   TextOutput out_;
   ImportInfo info_;
   Survey survey_;
+  // Every file named, opened by KeyHeights (a pipe copied), each let go of once imported.
+  std::vector<std::optional<Result<Input>>> inputs_;
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
   // With --report: the page, written to its file only when it is complete.

@@ -16,8 +16,11 @@ namespace TopconView {
 // `value` as it is printed with `decimals` digits after the point, read back: what a
 // verdict compares, so that what is shown and what is decided never disagree.
 double Shown(double value, int decimals);
-// `value` beyond `limit`, both as printed with `decimals`: how a station limit is judged.
-inline bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
+// `value`, as printed with LimitDecimals(limit, decimals), beyond `limit` as it was given:
+// how a station limit is judged. The limit is never rounded, and what is shown decides.
+inline bool Beyond(double value, double limit, int decimals) {
+  return Shown(value, LimitDecimals(limit, decimals)) > limit;
+}
 // `a` + `b`, unknown when `a` is.
 inline std::optional<double> Plus(std::optional<double> a, double b) {
   return a ? std::optional<double>(*a + b) : std::nullopt;

@@ -102,6 +102,24 @@ const KnownHeight* KnownHeights::AddStart(const std::string& point, double heigh
   return &it->second;
 }
 
+void KnownHeights::AddKeyed(const std::string& point, double height, std::int64_t run, std::int64_t line) {
+  KnownHeight known;
+  known.height = height;
+  known.run = run;
+  known.line = line;
+  known.file = file_;
+  const auto [it, added] = points_.emplace(point, known);
+  if (added) return Folded(it->first);
+  // Of one file, the first record keeps it: its records come in their order.
+  if (!it->second.control && Before(file_, it->second.file)) it->second = known;
+}
+
+bool KnownHeights::Before(std::size_t a, std::size_t b) const {
+  const std::string& nameA = FileName(a);
+  const std::string& nameB = FileName(b);
+  return nameA != nameB ? nameA < nameB : a < b;
+}
+
 const KnownHeight* KnownHeights::Find(const std::string& point) const {
   const auto it = points_.find(point);
   return it == points_.end() ? nullptr : &it->second;
