@@ -126,6 +126,20 @@ const SectionCase kCases[] = {
      std::nullopt,
      {},
      {Verdict::kNotChecked, Verdict::kNotChecked}},
+    {"a foresight of no name from a control height: a point of no height like any other, not checked",
+     "CA 10\n",
+     {"b,0,L,CA,10,\ng,00,15000,3000,,,,CA,1\ni,00,14000,3000,,,,,1\n"},
+     3,
+     std::nullopt,
+     {},
+     {Verdict::kNotChecked}},
+    {"a chain through a keyed point to a foresight of no name: it stops there, nothing checked",
+     "CA 10\n",
+     {kChainDay1, "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,,1\n"},
+     3,
+     std::nullopt,
+     {},
+     {Verdict::kNotChecked, Verdict::kNotChecked}},
     {"a loop on a keyed point checks itself: +0.1 - 0.0988 = +1.2 mm",
      "CA 10\n",
      {"b,0,L,NP,50,\n"
@@ -193,6 +207,24 @@ TEST(SectionChecks, AChainSaysWhereItRunsAndJoinsBothRuns) {
     EXPECT_NEAR(chain.lengthKm, 0.12, 1e-12);
     EXPECT_NEAR(chain.observed, 0.9985, 1e-9);
     EXPECT_EQ(chain.knownBy, "control list line 2");
+  }
+}
+
+// A sight may give no point name: that is a point of no known height, named as such in
+// the verdict, and never an end that checks (a chain that took it for none compared its
+// sums with the height of nothing).
+TEST(SectionChecks, AForesightOfNoNameIsAPointOfNoKnownHeight) {
+  Survey survey;
+  ASSERT_TRUE(TopconView::ReadControlList("CA 10\n", TopconView::Encoding::kLatin1, survey.known));
+  const auto files = TopconView::RecordFiles(
+      {kChainDay1, "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,,1\n"}, survey);
+  ASSERT_EQ(files[1].totals.closures.size(), 2u);
+  for (const Closure& chain : files[1].totals.closures) {
+    SCOPED_TRACE(chain.file);
+    EXPECT_EQ(chain.point, "");
+    EXPECT_TRUE(chain.knownBy.empty());
+    EXPECT_EQ(chain.verdict.kind, Verdict::kNotChecked);
+    EXPECT_EQ(chain.verdict.reason, "no known height at its end (a point of no name)");
   }
 }
 

@@ -138,6 +138,23 @@ check "control list from standard input" 0 "" \
 check "control list and data file both standard input" 2 "topcon-view: --control - and the data file - " \
   "$run --control - - <$sample"
 
+# A foresight of no name, from a control height: a point of no known height in every
+# output form, with the checks, the adjustment and the report; the run is not checked.
+nameless=tests/fixtures/nameless-foresight.txt
+for form in "${forms[@]}"; do
+  check "foresight of no name, ${form:-listing}" 8 "" \
+    "$run $form --tolerance 12 --control examples/riverside-control.txt $nameless >\"$work/nameless$form.out\""
+done
+output_has "foresight of no name: its verdict" "$work/nameless--summary.out" "NOT CHECKED: no known height at its end (a point of no name)"
+check "foresight of no name, adjusted and reported" 8 "" \
+  "$run --adjust --tolerance 12 --report \"$work/nameless.html\" --control examples/riverside-control.txt $nameless >/dev/null"
+output_has "foresight of no name, reported: its verdict" "$work/nameless.html" "a point of no name"
+sed 's/,BM5,1/,,1/' examples/riverside-day1.txt >"$work/day1-nameless.txt"
+check "site check, day 1 ending on a foresight of no name" 8 "" \
+  "$run --summary --tolerance 12 --control examples/riverside-control.txt \"$work/day1-nameless.txt\" examples/riverside-day2.txt >\"$work/day1-nameless.out\""
+output_has "site check, day 1 ending on a foresight of no name: day 2's chain" "$work/day1-nameless.out" \
+  "NOT CHECKED: its chain ends on BM5, whose height was only keyed in the field"
+
 # A check asked for that checked nothing fails as one that could not check a run: an empty
 # file, and a file emptied by its own output.
 : >"$work/empty.txt"

@@ -8,6 +8,9 @@ namespace {
 
 bool Fails(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
 
+// A point as the verdicts name it: a sight may give none, and that is a point too.
+std::string Named(const std::string& point) { return point.empty() ? "a point of no name" : point; }
+
 }  // namespace
 
 void ReducingSink::OnRun(const RunHeader& run) {
@@ -137,8 +140,8 @@ Closure ReducingSink::Judged(std::size_t index) const {
 
 Verdict ReducingSink::Unknown(const SharedName& point) const {
   return survey_.settings.acceptOpen
-             ? Verdict{Verdict::kOpen, "ends on " + point.str() + ", of no known height"}
-             : Verdict{Verdict::kNotChecked, "no known height at its end (" + point.str() + ")"};
+             ? Verdict{Verdict::kOpen, "ends on " + Named(point.str()) + ", of no known height"}
+             : Verdict{Verdict::kNotChecked, "no known height at its end (" + Named(point.str()) + ")"};
 }
 
 Verdict ReducingSink::Judge(const RunChecks& checks) const {
@@ -178,10 +181,10 @@ Verdict ReducingSink::Judge(const RunChecks& checks) const {
                                      " was keyed in the field, not in the control list: its chain is checked "
                                      "after the last file"};
     }
-    return {Verdict::kWaiting, checks.open->point.str() + " has no known height yet"};
+    return {Verdict::kWaiting, Named(checks.open->point.str()) + " has no known height yet"};
   }
   if (checks.closure) return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
-  return {Verdict::kNotChecked, "no known height at its end (" + checks.endPoint.str() + ")"};
+  return {Verdict::kNotChecked, "no known height at its end (" + Named(checks.endPoint.str()) + ")"};
 }
 
 Verdict ReducingSink::Judge(const Closure& closure) const {
