@@ -216,8 +216,8 @@ TEST(SectionChecks, AChainSaysWhereItRunsAndJoinsBothRuns) {
 TEST(SectionChecks, AForesightOfNoNameIsAPointOfNoKnownHeight) {
   Survey survey;
   ASSERT_TRUE(TopconView::ReadControlList("CA 10\n", TopconView::Encoding::kLatin1, survey.known));
-  const auto files = TopconView::RecordFiles(
-      {kChainDay1, "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,,1\n"}, survey);
+  const auto files =
+      TopconView::RecordFiles({kChainDay1, "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,,1\n"}, survey);
   ASSERT_EQ(files[1].totals.closures.size(), 2u);
   for (const Closure& chain : files[1].totals.closures) {
     SCOPED_TRACE(chain.file);
