@@ -58,6 +58,18 @@ check "full output device, then a missing file" 5 "topcon-view: cannot write out
 check "missing file, then a full output device" 5 "topcon-view: cannot open missing.txt: No such file or directory" \
   "$run missing.txt $sample >/dev/full 2>\"$work/err\"; s=\$?; cat \"$work/err\" >&2; grep -q 'cannot write output: No space left on device' \"$work/err\" && exit \$s"
 
+# Files that cannot be opened after the last one that can: each is named, and the chains
+# of the files read are judged at that one's end.
+site="--summary --tolerance 12 --control examples/riverside-control.txt examples/riverside-day1.txt examples/riverside-day2.txt"
+check "missing last file: the chain judged" 1 "topcon-view: cannot open missing.txt: No such file or directory" \
+  "$run $site missing.txt >\"$work/missing-last.out\""
+output_has "missing last file: the chain judged" "$work/missing-last.out" "closes on BM1 (chain from BM4 through BM5, 2 runs"
+check "two missing last files: both named, the chain judged" 1 \
+  "topcon-view: cannot open missing.txt: No such file or directory
+topcon-view: cannot open examples: Is a directory" \
+  "$run $site missing.txt examples >\"$work/missing-two.out\""
+output_has "two missing last files: the chain judged" "$work/missing-two.out" "closes on BM1 (chain from BM4 through BM5, 2 runs"
+
 # The CSV's header and the listing's first line, when the first file cannot be opened.
 check "CSV header after a missing file" 1 "topcon-view: cannot open missing.txt: " \
   "$run --csv missing.txt $sample >\"$work/first.csv\"; s=\$?; [ \"\$(head -c 5 \"$work/first.csv\")\" = file, ] && exit \$s"
@@ -191,6 +203,12 @@ if [ -n "$wine" ]; then
   [ $failed = 0 ]
   exit
 fi
+
+# Standard input, which only its reading can tell, read last and failing after all (a
+# folder, which Windows reads as empty): the runs that waited are named, truly.
+check "unreadable standard input last: the waiting runs named" 1 "topcon-view: cannot open -: Is a directory
+topcon-view: examples/riverside-day1.txt: run 1 is not checked: its chain through BM5, keyed in the field, waited for the last file, which could not be read" \
+  "$run $site - <examples"
 
 # Wine does not give the identity of a standard output that the shell redirected to a
 # file (the program sees no file to compare), so this row runs here only.

@@ -90,6 +90,8 @@ ExitStatus Session::Run() {
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }
+  lastFile_ = options_.files.size() - 1;
+  while (lastFile_ > 0 && !Input::MayOpen(options_.files[lastFile_])) --lastFile_;
   ExitStatus status = ExitStatus::kImported;
   for (std::size_t i = 0; i < options_.files.size(); ++i) {
     if (out_.Failed() || ReportFailed()) {  // no more files once the output failed, whatever failed before
@@ -139,11 +141,15 @@ ExitStatus Session::Run() {
     if (!reportProblem.empty()) Say("cannot write the report " + ShownName(options_.report) + ": " + reportProblem);
     return status;
   }
-  // Runs that waited for a height the last file was to give, when that file could not be
-  // imported: not checked.
+  // Runs that waited for a height, or for their chain, when the file taken for the last
+  // one (standard input, a FIFO) could not be read after all: not checked.
   for (const WaitingRuns::Told& waiting : survey_.waiting.All()) {
-    Say(survey_.known.FileName(waiting.run->file) + ": run " + std::to_string(waiting.run->run) +
-        " is not checked: no known height at its end (" + ForDisplay(*waiting.point, options_.encoding) + ")");
+    const std::string point =
+        waiting.point->empty() ? std::string("a point of no name") : ForDisplay(*waiting.point, options_.encoding);
+    Say(survey_.known.FileName(waiting.run->file) + ": run " + std::to_string(waiting.run->run) + " is not checked: " +
+        (survey_.known.Find(*waiting.point) != nullptr
+             ? "its chain through " + point + ", keyed in the field, waited for the last file, which could not be read"
+             : "no known height at its end (" + point + ")"));
     ++survey_.tally.notChecked;
   }
   if (status != ExitStatus::kImported) return status;

@@ -82,6 +82,9 @@ class Session {
   // With --report: the page, written to its file only when it is complete.
   std::unique_ptr<ReportFile> report_;
   std::string where_ = "before the first file";  // how far the program came
+  // The last file that can be opened, as far as can be told before reading it: the runs
+  // still waiting are judged at its end, whatever files that cannot be opened follow it.
+  std::size_t lastFile_ = 0;
 };
 
 }  // namespace TopconView

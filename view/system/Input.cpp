@@ -212,6 +212,15 @@ Result<Input> Input::Open(const std::string& name, const volatile std::sig_atomi
 
 #endif
 
+bool Input::MayOpen(const std::string& name) {
+  if (name == "-") return !standardInputClosed;
+#if !defined(_WIN32)
+  struct stat named;
+  if (stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) return true;
+#endif
+  return static_cast<bool>(Open(name));
+}
+
 Input::~Input() {
 #if !defined(_WIN32)
   if (descriptor_ != -1) close(descriptor_);

@@ -32,6 +32,10 @@ class Input {
   // for a FIFO's writer or copying a pipe ends with an error once `stop` is set (by a
   // signal handler, which must not restart the calls it interrupts).
   static Result<Input> Open(const std::string& name, const volatile std::sig_atomic_t* stop = nullptr);
+  // Whether Open(name) may succeed, found without reading anything or waiting: a regular
+  // file is opened and closed again; a FIFO and "-" (standard input, unless closed) may,
+  // and only their reading tells.
+  static bool MayOpen(const std::string& name);
 
   ~Input();
   Input(Input&& other) noexcept
