@@ -199,14 +199,48 @@ TEST(SectionChecks, AChainSaysWhereItRunsAndJoinsBothRuns) {
   EXPECT_EQ(day2.verdict.kind, Verdict::kWaiting);
   ASSERT_EQ(files[1].totals.closures.size(), 2u);
   for (const Closure& chain : files[1].totals.closures) {
+    SCOPED_TRACE(chain.file);
     EXPECT_EQ(chain.from, "CA");
     EXPECT_EQ(chain.point, "CB");
-    EXPECT_EQ(chain.through, std::vector<std::string>{"NP"});
+    // Its keyed points with its first closure only; both name it by its number.
+    const bool first = &chain == &files[1].totals.closures[0];
+    EXPECT_EQ(chain.listsChain, first);
+    EXPECT_EQ(chain.through, first ? std::vector<std::string>{"NP"} : std::vector<std::string>{});
+    EXPECT_EQ(chain.chain, 1);
     EXPECT_EQ(chain.chainRuns, 2);
     EXPECT_EQ(chain.stations, 2);
     EXPECT_NEAR(chain.lengthKm, 0.12, 1e-12);
     EXPECT_NEAR(chain.observed, 0.9985, 1e-9);
     EXPECT_EQ(chain.knownBy, "control list line 2");
+  }
+}
+
+// Two chains, each across both days: numbered in the order their closures are told (the
+// runs' order), each listed with its first closure only, so that a chain of many runs is
+// written once and not once for each of its runs. Each is +0.5 + 0.4985 on 1 m: -1.5 mm.
+TEST(SectionChecks, EachChainIsNumberedAndListedOnce) {
+  Survey survey;
+  ASSERT_TRUE(TopconView::ReadControlList("CA 10\nCB 11\nCC 20\nCD 21\n", TopconView::Encoding::kLatin1, survey.known));
+  const auto files = TopconView::RecordFiles(
+      {std::string(kChainDay1) + "b,0,D1,CC,20,\ng,00,15000,3000,,,,CC,1\ni,00,10000,3000,,,,NQ,1\n",
+       "b,0,D2,NQ,20.5,\ng,00,14000,3000,,,,NQ,1\ni,00,9015,3000,,,,CD,1\n" + std::string(kChainDay2)},
+      survey);
+  struct Told {
+    const char* point;
+    std::int64_t chain;
+    std::vector<std::string> through;
+  };
+  const Told expected[] = {{"CB", 1, {"NP"}}, {"CD", 2, {"NQ"}}, {"CD", 2, {}}, {"CB", 1, {}}};
+  const auto& closures = files[1].totals.closures;
+  ASSERT_EQ(closures.size(), std::size(expected));
+  for (std::size_t i = 0; i < closures.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(closures[i].point, expected[i].point);
+    EXPECT_EQ(closures[i].chain, expected[i].chain);
+    EXPECT_EQ(closures[i].listsChain, !expected[i].through.empty());
+    EXPECT_EQ(closures[i].through, expected[i].through);
+    EXPECT_EQ(closures[i].chainRuns, 2);
+    EXPECT_EQ(Said(closures[i]), std::string(expected[i].point) + " -1.5");
   }
 }
 

@@ -63,12 +63,39 @@ check "missing file, then a full output device" 5 "topcon-view: cannot open miss
 site="--summary --tolerance 12 --control examples/riverside-control.txt examples/riverside-day1.txt examples/riverside-day2.txt"
 check "missing last file: the chain judged" 1 "topcon-view: cannot open missing.txt: No such file or directory" \
   "$run $site missing.txt >\"$work/missing-last.out\""
-output_has "missing last file: the chain judged" "$work/missing-last.out" "closes on BM1 (chain from BM4 through BM5, 2 runs"
+output_has "missing last file: the chain judged" "$work/missing-last.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
 check "two missing last files: both named, the chain judged" 1 \
   "topcon-view: cannot open missing.txt: No such file or directory
 topcon-view: cannot open examples: Is a directory" \
   "$run $site missing.txt examples >\"$work/missing-two.out\""
-output_has "two missing last files: the chain judged" "$work/missing-two.out" "closes on BM1 (chain from BM4 through BM5, 2 runs"
+output_has "two missing last files: the chain judged" "$work/missing-two.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
+
+# A chain of 3000 one-station runs between two control heights, through 2999 keyed points:
+# each of its 3000 closures names its ends and its count, and its keyed points are listed
+# once, so that the output grows with the input: the listing within 20 times the input,
+# and in every form the chain adds at most twice the input to the same runs without it.
+awk 'BEGIN { for (i = 0; i < 3000; i++) {
+  from = i == 0 ? "CA" : "K" i; to = i == 2999 ? "CB" : "K" (i + 1)
+  printf "b,0,D%d,%s,%.4f,\ng,00,15000,3000,,,,%s,1\ni,00,14000,3000,,,,%s,1\n", i + 1, from, 10 + i / 10, from, to } }' \
+  >"$work/chain.txt"
+printf 'CA 10\nCB 310\n' >"$work/chain-control.txt"
+input=$(wc -c <"$work/chain.txt")
+for form in "${forms[@]}"; do
+  check "chain of 3000 runs, ${form:-listing}" 0 "" \
+    "$run $form --tolerance 12 --control \"$work/chain-control.txt\" \"$work/chain.txt\" >\"$work/chain$form.out\"; s=\$?
+     $run $form --tolerance 12 \"$work/chain.txt\" >\"$work/unchained$form.out\"; exit \$s"
+  with=$(wc -c <"$work/chain$form.out") without=$(wc -c <"$work/unchained$form.out")
+  if [ $((with - without)) -le $((2 * input)) ] && { [ -n "$form" ] || [ "$with" -le $((20 * input)) ]; }; then
+    echo "ok     chain of 3000 runs, ${form:-listing}: $with bytes, $without without the control list, of $input"
+  else
+    echo "FAILED chain of 3000 runs, ${form:-listing}: $with bytes, $without without the control list, of $input"
+    failed=$((failed + 1))
+  fi
+done
+output_has "chain of 3000 runs: its first closure lists it" "$work/chain--summary.out" \
+  'Run 1 " D1" closes on CB (chain 1 from CA through K1, K2, '
+output_has "chain of 3000 runs: its last closure names it" "$work/chain--summary.out" \
+  'Run 3000 " D3000" closes on CB (chain 1 from CA, 3000 runs: 3000 stations, 180.000 km, difference +300.0000 m)'
 
 # The CSV's header and the listing's first line, when the first file cannot be opened.
 check "CSV header after a missing file" 1 "topcon-view: cannot open missing.txt: " \
