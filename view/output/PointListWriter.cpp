@@ -23,7 +23,7 @@ PointListWriter::Entry& PointListWriter::Find(const std::string& name) {
 void PointListWriter::OnPoint(const Point& point) {
   // A height is determined where a run starts and at each foresight and intermediate
   // sight; a backsight repeats the height of the point before.
-  if (!point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
+  if (excluded_ || !point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
   if (!point.start && point.kind != kForesight && point.kind != kIntermediate) return;
   Entry& entry = Find(point.start && !startPoint_.empty() ? startPoint_ : point.name);
   if (last_ == &entry && lastHeight_ == *point.reduced) return;

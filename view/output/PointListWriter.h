@@ -53,8 +53,10 @@ class PointListWriter final : public OutputSink {
   void OnRun(const RunHeader& run) override {
     startPoint_ = run.startPoint;
     last_ = nullptr;
+    excluded_ = false;
     ++runs_;
   }
+  void OnRunExcluded() override { excluded_ = true; }
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun&) override {}
   void OnFileEnd(const ReducedFile&) override {}
@@ -101,6 +103,7 @@ class PointListWriter final : public OutputSink {
   const Entry* last_ = nullptr;  // the point counted last, and its height: a repeated
   double lastHeight_ = 0;        // foresight of one station is one determination
   std::size_t runs_ = 0;         // told so far: the run being read is runs_ - 1 among the invocation's
+  bool excluded_ = false;        // the run being read is left out of the network: its sights determine nothing
 };
 
 }  // namespace TopconView
