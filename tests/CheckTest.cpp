@@ -240,6 +240,10 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
       "name,height m\nBM1,100.0,kerb\n\nBM2,100.5\n",
       "BM1   100.0\n  BM2 100.50  \n",
       "\xEF\xBB\xBFpoint height\nBM1 +100\nBM2 100.5",
+      // A Ctrl-Z ends the list, as old DOS tools write it, at a line's end or within one.
+      "BM1;100.0\r\nBM2;100.5\r\n\x1A",
+      "BM1;100.0\r\nBM2;100.5\x1A\x1A\x1A",
+      "BM1;100.0\nBM2;100.5\n\x1A\nBM3;x\n",
   };
   for (const char* list : lists) {
     SCOPED_TRACE(list);
@@ -253,8 +257,10 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
 
 TEST(ControlList, LineEndsOfEveryKindInPiecesOfEverySize) {
   // One list with LF, CR LF and CR alone, fed whole and in pieces of 1 to 7 bytes, so that a
-  // CR LF falls across two pieces too: the same four points with their lines.
-  const std::string list = "# office\r\npoint;height\rBM1;100.0\nBM2;100.5\r\n\rBM3;99.25\rBM4;98.0";
+  // CR LF falls across two pieces too: the same four points with their lines. It ends at
+  // its Ctrl-Z, whichever piece holds what follows.
+  const std::string list =
+      "# office\r\npoint;height\rBM1;100.0\nBM2;100.5\r\n\rBM3;99.25\rBM4;98.0\x1A\r\nBM5;x\r\n\x1A";
   for (std::size_t piece = 1; piece <= 8; ++piece) {
     SCOPED_TRACE(piece);
     TopconView::KnownHeights known;

@@ -162,6 +162,11 @@ printf '# office list\rpoint;height m\rBM1;100.0000\rBM4;98.7650\r' >"$work/cr-o
 check "control list with CR line ends" 0 "" \
   "$run --summary --tolerance 12 --control \"$work/cr-only.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/cr-only.out\""
 output_has "control list with CR line ends: BM4 known" "$work/cr-only.out" "given by control list line 4 as 98.7650 m"
+# A Ctrl-Z ends the list, as old DOS tools write it and as it ends a data file.
+{ cat examples/riverside-control.txt; printf '\032\032'; } >"$work/ctrl-z.txt"
+check "control list ending in Ctrl-Z" 0 "" \
+  "$run --summary --tolerance 12 --control \"$work/ctrl-z.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/ctrl-z.out\""
+output_has "control list ending in Ctrl-Z: BM4 known" "$work/ctrl-z.out" "given by control list line 4 as 98.7650 m"
 check "control list that is a folder" 9 "topcon-view: cannot read the control list examples: " \
   "$run --control examples $sample"
 head -c 70000 /dev/zero | tr '\0' 1 >"$work/long-line.txt"

@@ -88,6 +88,11 @@ ControlListReader::ControlListReader(Encoding encoding, KnownHeights& known)
     : encoding_(encoding), known_(known), read_(known) {}
 
 Status ControlListReader::Feed(std::string_view bytes) {
+  if (ended_) return Answer();
+  if (const std::size_t stop = bytes.find('\x1A'); stop != std::string_view::npos) {
+    bytes = bytes.substr(0, stop);
+    ended_ = true;
+  }
   for (std::size_t at = 0; at < bytes.size() && !problem_;) {
     if (afterCr_ && bytes[at] == '\n') ++at;  // the LF of a CR LF
     afterCr_ = false;
