@@ -298,6 +298,33 @@ TEST(ControlList, ALineLongerThanTheBoundIsBadWhateverItHolds) {
   }
 }
 
+// Without regard to case, a name the list gives twice in two cases is one point: its
+// second height, if another, is named with the line of the first.
+TEST(ControlList, WithoutRegardToCaseANameGivenTwiceIsOnePoint) {
+  const struct {
+    const char* list;
+    const char* problem;  // none: read
+  } cases[] = {
+      {"BM1;100\nbm1;101\n", "line 2: bm1 is given another height on line 1"},
+      {"bm1;100\nBm1;100.5\n", "line 2: Bm1 is given another height on line 1"},
+      {"BM1;100\nbm1;100\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    TopconView::KnownHeights known;
+    known.IgnoreCase();
+    const TopconView::Status read = TopconView::ReadControlList(c.list, TopconView::Encoding::kLatin1, known);
+    if (c.problem == nullptr) {
+      ASSERT_TRUE(read) << read.Reason();
+      ASSERT_EQ(known.Size(), 1u);
+      EXPECT_EQ(known.Find("BM1")->height, 100.0);
+    } else {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.Reason(), c.problem);
+    }
+  }
+}
+
 TEST(ControlList, NamesInUtf8MatchTheFilesCodePage) {
   TopconView::KnownHeights known;
   ASSERT_TRUE(TopconView::ReadControlList("\xD0\xA0\xD0\xA0\x31;12.5\n", TopconView::Encoding::kWindows1251, known));

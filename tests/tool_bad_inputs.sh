@@ -167,6 +167,11 @@ output_has "control list with CR line ends: BM4 known" "$work/cr-only.out" "give
 check "control list ending in Ctrl-Z" 0 "" \
   "$run --summary --tolerance 12 --control \"$work/ctrl-z.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/ctrl-z.out\""
 output_has "control list ending in Ctrl-Z: BM4 known" "$work/ctrl-z.out" "given by control list line 4 as 98.7650 m"
+# Without regard to case, a name given twice in two cases with two heights is a bad line.
+printf 'BM1;100\nbm1;101\n' >"$work/two-cases.txt"
+check "control list, one name in two cases, --ignore-case" 9 \
+  "topcon-view: $work/two-cases.txt, line 2: bm1 is given another height on line 1" \
+  "$run --ignore-case --control \"$work/two-cases.txt\" examples/riverside-day1.txt"
 check "control list that is a folder" 9 "topcon-view: cannot read the control list examples: " \
   "$run --control examples $sample"
 head -c 70000 /dev/zero | tr '\0' 1 >"$work/long-line.txt"

@@ -157,7 +157,7 @@ void ControlListReader::Line(std::string_view whole) {
     problem_ = at + ShownName(std::string(fields[0])) + " has a character the code page lacks";
   } else if (!read_.AddControl(*name, *height, number_)) {
     problem_ = at + ShownName(std::string(fields[0])) + " is given another height on line " +
-               std::to_string(read_.Find(*name)->line);
+               std::to_string(read_.FindListed(*name)->line);
   }
 }
 
