@@ -286,6 +286,10 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
       "name,height m\nBM1,100.0,kerb\n\nBM2,100.5\n",
       "BM1   100.0\n  BM2 100.50  \n",
       "\xEF\xBB\xBFpoint height\nBM1 +100\nBM2 100.5",
+      // A Ctrl-Z ends the list, as old DOS tools write it, at a line's end or within one.
+      "BM1;100.0\r\nBM2;100.5\r\n\x1A",
+      "BM1;100.0\r\nBM2;100.5\x1A\x1A\x1A",
+      "BM1;100.0\nBM2;100.5\n\x1A\nBM3;x\n",
   };
   for (const char* list : lists) {
     SCOPED_TRACE(list);
@@ -299,8 +303,10 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
 
 TEST(ControlList, LineEndsOfEveryKindInPiecesOfEverySize) {
   // One list with LF, CR LF and CR alone, fed whole and in pieces of 1 to 7 bytes, so that a
-  // CR LF falls across two pieces too: the same four points with their lines.
-  const std::string list = "# office\r\npoint;height\rBM1;100.0\nBM2;100.5\r\n\rBM3;99.25\rBM4;98.0";
+  // CR LF falls across two pieces too: the same four points with their lines. It ends at
+  // its Ctrl-Z, whichever piece holds what follows.
+  const std::string list =
+      "# office\r\npoint;height\rBM1;100.0\nBM2;100.5\r\n\rBM3;99.25\rBM4;98.0\x1A\r\nBM5;x\r\n\x1A";
   for (std::size_t piece = 1; piece <= 8; ++piece) {
     SCOPED_TRACE(piece);
     TopconView::KnownHeights known;
@@ -335,6 +341,33 @@ TEST(ControlList, ALineLongerThanTheBoundIsBadWhateverItHolds) {
     ASSERT_FALSE(read);
     EXPECT_EQ(read.Reason(), "line 2: longer than 65536 bytes");
     EXPECT_EQ(none.Size(), 0u);
+  }
+}
+
+// Without regard to case, a name the list gives twice in two cases is one point: its
+// second height, if another, is named with the line of the first.
+TEST(ControlList, WithoutRegardToCaseANameGivenTwiceIsOnePoint) {
+  const struct {
+    const char* list;
+    const char* problem;  // none: read
+  } cases[] = {
+      {"BM1;100\nbm1;101\n", "line 2: bm1 is given another height on line 1"},
+      {"bm1;100\nBm1;100.5\n", "line 2: Bm1 is given another height on line 1"},
+      {"BM1;100\nbm1;100\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    TopconView::KnownHeights known;
+    known.IgnoreCase();
+    const TopconView::Status read = TopconView::ReadControlList(c.list, TopconView::Encoding::kLatin1, known);
+    if (c.problem == nullptr) {
+      ASSERT_TRUE(read) << read.Reason();
+      ASSERT_EQ(known.Size(), 1u);
+      EXPECT_EQ(known.Find("BM1")->height, 100.0);
+    } else {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.Reason(), c.problem);
+    }
   }
 }
 

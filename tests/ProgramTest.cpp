@@ -63,6 +63,16 @@ TEST(CommandLine, OptionsFromTheTable) {
        ExitStatus::kWrongUsage,
        "topcon-view: --control - and the data file - cannot both read standard input (try --help)\n"},
       {{"--control", "-", "a.txt"}, ExitStatus::kImported, ""},
+      {{"-", "a.txt", "-"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: the data file - is given twice: standard input is read once (try --help)\n"},
+      // A run left out names one file, by its name as given or without its directories.
+      {{"--adjust", "--exclude", "day.txt:1", "a/day.txt", "b/day.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --exclude day.txt:1 names a/day.txt and b/day.txt: give the file with its directories (try "
+       "--help)\n"},
+      {{"--adjust", "--exclude", "b/day.txt:1", "a/day.txt", "b/day.txt"}, ExitStatus::kImported, ""},
+      {{"--adjust", "--exclude", "day.txt:1", "day.txt", "day.txt"}, ExitStatus::kImported, ""},
       {{"--report", "-", "a.txt"},
        ExitStatus::kWrongUsage,
        "topcon-view: --report needs a file: the output form goes to standard output (try --help)\n"},
@@ -230,6 +240,29 @@ TEST(CommandLine, ExclusionsAndTheCriticalValue) {
   for (const char* wrong : {"day1.txt", "day1.txt:", ":2", "day1.txt:0", "day1.txt:x"}) {
     SCOPED_TRACE(wrong);
     EXPECT_EQ(TopconView::ParseCommandLine({"--exclude", wrong, "a.txt"}).status, ExitStatus::kWrongUsage);
+  }
+  // A run's number is any from 1, as large as a run number can be; nothing else.
+  const struct {
+    const char* exclusion;
+    std::optional<std::int64_t> run;
+  } kRuns[] = {{"a.txt:1000", 1000},
+               {"a.txt:9223372036854775807", INT64_MAX},
+               {"a.txt:9223372036854775808", std::nullopt},
+               {"a.txt:0", std::nullopt},
+               {"a.txt:-1", std::nullopt},
+               {"a.txt:+1", std::nullopt},
+               {"a.txt: 1", std::nullopt},
+               {"a.txt:1x", std::nullopt},
+               {"a.txt:", std::nullopt}};
+  for (const auto& c : kRuns) {
+    SCOPED_TRACE(c.exclusion);
+    const TopconView::Command parsed = TopconView::ParseCommandLine({"--adjust", "--exclude", c.exclusion, "a.txt"});
+    if (!c.run) {
+      EXPECT_EQ(parsed.status, ExitStatus::kWrongUsage);
+      continue;
+    }
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->exclude, (std::vector<Exclusion>{{"a.txt", *c.run}}));
   }
   EXPECT_EQ(TopconView::ParseCommandLine({"--critical", "0", "a.txt"}).status, ExitStatus::kWrongUsage);
 }

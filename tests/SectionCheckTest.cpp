@@ -129,6 +129,20 @@ const SectionCase kCases[] = {
      std::nullopt,
      {},
      {Verdict::kNotChecked, Verdict::kNotChecked}},
+    {"a foresight of no name from a control height: a point of no height like any other, not checked",
+     "CA 10\n",
+     {"b,0,L,CA,10,\ng,00,15000,3000,,,,CA,1\ni,00,14000,3000,,,,,1\n"},
+     3,
+     std::nullopt,
+     {},
+     {Verdict::kNotChecked}},
+    {"a chain through a keyed point to a foresight of no name: it stops there, nothing checked",
+     "CA 10\n",
+     {kChainDay1, "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,,1\n"},
+     3,
+     std::nullopt,
+     {},
+     {Verdict::kNotChecked, Verdict::kNotChecked}},
     {"a loop on a keyed point checks itself: +0.1 - 0.0988 = +1.2 mm",
      "CA 10\n",
      {"b,0,L,NP,50,\n"
@@ -188,14 +202,66 @@ TEST(SectionChecks, AChainSaysWhereItRunsAndJoinsBothRuns) {
   EXPECT_EQ(day2.verdict.kind, Verdict::kWaiting);
   ASSERT_EQ(files[1].totals.closures.size(), 2u);
   for (const Closure& chain : files[1].totals.closures) {
+    SCOPED_TRACE(chain.file);
     EXPECT_EQ(chain.from, "CA");
     EXPECT_EQ(chain.point, "CB");
-    EXPECT_EQ(chain.through, std::vector<std::string>{"NP"});
+    // Its keyed points with its first closure only; both name it by its number.
+    const bool first = &chain == &files[1].totals.closures[0];
+    EXPECT_EQ(chain.listsChain, first);
+    EXPECT_EQ(chain.through, first ? std::vector<std::string>{"NP"} : std::vector<std::string>{});
+    EXPECT_EQ(chain.chain, 1);
     EXPECT_EQ(chain.chainRuns, 2);
     EXPECT_EQ(chain.stations, 2);
     EXPECT_NEAR(chain.lengthKm, 0.12, 1e-12);
     EXPECT_NEAR(chain.observed, 0.9985, 1e-9);
     EXPECT_EQ(chain.knownBy, "control list line 2");
+  }
+}
+
+// Two chains, each across both days: numbered in the order their closures are told (the
+// runs' order), each listed with its first closure only, so that a chain of many runs is
+// written once and not once for each of its runs. Each is +0.5 + 0.4985 on 1 m: -1.5 mm.
+TEST(SectionChecks, EachChainIsNumberedAndListedOnce) {
+  Survey survey;
+  ASSERT_TRUE(TopconView::ReadControlList("CA 10\nCB 11\nCC 20\nCD 21\n", TopconView::Encoding::kLatin1, survey.known));
+  const auto files = TopconView::RecordFiles(
+      {std::string(kChainDay1) + "b,0,D1,CC,20,\ng,00,15000,3000,,,,CC,1\ni,00,10000,3000,,,,NQ,1\n",
+       "b,0,D2,NQ,20.5,\ng,00,14000,3000,,,,NQ,1\ni,00,9015,3000,,,,CD,1\n" + std::string(kChainDay2)},
+      survey);
+  struct Told {
+    const char* point;
+    std::int64_t chain;
+    std::vector<std::string> through;
+  };
+  const Told expected[] = {{"CB", 1, {"NP"}}, {"CD", 2, {"NQ"}}, {"CD", 2, {}}, {"CB", 1, {}}};
+  const auto& closures = files[1].totals.closures;
+  ASSERT_EQ(closures.size(), std::size(expected));
+  for (std::size_t i = 0; i < closures.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(closures[i].point, expected[i].point);
+    EXPECT_EQ(closures[i].chain, expected[i].chain);
+    EXPECT_EQ(closures[i].listsChain, !expected[i].through.empty());
+    EXPECT_EQ(closures[i].through, expected[i].through);
+    EXPECT_EQ(closures[i].chainRuns, 2);
+    EXPECT_EQ(Said(closures[i]), std::string(expected[i].point) + " -1.5");
+  }
+}
+
+// A sight may give no point name: that is a point of no known height, named as such in
+// the verdict, and never an end that checks (a chain that took it for none compared its
+// sums with the height of nothing).
+TEST(SectionChecks, AForesightOfNoNameIsAPointOfNoKnownHeight) {
+  Survey survey;
+  ASSERT_TRUE(TopconView::ReadControlList("CA 10\n", TopconView::Encoding::kLatin1, survey.known));
+  const auto files =
+      TopconView::RecordFiles({kChainDay1, "b,0,D2,NP,10.5,\ng,00,14000,3000,,,,NP,1\ni,00,9015,3000,,,,,1\n"}, survey);
+  ASSERT_EQ(files[1].totals.closures.size(), 2u);
+  for (const Closure& chain : files[1].totals.closures) {
+    SCOPED_TRACE(chain.file);
+    EXPECT_EQ(chain.point, "");
+    EXPECT_TRUE(chain.knownBy.empty());
+    EXPECT_EQ(chain.verdict.kind, Verdict::kNotChecked);
+    EXPECT_EQ(chain.verdict.reason, "no known height at its end (a point of no name)");
   }
 }
 

@@ -58,6 +58,46 @@ check "full output device, then a missing file" 5 "topcon-view: cannot write out
 check "missing file, then a full output device" 5 "topcon-view: missing.txt: No such file or directory" \
   "$run missing.txt $sample >/dev/full 2>\"$work/err\"; s=\$?; cat \"$work/err\" >&2; grep -q 'cannot write output: No space left on device' \"$work/err\" && exit \$s"
 
+# Files that cannot be opened after the last one that can: each is named, and the chains
+# of the files read are judged at that one's end.
+site="--summary --tolerance 12 --control examples/riverside-control.txt examples/riverside-day1.txt examples/riverside-day2.txt"
+check "missing last file: the chain judged" 1 "topcon-view: missing.txt: No such file or directory" \
+  "$run $site missing.txt >\"$work/missing-last.out\""
+output_has "missing last file: the chain judged" "$work/missing-last.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
+check "two missing last files: both named, the chain judged" 1 \
+  "topcon-view: missing.txt: No such file or directory
+topcon-view: examples: Is a directory" \
+  "$run $site missing.txt examples >\"$work/missing-two.out\""
+output_has "two missing last files: the chain judged" "$work/missing-two.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
+
+# A chain of 3000 one-station runs between two control heights, through 2999 keyed points:
+# each of its 3000 closures names its ends and its count, and its keyed points are listed
+# once, so that the output grows with the input: the listing within 20 times the input,
+# and in every form the chain adds a closure of bounded size a run, at most five times the
+# input, to the same runs without it (where each run closes on the next one's keyed start).
+awk 'BEGIN { for (i = 0; i < 3000; i++) {
+  from = i == 0 ? "CA" : "K" i; to = i == 2999 ? "CB" : "K" (i + 1)
+  printf "b,0,D%d,%s,%.4f,\ng,00,15000,3000,,,,%s,1\ni,00,14000,3000,,,,%s,1\n", i + 1, from, 10 + i / 10, from, to } }' \
+  >"$work/chain.txt"
+printf 'CA 10\nCB 310\n' >"$work/chain-control.txt"
+input=$(wc -c <"$work/chain.txt")
+for form in "${forms[@]}"; do
+  check "chain of 3000 runs, ${form:-listing}" 0 "" \
+    "$run $form --tolerance 12 --control \"$work/chain-control.txt\" \"$work/chain.txt\" >\"$work/chain$form.out\"; s=\$?
+     $run $form --tolerance 12 \"$work/chain.txt\" >\"$work/unchained$form.out\"; exit \$s"
+  with=$(wc -c <"$work/chain$form.out") without=$(wc -c <"$work/unchained$form.out")
+  if [ $((with - without)) -le $((5 * input)) ] && { [ -n "$form" ] || [ "$with" -le $((20 * input)) ]; }; then
+    echo "ok     chain of 3000 runs, ${form:-listing}: $with bytes, $without without the control list, of $input"
+  else
+    echo "FAILED chain of 3000 runs, ${form:-listing}: $with bytes, $without without the control list, of $input"
+    failed=$((failed + 1))
+  fi
+done
+output_has "chain of 3000 runs: its first closure lists it" "$work/chain--summary.out" \
+  'Run 1 " D1" closes on CB (chain 1 from CA through K1, K2, '
+output_has "chain of 3000 runs: its last closure names it" "$work/chain--summary.out" \
+  'Run 3000 " D3000" closes on CB (chain 1 from CA, 3000 runs: 3000 stations, 180.000 km, difference +300.0000 m)'
+
 # The CSV's header and the listing's first line, when the first file cannot be opened.
 check "CSV header after a missing file" 1 "topcon-view: missing.txt: " \
   "$run --csv missing.txt $sample >\"$work/first.csv\"; s=\$?; [ \"\$(head -c 5 \"$work/first.csv\")\" = file, ] && exit \$s"
@@ -140,6 +180,16 @@ printf '# office list\rpoint;height m\rBM1;100.0000\rBM4;98.7650\r' >"$work/cr-o
 check "control list with CR line ends" 0 "" \
   "$run --summary --tolerance 12 --control \"$work/cr-only.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/cr-only.out\""
 output_has "control list with CR line ends: BM4 known" "$work/cr-only.out" "given by control list line 4 as 98.7650 m"
+# A Ctrl-Z ends the list, as old DOS tools write it and as it ends a data file.
+{ cat examples/riverside-control.txt; printf '\032\032'; } >"$work/ctrl-z.txt"
+check "control list ending in Ctrl-Z" 0 "" \
+  "$run --summary --tolerance 12 --control \"$work/ctrl-z.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/ctrl-z.out\""
+output_has "control list ending in Ctrl-Z: BM4 known" "$work/ctrl-z.out" "given by control list line 4 as 98.7650 m"
+# Without regard to case, a name given twice in two cases with two heights is a bad line.
+printf 'BM1;100\nbm1;101\n' >"$work/two-cases.txt"
+check "control list, one name in two cases, --ignore-case" 9 \
+  "topcon-view: $work/two-cases.txt:2: bm1 is given another height on line 1" \
+  "$run --ignore-case --control \"$work/two-cases.txt\" examples/riverside-day1.txt"
 check "control list that is a folder" 9 "topcon-view: examples: cannot read the control list: " \
   "$run --control examples $sample"
 head -c 70000 /dev/zero | tr '\0' 1 >"$work/long-line.txt"
@@ -154,6 +204,23 @@ check "control list from standard input" 0 "" \
   "$run --tolerance 12 --control - examples/riverside-day1.txt examples/riverside-day2.txt <\"$work/cr-only.txt\""
 check "control list and data file both standard input" 2 "topcon-view: --control - and the data file - " \
   "$run --control - - <$sample"
+
+# A foresight of no name, from a control height: a point of no known height in every
+# output form, with the checks, the adjustment and the report; the run is not checked.
+nameless=tests/fixtures/nameless-foresight.txt
+for form in "${forms[@]}"; do
+  check "foresight of no name, ${form:-listing}" 8 "" \
+    "$run $form --tolerance 12 --control examples/riverside-control.txt $nameless >\"$work/nameless$form.out\""
+done
+output_has "foresight of no name: its verdict" "$work/nameless--summary.out" "NOT CHECKED: no known height at its end (a point of no name)"
+check "foresight of no name, adjusted and reported" 8 "" \
+  "$run --adjust --tolerance 12 --report \"$work/nameless.html\" --control examples/riverside-control.txt $nameless >/dev/null"
+output_has "foresight of no name, reported: its verdict" "$work/nameless.html" "a point of no name"
+sed 's/,BM5,1/,,1/' examples/riverside-day1.txt >"$work/day1-nameless.txt"
+check "site check, day 1 ending on a foresight of no name" 8 "" \
+  "$run --summary --tolerance 12 --control examples/riverside-control.txt \"$work/day1-nameless.txt\" examples/riverside-day2.txt >\"$work/day1-nameless.out\""
+output_has "site check, day 1 ending on a foresight of no name: day 2's chain" "$work/day1-nameless.out" \
+  "NOT CHECKED: its chain ends on BM5, whose height was only keyed in the field"
 
 # A check asked for that checked nothing fails as one that could not check a run: an empty
 # file, and a file emptied by its own output.
@@ -202,6 +269,13 @@ if [ -n "$wine" ]; then
   [ $failed = 0 ]
   exit
 fi
+
+# Standard input read last and failing (a folder, which Windows reads as empty): every
+# file is opened before any run is judged, so the chain is judged at the end of the last
+# file that opened, as for a missing file.
+check "unreadable standard input last: the chain judged" 1 "topcon-view: -: Is a directory" \
+  "$run $site - <examples >\"$work/stdin-last.out\""
+output_has "unreadable standard input last: the chain judged" "$work/stdin-last.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
 
 # Wine does not give the identity of a standard output that the shell redirected to a
 # file (the program sees no file to compare), so this row runs here only.

@@ -101,8 +101,11 @@ ExitStatus Session::Run() {
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }
-  // Every height the files key is known before any run is judged.
+  // Every height the files key is known before any run is judged; every file is opened
+  // then, so the last one that opens is known, and the chains are judged at its end.
   ExitStatus status = KeyHeights(*plugin);
+  lastFile_ = options_.files.size() - 1;
+  while (lastFile_ > 0 && !(inputs_[lastFile_] && *inputs_[lastFile_])) --lastFile_;
   const bool keyed = status == ExitStatus::kImported;
   for (std::size_t i = 0; keyed && i < options_.files.size(); ++i) {
     if (out_.Failed() || ReportFailed()) {  // no more files once the output failed, whatever failed before
@@ -152,11 +155,15 @@ ExitStatus Session::Run() {
     if (!reportProblem.empty()) Say(ShownName(options_.report) + ": cannot write the report: " + reportProblem);
     return status;
   }
-  // Runs that waited for a height the last file was to give, when that file could not be
-  // imported: not checked.
+  // Runs that waited for a height, or for their chain, when the file taken for the last
+  // one (standard input, a FIFO) could not be read after all: not checked.
   for (const WaitingRuns::Told& waiting : survey_.waiting.All()) {
-    Say(survey_.known.FileName(waiting.run->file) + ": run " + std::to_string(waiting.run->run) +
-        " is not checked: no known height at its end (" + ForDisplay(*waiting.point, options_.encoding) + ")");
+    const std::string point =
+        waiting.point->empty() ? std::string("a point of no name") : ForDisplay(*waiting.point, options_.encoding);
+    Say(survey_.known.FileName(waiting.run->file) + ": run " + std::to_string(waiting.run->run) + " is not checked: " +
+        (survey_.known.Find(*waiting.point) != nullptr
+             ? "its chain through " + point + ", keyed in the field, waited for the last file, which could not be read"
+             : "no known height at its end (" + point + ")"));
     ++survey_.tally.notChecked;
   }
   if (status != ExitStatus::kImported) {

@@ -1,6 +1,8 @@
 #include "view/app/OptionTable.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "view/leveling/ReadingCorrection.h"
@@ -60,6 +62,16 @@ std::optional<int> ParseCount(const std::string& text, int low, int high) {
   }
   const int value = std::stoi(text);
   if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A run's number: digits only, from 1, as large as a run number can be.
+std::optional<std::int64_t> ParseRunNumber(const std::string& text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || at != end || value < 1) return std::nullopt;
   return value;
 }
 
@@ -201,7 +213,7 @@ constexpr OptionInfo kOptions[] = {
      [](Options& options, const std::string& value) -> Status {
        const std::size_t colon = value.rfind(':');
        const std::string run = colon == std::string::npos ? std::string() : value.substr(colon + 1);
-       const std::optional<int> number = ParseCount(run, 1, 999);
+       const std::optional<std::int64_t> number = ParseRunNumber(run);
        if (colon == 0 || !number) return Error{"--exclude needs FILE:RUN, a file and a run's number, not " + value};
        options.exclude.emplace_back(value.substr(0, colon), *number);
        return {};

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 #include "view/app/OptionTable.h"
 #include "view/app/SettingsFile.h"
 #include "view/system/ReadFile.h"
+#include "view/network/SectionCollector.h"
 #include "view/text/Escape.h"
 
 namespace TopconView {
@@ -210,8 +212,22 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     if (given.contains(name) && options.form != Form::kPoints) return WrongUsage(std::string(name) + " needs --points");
   }
   // Standard input is read once: by a data file or by the control list.
-  if (options.control == "-" && std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
+  const auto inputs = std::count(options.files.begin(), options.files.end(), "-");
+  if (options.control == "-" && inputs > 0) {
     return WrongUsage("--control - and the data file - cannot both read standard input");
+  }
+  if (inputs > 1) return WrongUsage("the data file - is given twice: standard input is read once");
+  // A run left out names one file: a name without directories that two files have is
+  // not taken for both.
+  for (const auto& [file, run] : options.exclude) {
+    std::set<std::string_view> named;
+    for (const std::string& data : options.files) {
+      if (SectionCollector::ExclusionNames(file, data)) named.insert(data);
+    }
+    if (named.size() > 1) {
+      return WrongUsage("--exclude " + file + ':' + std::to_string(run) + " names " + std::string(*named.begin()) +
+                        " and " + std::string(*std::next(named.begin())) + ": give the file with its directories");
+    }
   }
   Command command;
   command.options = std::move(options);

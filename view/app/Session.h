@@ -100,6 +100,9 @@ class Session {
   bool closingAsked_ = false;
   std::unique_ptr<ClosingLineSink> watch_;  // with AskClosingLine(): in front of the writer
   std::string closing_;
+  // The last file that can be opened, as far as can be told before reading it: the runs
+  // still waiting are judged at its end, whatever files that cannot be opened follow it.
+  std::size_t lastFile_ = 0;
 };
 
 }  // namespace TopconView

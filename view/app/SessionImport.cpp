@@ -100,7 +100,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   survey_.known.BeginFile(index, shown);
   if (sections_) sections_->BeginFile(file);
   ChainSettings chain;
-  chain.lastFile = index + 1 == options_.files.size();
+  chain.lastFile = index >= lastFile_;
   chain.stop = &interrupted_;
   chain.trace = TracesCalls(options_.form) ? &out_ : nullptr;
   chain.encoding = options_.encoding;

@@ -68,8 +68,10 @@ struct Closure {
   double observed = 0;               // metres: the section's own height difference, `from` to `point`
   double fromKnown = 0;              // metres: the height known for `from`
   bool openStart = false;            // `from` has a height keyed in the field only: no check height
-  std::vector<std::string> through;  // a chain: the keyed points it joins at, in its order
+  std::vector<std::string> through;  // a chain: its keyed points, in order; with its first closure only
   std::int64_t chainRuns = 0;        // a chain: the runs it joins
+  std::int64_t chain = 0;            // a chain: its number among those a file's end tells, from 1
+  bool listsChain = false;           // a chain: this closure is its first, and gives `through`
   double known = 0;                  // metres: the height known for it
   std::int64_t knownFrom = 0;        // the run whose start point gives it; 0 for the control list
   std::string knownBy;               // where the known height comes from: "run 1", "control list line 4"

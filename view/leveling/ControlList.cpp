@@ -105,6 +105,11 @@ ControlListReader::ControlListReader(Encoding encoding, KnownHeights& known)
     : encoding_(encoding), known_(known), read_(known) {}
 
 Status ControlListReader::Feed(std::string_view bytes) {
+  if (ended_) return Answer();
+  if (const std::size_t stop = bytes.find('\x1A'); stop != std::string_view::npos) {
+    bytes = bytes.substr(0, stop);
+    ended_ = true;
+  }
   for (std::size_t at = 0; at < bytes.size() && !problem_;) {
     if (afterCr_ && bytes[at] == '\n') ++at;  // the LF of a CR LF
     afterCr_ = false;
@@ -185,7 +190,7 @@ void ControlListReader::Line(std::string_view whole) {
     problem_ = at + ShownName(std::string(fields[0])) + " has a character the code page lacks";
   } else if (!read_.AddControl(*name, *height, number_)) {
     problem_ = at + ShownName(std::string(fields[0])) + " is given another height on line " +
-               std::to_string(read_.Find(*name)->line);
+               std::to_string(read_.FindListed(*name)->line);
   }
 }
 

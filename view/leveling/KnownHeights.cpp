@@ -125,6 +125,13 @@ const KnownHeight* KnownHeights::Find(const std::string& point) const {
   return it == points_.end() ? nullptr : &it->second;
 }
 
+const KnownHeight* KnownHeights::FindListed(const std::string& point) const {
+  if (!ignoreCase_) return Find(point);
+  std::string upper = point;
+  UpperCase(upper);
+  return Find(upper);
+}
+
 std::string KnownHeights::Source(const KnownHeight& known) const {
   if (known.control) return "control list line " + std::to_string(known.line);
   std::string text = "run " + std::to_string(known.run);

@@ -65,6 +65,9 @@ class KnownHeights {
   // twice), as the network picks the height it holds fixed without a control list.
   bool Before(std::size_t a, std::size_t b) const;
   const KnownHeight* Find(const std::string& point) const;
+  // The height of a control list's `point`, named as the list names it: in upper case
+  // first, as AddControl keeps it, when names are matched without regard to case.
+  const KnownHeight* FindListed(const std::string& point) const;
   // The point's height checks a run that closes on it (see above).
   bool Checks(const KnownHeight& known) const { return known.control || controls_ == 0; }
   // A point of known height named like `point` but for case and blanks, or null:

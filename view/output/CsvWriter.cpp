@@ -185,9 +185,9 @@ void CsvWriter::ClosureRow(const Closure& closure, std::string_view kind) {
   }
   check += closure.knownFrom != 0 ? ", keyed in the field by " : ", given by ";
   check += closure.knownBy;
-  if (closure.chainRuns > 0) {
-    check += ", chain from " + closure.from.str() + " through";
-    std::string_view separator = " ";
+  if (closure.chainRuns > 0) {  // its keyed points with its first closure only
+    check += ", chain " + std::to_string(closure.chain) + " from " + closure.from.str();
+    std::string_view separator = " through ";
     for (const std::string& point : closure.through) {
       check += separator;
       check += point;

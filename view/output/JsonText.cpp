@@ -139,13 +139,18 @@ void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encod
   if (closure.chainRuns > 0) {  // a chain through heights keyed in the field
     out += '{';
     Members chain(out);
-    chain.Integer("runs", closure.chainRuns).Key("through");
-    out += '[';
-    for (std::size_t i = 0; i < closure.through.size(); ++i) {
-      if (i > 0) out += ", ";
-      AppendJsonString(out, ToUtf8(closure.through[i], encoding));
+    chain.Integer("number", closure.chain).Integer("runs", closure.chainRuns).Key("through");
+    if (closure.listsChain) {  // with the chain's first closure only; null in its others
+      out += '[';
+      for (std::size_t i = 0; i < closure.through.size(); ++i) {
+        if (i > 0) out += ", ";
+        AppendJsonString(out, ToUtf8(closure.through[i], encoding));
+      }
+      out += ']';
+    } else {
+      out += "null";
     }
-    out += "]}";
+    out += '}';
   } else {
     out += "null";
   }

@@ -75,6 +75,7 @@ void PointListWriter::OnRun(const RunHeader& run) {
   startPoint_ = run.startPoint;
   number_ = run.number;
   last_ = SIZE_MAX;
+  excluded_ = false;
   ++runs_;
 }
 
@@ -94,7 +95,7 @@ void PointListWriter::OnRunEnd(const ReducedRun& run) {
 }
 
 void PointListWriter::OnPoint(const Point& point) {
-  if (!point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
+  if (excluded_ || !point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
   if (point.start) {
     // The run's start: a network point, listed, but what its record keys determines nothing.
     const std::uint32_t name = Name(startPoint_.empty() ? point.name : startPoint_);

@@ -76,6 +76,7 @@ class PointListWriter final : public OutputSink {
 
   void OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) override { files_.push_back(info.file); }
   void OnRun(const RunHeader& run) override;
+  void OnRunExcluded() override { excluded_ = true; }
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile&) override {}
@@ -162,6 +163,7 @@ class PointListWriter final : public OutputSink {
   std::size_t last_ = SIZE_MAX;  // the entry counted last, and its height: a repeated
   double lastHeight_ = 0;        // foresight of one station is one determination
   std::size_t runs_ = 0;         // told so far: the run being read is runs_ - 1 among the invocation's
+  bool excluded_ = false;        // the run being read is left out of the network: its sights determine nothing
 };
 
 }  // namespace TopconView
