@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 
 #include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
+#include "view/adjustment/PortableMath.h"
 
 namespace {
 
@@ -428,7 +431,7 @@ TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
 }
 
 volatile std::sig_atomic_t interrupted = 0;
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+extern "C" void OnTestInterrupt(int) { interrupted = 1; }
 
 // A line of 600 points from a fixed benchmark: Ctrl-C (SIGINT, raised as the adjustment
 // tells its progress) ends it with nothing of it holding; a memory bound below its factor
@@ -445,7 +448,7 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   for (const auto& c : phases) {
     SCOPED_TRACE(c.phase);
     interrupted = 0;
-    const auto previous = std::signal(SIGINT, OnInterrupt);
+    const auto previous = std::signal(SIGINT, OnTestInterrupt);
     AdjustmentSettings settings;
     settings.stopped = [] { return interrupted != 0; };
     int told = 0;
@@ -460,13 +463,23 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   }
   {
     // The line's factor has 599 entries below the diagonal (each point's neighbour) and 600
-    // columns: 599 (8 + 2 * 8) + 600 * 8 * 8 bytes on a 64-bit machine.
+    // columns: 599 (8 + 2 * 8) + 600 * 8 * 8 = 52 776 bytes, counted alike on 32 and 64 bits.
     AdjustmentSettings settings;
-    settings.memoryBound = 1000;
+    settings.memoryBound = 52775;
     const Adjustment result = Adjust(network, settings);
     ASSERT_TRUE(result.refusedBytes.has_value());
-    EXPECT_EQ(*result.refusedBytes, 599 * (sizeof(std::size_t) + 16) + 600 * 64);
+    EXPECT_EQ(*result.refusedBytes, 52776u);
     EXPECT_FALSE(result.interrupted);
+    settings.memoryBound = 52776;  // the bound itself is allowed
+    EXPECT_FALSE(Adjust(network, settings).refusedBytes.has_value());
+  }
+  {
+    // Counts beyond 2^32, which a 32-bit std::size_t would wrap: 4 295 000 000 entries of 24
+    // bytes and 246 500 columns of 64 take 103 095 776 000 bytes (98 319 MiB), not the
+    // 16 560 896 of a count wrapped to 32 704 entries; and a count no bound could hold
+    // stays beyond every bound.
+    EXPECT_EQ(TopconView::FactorBytes(4295000000u, 246500), 103095776000u);
+    EXPECT_EQ(TopconView::FactorBytes(std::uint64_t{1} << 62, 1), ~std::uint64_t{0});
   }
   {
     const Adjustment result = Adjust(network, {});
@@ -520,6 +533,35 @@ TEST(Adjustment, SectionsLeveledForwardAndBack) {
     EXPECT_EQ(pair.within, c.within);
     EXPECT_EQ(result.Failed(), !c.within || !result.test.passed);
   }
+}
+
+// The logarithm, the exponential and ln Γ of plain arithmetic against the C library's, to a
+// few units in the last place (ln Γ to a few of ln Γ(15) or of its own size): over the arguments the
+// chi-square quantile takes, and Γ's own values, ln Γ(1/2) = ln √π and ln Γ(n) = ln (n - 1)!.
+TEST(Adjustment, PortableMathAgreesWithTheLibrary) {
+  for (const double x :
+       {1e-300, 1e-10, 0.1, 0.5, 0.7071, 0.99999, 1.0, 1.00001, 2.0, 3.841458821, 10.0, 1074.68, 1e6, 1.7e308}) {
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(TopconView::PortableLog(x), std::log(x), 4e-16 * std::max(1.0, std::abs(std::log(x))));
+  }
+  EXPECT_EQ(TopconView::PortableLog(1.0), 0.0);
+  EXPECT_EQ(TopconView::PortableLog(0.0), -HUGE_VAL);
+  EXPECT_TRUE(std::isnan(TopconView::PortableLog(-1.0)));
+  for (const double x : {-745.0, -700.0, -30.5, -1.0, -1e-8, 0.0, 1e-8, 0.5, 1.0, 2.302585, 88.0, 709.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(TopconView::PortableExp(x), std::exp(x), 4e-16 * std::exp(x));
+  }
+  EXPECT_EQ(TopconView::PortableExp(0.0), 1.0);
+  EXPECT_EQ(TopconView::PortableExp(-800.0), 0.0);
+  EXPECT_EQ(TopconView::PortableExp(800.0), HUGE_VAL);
+  for (const double a : {0.5, 1.0, 1.5, 2.0, 7.5, 14.5, 15.0, 22.0, 100.5, 5e5}) {
+    SCOPED_TRACE(a);
+    EXPECT_NEAR(TopconView::PortableLogGamma(a), std::lgamma(a), 4e-15 * std::max(25.0, std::abs(std::lgamma(a))));
+  }
+  EXPECT_NEAR(TopconView::PortableLogGamma(0.5), 0.5 * std::log(std::numbers::pi), 2e-16);
+  EXPECT_NEAR(TopconView::PortableLogGamma(6.0), std::log(120.0), 2e-15);
+  EXPECT_EQ(TopconView::PortableLogGamma(1.0), 0.0);
+  EXPECT_EQ(TopconView::PortableLogGamma(2.0), 0.0);
 }
 
 TEST(Adjustment, ChiSquareQuantilesAsTabled) {

@@ -184,7 +184,8 @@ TEST(Sections, ABenchmarkPassedMidRunClosesItsSectionAndHeightsGoOnFromTheStart)
 
 // Run A in one file ends on BM2, which run B in the other file starts on; B ends on BM1,
 // where A starts. A: 100 + 1.5 - 1.0 = 100.5 on BM2 given 100.4990: +1.0 mm.
-// B: 100.4990 + 1.0 - 1.4990 = 100.0 on BM1 given 100: 0.0 mm.
+// B: 100.4990 + 1.0 - 1.4990 = 100.0 on BM1 given 100: 0.0 mm. Every keyed height is
+// known before any run is reduced: each run closes at its own end, in either order.
 TEST(Closures, AcrossTwoFilesInBothOrders) {
   constexpr std::string_view kA = "b,0,A,BM1,100,\ng,00,15000,3000,,,,BM1,1\ni,00,10000,3000,,,,BM2,1\n";
   constexpr std::string_view kB = "b,0,B,BM2,100.499,\ng,00,10000,3000,,,,BM2,1\ni,00,14990,3000,,,,BM1,1\n";
@@ -192,19 +193,64 @@ TEST(Closures, AcrossTwoFilesInBothOrders) {
     SCOPED_TRACE(aFirst ? "A, then B" : "B, then A");
     Survey survey;
     const auto files = TopconView::RecordFiles(aFirst ? std::vector{kA, kB} : std::vector{kB, kA}, survey);
-    // The first file's run waits for the second file's start record; the second closes at once.
-    EXPECT_EQ(files[0].runs[0].end.checks.verdict.kind, Verdict::kWaiting);
-    ASSERT_TRUE(files[1].runs[0].end.checks.closure);
-    EXPECT_EQ(files[1].runs[0].end.checks.closure->knownBy, "run 1 of file1.txt");
-    ASSERT_EQ(files[1].totals.closures.size(), 1u);
-    const auto& late = files[1].totals.closures[0];
-    EXPECT_EQ(late.file, "file1.txt");
-    EXPECT_EQ(late.knownBy, "run 1");
-    const double a = aFirst ? late.misclosure : files[1].runs[0].end.checks.closure->misclosure;
-    const double b = aFirst ? files[1].runs[0].end.checks.closure->misclosure : late.misclosure;
-    EXPECT_NEAR(a, 1.0, 1e-6);
-    EXPECT_NEAR(b, 0.0, 1e-6);
+    const auto& a = files[aFirst ? 0 : 1].runs[0].end.checks;
+    const auto& b = files[aFirst ? 1 : 0].runs[0].end.checks;
+    ASSERT_TRUE(a.closure);
+    ASSERT_TRUE(b.closure);
+    EXPECT_EQ(a.closure->knownBy, aFirst ? "run 1 of file2.txt" : "run 1 of file1.txt");
+    EXPECT_EQ(b.closure->knownBy, aFirst ? "run 1 of file1.txt" : "run 1 of file2.txt");
+    EXPECT_NEAR(a.closure->misclosure, 1.0, 1e-6);
+    EXPECT_NEAR(b.closure->misclosure, 0.0, 1e-6);
+    EXPECT_TRUE(files[0].totals.closures.empty() && files[1].totals.closures.empty()) << "nothing waits";
     EXPECT_EQ(survey.tally.closed, 2);
+  }
+}
+
+// The pass that reads the keyed heights before the reduction sees only the run start
+// records, and numbers runs and lines as the whole journal does: a sight before any run
+// start record opens run 1; "b" BM1 150 m (mode 2, millimetres) is run 2 at line 3; the
+// "c" record's P9 123.4567 m run 3 at line 6, without the run's name in front; a zero
+// height keys nothing; a second height of BM1 later in the file leaves the first.
+TEST(KeyedHeights, TheRunStartRecordsAsTheJournalHasThem) {
+  constexpr std::string_view kText =
+      "g,00,15000,3000,,,,X,1\n"
+      "a,1,Job,Part,\n"
+      "b,2,L1,BM1,150000,\n"
+      "g,00,14235,3012,0,0,0,BM1,1\n"
+      "i,40,12108,2987,0,0,0,TP1,1\n"
+      "c,3,L2,2,,P9,1234567,\n"
+      "b,0,L3,BM3,0,\n"
+      "b,0,L4,BM1,99,\n"
+      "b,0,L5,bm7,5,\n";
+  for (const bool ignoreCase : {false, true}) {
+    SCOPED_TRACE(ignoreCase ? "names in upper case" : "names as read");
+    TopconView::KnownHeights known;
+    known.BeginFile(0, "day.txt");
+    TopconView::KeyedHeights keyed(known, ignoreCase);
+    Topcon::ParseText(kText, keyed.Target());
+    keyed.Finish();
+    EXPECT_EQ(known.Size(), 3u);
+    const TopconView::KnownHeight* bm1 = known.Find("BM1");
+    ASSERT_NE(bm1, nullptr);
+    EXPECT_EQ(bm1->height, 150.0);
+    EXPECT_EQ(bm1->run, 2);
+    EXPECT_EQ(bm1->line, 3);
+    const TopconView::KnownHeight* p9 = known.Find("P9");
+    ASSERT_NE(p9, nullptr);
+    EXPECT_EQ(p9->height, 123.4567);
+    EXPECT_EQ(p9->run, 3);
+    EXPECT_EQ(p9->line, 6);
+    EXPECT_EQ(known.Find("BM3"), nullptr);
+    EXPECT_EQ(known.Find("X"), nullptr);
+    EXPECT_EQ(known.Find("TP1"), nullptr);
+    EXPECT_NE(known.Find(ignoreCase ? "BM7" : "bm7"), nullptr);
+    // The whole journal numbers them alike.
+    const TopconView::RecordingSink journal = TopconView::Record(kText);
+    ASSERT_EQ(journal.runs.size(), 6u);
+    EXPECT_EQ(journal.runs[1].header.number, bm1->run);
+    EXPECT_EQ(journal.runs[1].header.line, bm1->line);
+    EXPECT_EQ(journal.runs[2].header.startPoint, "P9");
+    EXPECT_EQ(journal.runs[2].header.number, p9->run);
   }
 }
 
@@ -240,6 +286,10 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
       "name,height m\nBM1,100.0,kerb\n\nBM2,100.5\n",
       "BM1   100.0\n  BM2 100.50  \n",
       "\xEF\xBB\xBFpoint height\nBM1 +100\nBM2 100.5",
+      // A Ctrl-Z ends the list, as old DOS tools write it, at a line's end or within one.
+      "BM1;100.0\r\nBM2;100.5\r\n\x1A",
+      "BM1;100.0\r\nBM2;100.5\x1A\x1A\x1A",
+      "BM1;100.0\nBM2;100.5\n\x1A\nBM3;x\n",
   };
   for (const char* list : lists) {
     SCOPED_TRACE(list);
@@ -253,8 +303,10 @@ TEST(ControlList, EachSeparatorHeaderCommentsAndLineEnds) {
 
 TEST(ControlList, LineEndsOfEveryKindInPiecesOfEverySize) {
   // One list with LF, CR LF and CR alone, fed whole and in pieces of 1 to 7 bytes, so that a
-  // CR LF falls across two pieces too: the same four points with their lines.
-  const std::string list = "# office\r\npoint;height\rBM1;100.0\nBM2;100.5\r\n\rBM3;99.25\rBM4;98.0";
+  // CR LF falls across two pieces too: the same four points with their lines. It ends at
+  // its Ctrl-Z, whichever piece holds what follows.
+  const std::string list =
+      "# office\r\npoint;height\rBM1;100.0\nBM2;100.5\r\n\rBM3;99.25\rBM4;98.0\x1A\r\nBM5;x\r\n\x1A";
   for (std::size_t piece = 1; piece <= 8; ++piece) {
     SCOPED_TRACE(piece);
     TopconView::KnownHeights known;
@@ -292,10 +344,69 @@ TEST(ControlList, ALineLongerThanTheBoundIsBadWhateverItHolds) {
   }
 }
 
+// Without regard to case, a name the list gives twice in two cases is one point: its
+// second height, if another, is named with the line of the first.
+TEST(ControlList, WithoutRegardToCaseANameGivenTwiceIsOnePoint) {
+  const struct {
+    const char* list;
+    const char* problem;  // none: read
+  } cases[] = {
+      {"BM1;100\nbm1;101\n", "line 2: bm1 is given another height on line 1"},
+      {"bm1;100\nBm1;100.5\n", "line 2: Bm1 is given another height on line 1"},
+      {"BM1;100\nbm1;100\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    TopconView::KnownHeights known;
+    known.IgnoreCase();
+    const TopconView::Status read = TopconView::ReadControlList(c.list, TopconView::Encoding::kLatin1, known);
+    if (c.problem == nullptr) {
+      ASSERT_TRUE(read) << read.Reason();
+      ASSERT_EQ(known.Size(), 1u);
+      EXPECT_EQ(known.Find("BM1")->height, 100.0);
+    } else {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.Reason(), c.problem);
+    }
+  }
+}
+
 TEST(ControlList, NamesInUtf8MatchTheFilesCodePage) {
   TopconView::KnownHeights known;
   ASSERT_TRUE(TopconView::ReadControlList("\xD0\xA0\xD0\xA0\x31;12.5\n", TopconView::Encoding::kWindows1251, known));
   EXPECT_NE(known.Find("\xD0\xD0\x31"), nullptr) << "RR1 in Cyrillic, as Windows-1251 bytes";
+}
+
+// Whether a list is UTF-8 is decided once, by its first line with a byte from 0x80 up. In
+// windows-1251 the name "Р№5" is the bytes D0 B9 35, which are also the UTF-8 of "й5":
+// after a first line of Windows-1251 ("# Репер": D0 E5 EF E5 F0) it stays those bytes;
+// in a UTF-8 list "Рй5" (D0 A0 D0 B9 35) becomes the Windows-1251 bytes D0 E9 35.
+TEST(ControlList, ItsEncodingIsDecidedOnceForTheList) {
+  const struct {
+    const char* name;
+    const char* list;
+    const char* point;  // the name as the data files' bytes
+  } cases[] = {
+      {"code page, decided by a comment", "# \xD0\xE5\xEF\xE5\xF0\n\xD0\xB9\x35;12.5\n", "\xD0\xB9\x35"},
+      {"code page, decided by a name", "BM1;1\n\xCF\xD0;2\n\xD0\xB9\x35;12.5\n", "\xD0\xB9\x35"},
+      {"UTF-8, decided by a comment", "# \xD0\xA0\xD0\xB5\xD0\xBF\n\xD0\xA0\xD0\xB9\x35;12.5\n", "\xD0\xE9\x35"},
+      {"UTF-8, by its byte order mark", "\xEF\xBB\xBFpoint;height\n\xD0\xA0\xD0\xB9\x35;12.5\n", "\xD0\xE9\x35"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopconView::KnownHeights known;
+    ASSERT_TRUE(TopconView::ReadControlList(c.list, TopconView::Encoding::kWindows1251, known));
+    const TopconView::KnownHeight* found = known.Find(c.point);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->height, 12.5);
+  }
+  // A UTF-8 list with a name that is not: a bad line, named with the line that decided.
+  TopconView::KnownHeights known;
+  const TopconView::Status read =
+      TopconView::ReadControlList("# \xD0\xA0\n\xCF\xD0;2\n", TopconView::Encoding::kWindows1251, known);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.Reason(), "line 2: \\xCF\\xD0 is not UTF-8, as line 1 is");
+  EXPECT_EQ(known.Size(), 0u);
 }
 
 TEST(ControlList, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
@@ -388,6 +499,88 @@ TEST(StationLimits, JustInsideAndJustOutside) {
       EXPECT_EQ(checks.verdict.kind, Verdict::kOutside);
       EXPECT_EQ(survey.tally.failed, 1);
     }
+  }
+}
+
+// Readings in hundredths of a millimetre (scale code 3): foresights on TP1 1.50000 and
+// 1.50023 m, a spread of 0.23 mm; on BM1 1.50000 and 1.50030 m, 0.30 mm. A station read
+// B F F B: differences 1.50000 - 1.00000 = +0.5000 m and 1.50040 - 1.00000 = +0.5004 m,
+// 0.40 mm apart. A limit is compared as it was given; the value is shown with as many
+// decimals as the limit, and at least the finding's own (0.1 mm), so the value shown decides.
+TEST(StationLimits, AreComparedAsGiven) {
+  constexpr std::string_view kSpreads =
+      "b,0,L,BM1,100,\n"
+      "g,03,150000,30000,,,,BM1,1\n"
+      "i,03,150000,30000,,,,TP1,1\n"
+      "i,03,150023,30000,,,,TP1,1\n"
+      "g,03,150000,30000,,,,TP1,1\n"
+      "i,03,150000,30000,,,,BM1,1\n"
+      "i,03,150030,30000,,,,BM1,1\n";
+  constexpr std::string_view kTwice =
+      "b,0,L,BM1,100,\n"
+      "g,03,150000,30000,,,,BM1,1\n"
+      "i,03,100000,30000,,,,TP1,1\n"
+      "i,03,100000,30000,,,,TP1,1\n"
+      "g,03,150040,30000,,,,BM1,1\n";
+  struct Case {
+    const char* name;
+    std::string_view text;
+    void (*set)(CheckSettings&);
+    std::vector<std::string> findings;
+  };
+  const std::string tp1 = "readings of TP1 spread ";
+  const std::string bm1 = "readings of BM1 spread ";
+  const std::string twice = "station differences +0.5000 m and +0.5004 m part by ";
+  const Case cases[] = {
+      {"spread 0.22",
+       kSpreads,
+       [](CheckSettings& s) { s.maxSpreadMm = 0.22; },
+       {tp1 + "0.23 mm, more than 0.22 mm", bm1 + "0.30 mm, more than 0.22 mm"}},
+      {"spread 0.23", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.23; }, {bm1 + "0.30 mm, more than 0.23 mm"}},
+      {"spread 0.25", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.25; }, {bm1 + "0.30 mm, more than 0.25 mm"}},
+      {"spread 0.26", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.26; }, {bm1 + "0.30 mm, more than 0.26 mm"}},
+      {"spread 0.29", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.29; }, {bm1 + "0.30 mm, more than 0.29 mm"}},
+      {"spread 0.3: 0.30 is not beyond", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.3; }, {}},
+      // In tenths, as before: 0.23 is shown 0.2, not beyond 0.2.
+      {"spread 0.2", kSpreads, [](CheckSettings& s) { s.maxSpreadMm = 0.2; }, {bm1 + "0.3 mm, more than 0.2 mm"}},
+      {"spread 0.225",
+       kSpreads,
+       [](CheckSettings& s) { s.maxSpreadMm = 0.225; },
+       {tp1 + "0.230 mm, more than 0.225 mm", bm1 + "0.300 mm, more than 0.225 mm"}},
+      {"station difference 0.35",
+       kTwice,
+       [](CheckSettings& s) { s.maxStationDifferenceMm = 0.35; },
+       {twice + "0.40 mm, more than 0.35 mm"}},
+      {"station difference 0.39",
+       kTwice,
+       [](CheckSettings& s) { s.maxStationDifferenceMm = 0.39; },
+       {twice + "0.40 mm, more than 0.39 mm"}},
+      {"station difference 0.4", kTwice, [](CheckSettings& s) { s.maxStationDifferenceMm = 0.4; }, {}},
+      {"station difference 0.3",
+       kTwice,
+       [](CheckSettings& s) { s.maxStationDifferenceMm = 0.3; },
+       {twice + "0.4 mm, more than 0.3 mm"}},
+      // Metres: a sight of 30.000 m against 29.995 m, a reading of 1.00000 m against 1.00001 m.
+      {"sight 29.995",
+       kTwice,
+       [](CheckSettings& s) { s.maxSight = 29.995; },
+       {"sight 30.000 m, longer than 29.995 m", "sight 30.000 m, longer than 29.995 m",
+        "sight 30.000 m, longer than 29.995 m", "sight 30.000 m, longer than 29.995 m"}},
+      {"reading 1.00001",
+       kTwice,
+       [](CheckSettings& s) { s.minReading = 1.00001; },
+       {"reading 1.00000 m, below 1.00001 m", "reading 1.00000 m, below 1.00001 m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Survey survey;
+    c.set(survey.settings);
+    const auto files = TopconView::RecordFiles({c.text}, survey);
+    const auto& checks = files[0].runs[0].end.checks;
+    std::vector<std::string> found;
+    for (const auto& finding : checks.findings) found.push_back(finding.text);
+    EXPECT_EQ(found, c.findings);
+    EXPECT_EQ(checks.verdict.kind == Verdict::kOutside, !c.findings.empty());
   }
 }
 

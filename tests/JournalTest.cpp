@@ -271,7 +271,11 @@ TEST(Progress, DrawsWhenThePercentageChangesAndClearsAtTheEnd) {
   EXPECT_NE(drawn.find(" 12%"), std::string::npos) << drawn;
   EXPECT_NE(drawn.find("[####################....................]  50%"), std::string::npos) << drawn;
   EXPECT_NE(drawn.find(" 100%"), std::string::npos) << drawn;
-  EXPECT_EQ(drawn.substr(drawn.size() - 4), "\r\033[K") << "the bar clears its line";
+  // Cleared by blanks over the whole bar, never by an escape code that a Windows console
+  // or a dumb terminal would show as text.
+  const std::string cleared = "\r" + std::string(57, ' ') + "\r";
+  EXPECT_EQ(drawn.substr(drawn.size() - cleared.size()), cleared) << "the bar clears its line";
+  EXPECT_EQ(drawn.find('\033'), std::string::npos) << "no escape code";
   EXPECT_EQ(journal.Totals().signals, 4) << "every call reaches the journal";
 }
 

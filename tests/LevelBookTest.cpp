@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/RecordingSink.h"
+#include "view/leveling/ReadingCorrection.h"
 
 namespace {
 
@@ -268,6 +269,34 @@ TEST(LevelBook, CorrectionsOfTheReadingsMoveTheHeights) {
     // The reading as read stays; the corrected one is beside it.
     EXPECT_NEAR(*AtLine(run, 2).reading, 1.4, 1e-12);
     EXPECT_EQ(AtLine(run, 2).corrected.has_value(), *c.named != '\0');
+  }
+}
+
+// A reading whose distance the checks reject is used as read: a foresight at 1500 m
+// (beyond any sight) and one at a negative distance are not corrected; the backsights at 20 m are
+// (curvature: 0.87 x 20^2 / (2 x 6 371 000) m = 0.0273 mm less).
+TEST(LevelBook, NoCorrectionAtADistanceTheChecksReject) {
+  Survey survey;
+  survey.settings.curvature = true;
+  const auto files = TopconView::RecordFiles({"b,0,L,BM1,100,\n"
+                                              "g,00,14000,2000,,,,BM1,1\ni,00,11000,150000,,,,TP1,1\n"
+                                              "g,00,16000,2000,,,,TP1,1\ni,00,13000,-2000,,,,BM2,1\n"},
+                                             survey);
+  const auto& run = files[0].runs[0];
+  ASSERT_TRUE(AtLine(run, 2).corrected.has_value());
+  EXPECT_NEAR((*AtLine(run, 2).corrected - 1.4) * 1000, -0.87 * 400 / (2 * 6371000.0) * 1000, 1e-9);
+  EXPECT_FALSE(AtLine(run, 3).corrected.has_value());
+  EXPECT_FALSE(AtLine(run, 5).corrected.has_value());
+}
+
+// The tangent of the collimation correction, by its series, against the C library's to
+// its last bits, up to the largest angle taken (600" = 0.002908882086657216 rad).
+TEST(LevelBook, TheSeriesOfTheTangentAgreesWithTheLibrary) {
+  for (const double arcsec : {0.001, 0.5, 4.5, 10.0, 60.0, 123.456, 300.0, 599.9, 600.0}) {
+    SCOPED_TRACE(arcsec);
+    const double x = arcsec / 3600 * std::numbers::pi / 180;
+    EXPECT_NEAR(TopconView::SmallTangent(x), std::tan(x), 2.5e-16 * std::tan(x));
+    EXPECT_EQ(TopconView::SmallTangent(-x), -TopconView::SmallTangent(x));
   }
 }
 

@@ -34,7 +34,7 @@ TEST(Library, LoadsCreatesAndImportsAsAHost) {
 TEST(Library, MissingLibraryOrExportIsReported) {
   TopconView::Result<TopconView::PluginLibrary> missing = TopconView::PluginLibrary::Load("/no/such/library");
   EXPECT_FALSE(missing);
-  EXPECT_NE(missing.Reason().find("cannot load /no/such/library"), std::string::npos) << missing.Reason();
+  EXPECT_NE(missing.Reason().find("/no/such/library: cannot load: "), std::string::npos) << missing.Reason();
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <random>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/RecordingSink.h"
 #include "tests/support/Written.h"
@@ -72,9 +74,17 @@ TEST(TextOutput, NamesShowTheirControlBytesEscaped) {
       {"\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt", "\xD0\x9F\xD1\x80.txt"},  // well-formed UTF-8 stays
       {"lone\x80.txt", "lone\\x80.txt", "lone\\x80.txt"},
       {"cut\xD0", "cut\\xD0", "cut\\xD0"},
-      // A backslash doubled for a terminal, so that the text "\x1B" and the byte differ.
-      {"C:\\data\\x.txt", "C:\\\\data\\\\x.txt", "C:\\data\\x.txt"},
+      // A backslash as Windows writes it, doubled only where it would read as an escape, so
+      // that the text "\x1B" and the byte differ.
+      {"C:\\data\\day.txt", "C:\\data\\day.txt", "C:\\data\\day.txt"},
+      {"\\\\server\\share\\a.txt", "\\\\server\\share\\a.txt", "\\\\server\\share\\a.txt"},  // UNC
+      {"C:\\data\\x.txt", "C:\\data\\\\x.txt", "C:\\data\\x.txt"},
       {"a\\x1B.txt", "a\\\\x1B.txt", "a\\x1B.txt"},
+      {"a\x1B.txt", "a\\x1B.txt", "a\\x1B.txt"},
+      {"a\\\x1B.txt", "a\\\\\\x1B.txt", "a\\\\x1B.txt"},  // a backslash, then the byte
+      {"a\\\\x1B", "a\\\\\\\\x1B", "a\\\\x1B"},           // two backslashes, then the text
+      {"dir\\", "dir\\", "dir\\"},
+      {"dir\\\xD0\x9F", "dir\\\xD0\x9F", "dir\\\xD0\x9F"},  // before a character that shows
       // What a terminal acts on: C1 controls (CSI, OSC, ST), bidirectional formatting.
       {"csi\xC2\x9B[2J.txt", "csi\\xC2\\x9B[2J.txt", "csi\xC2\x9B[2J.txt"},
       {"osc\xC2\x9D"
@@ -246,10 +256,11 @@ TEST(JsonWriter, EveryLineIsAnObjectWithItsRun) {
   }
   std::string types;
   for (const nlohmann::json& object : objects) types += object["type"].get<std::string>()[0];
-  EXPECT_EQ(types, "prpprrf") << "points and runs in the file's order, the file last";
-  EXPECT_EQ(objects[3]["run"], 2);
-  EXPECT_EQ(objects[3]["runName"], " \x01\xC3\xBF\"\\");
-  EXPECT_EQ(objects[3]["distance"], "inf");
+  EXPECT_EQ(types, "fprpprrf") << "the format first, points and runs in the file's order, the file last";
+  EXPECT_EQ(objects[0]["program"], "topcon-view");
+  EXPECT_EQ(objects[4]["run"], 2);
+  EXPECT_EQ(objects[4]["runName"], " \x01\xC3\xBF\"\\");
+  EXPECT_EQ(objects[4]["distance"], "inf");
 }
 
 TEST(CsvWriter, OneRowPerPointInRfc4180) {
@@ -257,15 +268,16 @@ TEST(CsvWriter, OneRowPerPointInRfc4180) {
   // Each run's points, then its checks as rows of their own: the backsight before any
   // run and the one on P get no foresight; P's infinite distance is no distance.
   EXPECT_EQ(written,
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
-            "\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,,,,verdict,before,,,,,,NOT CHECKED: a station left unfinished at line 1\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1,1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,,note,,,,,,,distance missing\r\n"
-            "\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",,,verdict,P,,,,1,,NOT CHECKED: a station left unfinished at "
-            "line 3\r\n"
-            "\"a \"\"b\"\".txt\",3, empty,,,verdict,,,,,,,NOT CHECKED: no stations\r\n");
+            "type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,"
+            "allowed_mm,check\r\n"
+            "point,\"a \"\"b\"\".txt\",1,,1,g,backsight,before,1.5,30,,,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",1,,,,verdict,before,,,,,,,,NOT CHECKED: a station left unfinished at line 1\r\n"
+            "point,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",2,,start,P,,,1.0000,1.0000,yes,,,\r\n"
+            "point,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,g,backsight,P,nan,inf,,1.0000,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",3,,note,,,,,,,,,distance missing\r\n"
+            "check,\"a \"\"b\"\".txt\",2,\" \x01\xC3\xBF\"\"\\\",,,verdict,P,,,,1.0000,,,,NOT CHECKED: a station left "
+            "unfinished at line 3\r\n"
+            "check,\"a \"\"b\"\".txt\",3, empty,,,verdict,,,,,,,,,NOT CHECKED: no stations\r\n");
 }
 
 // The writer guards the text columns only: point names, codes and run names; a negative
@@ -277,15 +289,19 @@ TEST(CsvWriter, FormulasInTextCellsOnlyAndAsTheyAreOnRequest) {
       "g,00,15000,3000,,,,=P,1\n";
   const std::optional<TopconView::Encoding> latin1;
   EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, true),
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,2,,start,'=P,,,-1,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,3,g,backsight,'=P,1.5,30,,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,'@job L,,,verdict,'=P,,,,-1,,NOT CHECKED: a station left unfinished at line 3\r\n");
+            "type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,"
+            "allowed_mm,check\r\n"
+            "point,\"a \"\"b\"\".txt\",1,'@job L,2,,start,'=P,,,-1.0000,-1.0000,yes,,,\r\n"
+            "point,\"a \"\"b\"\".txt\",1,'@job L,3,g,backsight,'=P,1.5,30,,-1.0000,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",1,'@job L,,,verdict,'=P,,,,-1.0000,,,,NOT CHECKED: a station left unfinished at "
+            "line 3\r\n");
   EXPECT_EQ(Write<TopconView::CsvWriter>(kFormulas, latin1, false),
-            "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,2,,start,=P,,,-1,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,3,g,backsight,=P,1.5,30,,-1,yes,\r\n"
-            "\"a \"\"b\"\".txt\",1,@job L,,,verdict,=P,,,,-1,,NOT CHECKED: a station left unfinished at line 3\r\n");
+            "type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,"
+            "allowed_mm,check\r\n"
+            "point,\"a \"\"b\"\".txt\",1,@job L,2,,start,=P,,,-1.0000,-1.0000,yes,,,\r\n"
+            "point,\"a \"\"b\"\".txt\",1,@job L,3,g,backsight,=P,1.5,30,,-1.0000,yes,,,\r\n"
+            "check,\"a \"\"b\"\".txt\",1,@job L,,,verdict,=P,,,,-1.0000,,,,NOT CHECKED: a station left unfinished at "
+            "line 3\r\n");
 }
 
 TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {
@@ -304,6 +320,104 @@ TEST(ListingWriter, WarningsFollowTheirSightAndLongNamesPushTheirLine) {
       written.find("  foresight     a point with a long name           1          30                100.5000  yes\n"),
       std::string::npos)
       << written;
+}
+
+// A row of the level book, its cells cut at the columns of its headings: a right-aligned
+// cell ends where its heading ends, the point's starts where its heading starts.
+struct BookRow {
+  std::string line, point, back, inter, fore, rise, fall, remark;
+};
+
+std::vector<BookRow> BookRows(const std::string& book) {
+  std::istringstream lines(book);
+  std::string text, heading;
+  std::vector<BookRow> rows;
+  const auto cell = [&](const std::string& row, const char* title) {
+    const std::size_t end = heading.find(title) + std::string_view(title).size();
+    std::size_t begin = end;
+    while (begin > 0 && begin <= row.size() && row[begin - 1] != ' ') --begin;
+    return end <= row.size() ? row.substr(begin, end - begin) : std::string();
+  };
+  while (std::getline(lines, text)) {
+    if (text.find("stn    line  point") != std::string::npos) heading = text;
+    if (heading.empty() || text == heading || text.find(" station ") != std::string::npos) continue;
+    if (text.size() < heading.find("point") || text.find("   backsights ") == 0) {
+      heading.clear();
+      continue;
+    }
+    BookRow row;
+    row.line = cell(text, "line");
+    const std::size_t at = heading.find("point");
+    row.point = text.substr(at, text.find(' ', at) - at);
+    row.back = cell(text, "back m");
+    row.inter = cell(text, "inter m");
+    row.fore = cell(text, "fore m");
+    row.rise = cell(text, "rise m");
+    row.fall = cell(text, "fall m");
+    const std::size_t remark = heading.find("remark");
+    row.remark = text.size() > remark ? text.substr(remark) : "";
+    if (row.line.find_first_not_of("0123456789") == std::string::npos && !row.line.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A station with an invert read before the foresight and a kerb after it, in tenths of a
+// millimetre: backsight BM1 1.4000, invert INV1 1.9000, foresight TP3 1.1000, kerb K2
+// 0.9000; then TP3 1.6000 back, BM2 1.3000 fore. The book writes the kerb before the
+// change point, as read after the foresight: BM1, INV1 (fall 1.4 - 1.9 = 0.5000), K2 (rise
+// 1.9 - 0.9 = 1.0000), TP3 (fall 0.9 - 1.1 = 0.2000); -0.5 + 1.0 - 0.2 = +0.3 = 1.4 - 1.1.
+// Station 2: BM2 rise 1.6 - 1.3 = 0.3000.
+TEST(BookWriter, EachRiseIsFromTheRowAboveItInItsStation) {
+  const std::string book = Write<TopconView::BookWriter>(
+      "b,0,L,BM1,100,\n"
+      "g,00,14000,2000,,,,BM1,1\n"
+      "k,00,19000,1500,,,,INV1,1\n"
+      "i,00,11000,5000,,,,TP3,1\n"
+      "k,00,9000,3500,,,,K2,1\n"
+      "g,00,16000,2000,,,,TP3,1\n"
+      "i,00,13000,5000,,,,BM2,1\n",
+      std::optional<TopconView::Encoding>());
+  const std::vector<BookRow> rows = BookRows(book);
+  struct Expected {
+    const char *line, *point, *rise, *fall, *remark;
+  };
+  const Expected expected[] = {
+      {"1", "BM1", "", "", "start"},   {"2", "BM1", "", "", ""},
+      {"3", "INV1", "", "0.5000", ""}, {"5", "K2", "1.0000", "", "read after the foresight"},
+      {"4", "TP3", "", "0.2000", ""},  {"6", "TP3", "", "", ""},
+      {"7", "BM2", "0.3000", "", ""},
+  };
+  ASSERT_EQ(rows.size(), std::size(expected)) << book;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(book);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].line, expected[i].line);
+    EXPECT_EQ(rows[i].point, expected[i].point);
+    EXPECT_EQ(rows[i].rise, expected[i].rise);
+    EXPECT_EQ(rows[i].fall, expected[i].fall);
+    EXPECT_EQ(rows[i].remark, expected[i].remark);
+  }
+  // Row by row: each rise is the reading of the row above it in its station less its own,
+  // and the station's rises and falls add up to its difference.
+  double above = 0, station = 0;
+  for (const BookRow& row : rows) {
+    const std::string& reading = !row.back.empty() ? row.back : !row.inter.empty() ? row.inter : row.fore;
+    if (reading.empty()) continue;
+    const double value = std::stod(reading);
+    if (!row.back.empty()) {
+      if (row.point == "TP3") EXPECT_NEAR(station, 1.4 - 1.1, 1e-9) << "station 1 adds up to its difference";
+      station = 0;
+    } else {
+      const double rise = !row.rise.empty() ? std::stod(row.rise) : -std::stod(row.fall);
+      EXPECT_NEAR(rise, above - value, 1e-9) << row.point;
+      station += rise;
+    }
+    above = value;
+  }
+  EXPECT_NEAR(station, 1.6 - 1.3, 1e-9);
+  EXPECT_NE(book.find("rises 1.3000 m - falls 0.7000 m = +0.6000 m = backsights - foresights +0.6000 m"),
+            std::string::npos)
+      << "the sums as they were: rises 1.0 + 0.3, falls 0.5 + 0.2";
 }
 
 }  // namespace

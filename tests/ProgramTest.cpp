@@ -16,6 +16,7 @@
 #include "view/app/ExitStatus.h"
 #include "view/app/Options.h"
 #include "view/output/Forms.h"
+#include "view/output/JsonFormat.h"
 
 namespace {
 
@@ -62,6 +63,16 @@ TEST(CommandLine, OptionsFromTheTable) {
        ExitStatus::kWrongUsage,
        "topcon-view: --control - and the data file - cannot both read standard input (try --help)\n"},
       {{"--control", "-", "a.txt"}, ExitStatus::kImported, ""},
+      {{"-", "a.txt", "-"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: the data file - is given twice: standard input is read once (try --help)\n"},
+      // A run left out names one file, by its name as given or without its directories.
+      {{"--adjust", "--exclude", "day.txt:1", "a/day.txt", "b/day.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --exclude day.txt:1 names a/day.txt and b/day.txt: give the file with its directories (try "
+       "--help)\n"},
+      {{"--adjust", "--exclude", "b/day.txt:1", "a/day.txt", "b/day.txt"}, ExitStatus::kImported, ""},
+      {{"--adjust", "--exclude", "day.txt:1", "day.txt", "day.txt"}, ExitStatus::kImported, ""},
       {{"--report", "-", "a.txt"},
        ExitStatus::kWrongUsage,
        "topcon-view: --report needs a file: the output form goes to standard output (try --help)\n"},
@@ -79,13 +90,27 @@ TEST(CommandLine, OptionsFromTheTable) {
        ExitStatus::kWrongUsage,
        "topcon-view: option --free takes no value (try --help)\n"},
       {{"--summary", "--free", "--adjust", "a.txt"}, ExitStatus::kImported, "", Form::kSummary},
-      {{"--decimals", "2", "--csv", "a.txt"},
+      {{"--decimals", "2", "--json", "a.txt"},
        ExitStatus::kWrongUsage,
-       "topcon-view: --decimals needs --points (try --help)\n"},
+       "topcon-view: --decimals needs --points or --csv (try --help)\n"},
+      {{"--decimals", "2", "--csv", "a.txt"}, ExitStatus::kImported, "", Form::kCsv},
       {{"--points", "--decimals", "2", "--adjust", "--sigma", "2", "--weight", "stations", "a.txt"},
        ExitStatus::kImported,
        "",
        Form::kPoints},
+      {{"--change-points", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --change-points needs --points (try --help)\n"},
+      {{"--points", "--change-points", "--max-point-difference", "2.5", "a.txt"},
+       ExitStatus::kImported,
+       "",
+       Form::kPoints},
+      {{"--summary", "--max-point-difference", "2.5", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --max-point-difference needs --points (try --help)\n"},
+      {{"--points", "--max-point-difference", "-1", "a.txt"},
+       ExitStatus::kWrongUsage,
+       "topcon-view: --max-point-difference needs millimetres, not -1 (try --help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
@@ -150,7 +175,25 @@ TEST(CommandLine, NumberOptionsFollowOneRule) {
 
 // The a-priori sigma of the adjustment: --sigma when given; else a tolerance in the
 // weights' unit makes it tolerance / 3 (12 mm per sqrt km: 4 mm per sqrt km; 4.5 mm per
-// sqrt station: 1.5); else the default 1.0. The output names where it came from.
+// sqrt station: 1.5); else (a tolerance of 0 too) the default 1.0. The output names where it
+// came from.
+// The collimation error is taken up to 600" (10') either way, its sign as given.
+TEST(CommandLine, CollimationWithinItsBound) {
+  const struct {
+    const char* value;
+    std::optional<double> read;  // none: refused
+  } cases[] = {
+      {"10", 10.0},   {"-4.5", -4.5}, {"600", 600.0}, {"-600", -600.0},
+      {"600.01", {}}, {"-601", {}},   {"324000", {}}, {"648000", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const TopconView::Command command = TopconView::ParseCommandLine({"--collimation", c.value, "a.txt"});
+    ASSERT_EQ(command.options.has_value(), c.read.has_value()) << command.error;
+    if (c.read) EXPECT_EQ(command.options->checks.collimationArcsec, c.read);
+  }
+}
+
 TEST(CommandLine, SigmaFromTheTolerance) {
   const struct {
     std::vector<std::string> arguments;
@@ -170,6 +213,12 @@ TEST(CommandLine, SigmaFromTheTolerance) {
       {{"--adjust", "--tolerance-stations", "3", "a.txt"},
        1.0,
        "the default; --tolerance-stations is not per the weights' unit"},
+      // A tolerance of 0 is no standard deviation: every w would be infinite.
+      {{"--adjust", "--tolerance", "0", "a.txt"}, 1.0, "the default; --tolerance 0 gives no sigma"},
+      {{"--adjust", "--weight", "stations", "--tolerance-stations", "0.000", "a.txt"},
+       1.0,
+       "the default; --tolerance-stations 0 gives no sigma"},
+      {{"--adjust", "--tolerance", "0", "--sigma", "2", "a.txt"}, 2.0, "--sigma"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);
@@ -191,6 +240,29 @@ TEST(CommandLine, ExclusionsAndTheCriticalValue) {
   for (const char* wrong : {"day1.txt", "day1.txt:", ":2", "day1.txt:0", "day1.txt:x"}) {
     SCOPED_TRACE(wrong);
     EXPECT_EQ(TopconView::ParseCommandLine({"--exclude", wrong, "a.txt"}).status, ExitStatus::kWrongUsage);
+  }
+  // A run's number is any from 1, as large as a run number can be; nothing else.
+  const struct {
+    const char* exclusion;
+    std::optional<std::int64_t> run;
+  } kRuns[] = {{"a.txt:1000", 1000},
+               {"a.txt:9223372036854775807", INT64_MAX},
+               {"a.txt:9223372036854775808", std::nullopt},
+               {"a.txt:0", std::nullopt},
+               {"a.txt:-1", std::nullopt},
+               {"a.txt:+1", std::nullopt},
+               {"a.txt: 1", std::nullopt},
+               {"a.txt:1x", std::nullopt},
+               {"a.txt:", std::nullopt}};
+  for (const auto& c : kRuns) {
+    SCOPED_TRACE(c.exclusion);
+    const TopconView::Command parsed = TopconView::ParseCommandLine({"--adjust", "--exclude", c.exclusion, "a.txt"});
+    if (!c.run) {
+      EXPECT_EQ(parsed.status, ExitStatus::kWrongUsage);
+      continue;
+    }
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->exclude, (std::vector<Exclusion>{{"a.txt", *c.run}}));
   }
   EXPECT_EQ(TopconView::ParseCommandLine({"--critical", "0", "a.txt"}).status, ExitStatus::kWrongUsage);
 }
@@ -234,6 +306,24 @@ TEST(CommandLine, TheWindowsGuideNamesEveryOutputForm) {
   }
 }
 
+// The users' guide in the package: every exit status in its table, every verdict with
+// what to do about it, by the words the program prints.
+TEST(CommandLine, TheUsersGuideNamesEveryExitStatusAndVerdict) {
+  const std::string guide = ReadFile(TOPCON_SOURCE_DIR "/packaging/README.txt.in");
+  ASSERT_FALSE(guide.empty());
+  const std::size_t table = guide.find("\nExit statuses\n");
+  ASSERT_NE(table, std::string::npos);
+  for (const TopconView::ExitStatusInfo& status : TopconView::ExitStatuses()) {
+    const std::string row = "\n    " + std::to_string(Code(status.status)) + " ";
+    EXPECT_NE(guide.find(row, table), std::string::npos) << Code(status.status);
+  }
+  const std::size_t verdicts = guide.find("\nThe verdicts, and what to do\n");
+  ASSERT_NE(verdicts, std::string::npos);
+#define VERDICT(kind, name, text, counted, strip, severity) \
+  EXPECT_NE(guide.find("\n" + std::string(text) + "\n", verdicts), std::string::npos) << text;
+#include "view/leveling/Verdicts.def"
+}
+
 TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
   const std::string readme = ReadFile(TOPCON_SOURCE_DIR "/README.md");
   ASSERT_FALSE(readme.empty());
@@ -256,6 +346,18 @@ TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
     if (form.option.empty()) continue;
     EXPECT_NE(readme.find("| `" + std::string(form.option) + "` |"), std::string::npos) << form.option;
   }
+}
+
+// The changelog has a part for the version the build declares, and names the JSON format
+// the program writes: a new version or format without its entry fails here.
+TEST(CommandLine, TheChangelogKnowsTheVersionAndTheJsonFormat) {
+  const std::string changelog = ReadFile(TOPCON_SOURCE_DIR "/CHANGELOG.md");
+  ASSERT_FALSE(changelog.empty());
+  const std::string version = TopconView::VersionText().substr(TopconView::kProgramName.size() + 1);
+  EXPECT_NE(changelog.find("\n## " + version + '\n'), std::string::npos) << version;
+  EXPECT_NE(changelog.find("\n### JSON format " + std::to_string(TopconView::kJsonFormat) + '\n'), std::string::npos);
+  const std::string licence = ReadFile(TOPCON_SOURCE_DIR "/LICENSE");
+  EXPECT_TRUE(licence.starts_with("MIT License\n")) << "the licence at the root";
 }
 
 }  // namespace

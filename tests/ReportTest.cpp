@@ -14,6 +14,7 @@
 #include "tests/support/RecordingSink.h"
 #include "tests/support/Written.h"
 #include "view/leveling/ControlList.h"
+#include "view/leveling/KeyedHeights.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
 #include "view/report/HtmlReportWriter.h"
@@ -134,7 +135,10 @@ TEST(HtmlEscaping, HostileNamesAreEscaped) {
       {"a\xE2\x80\xAEtxt.exe", std::nullopt, "a\\xE2\\x80\\xAEtxt.exe", "a\\xE2\\x80\\xAEtxt.exe"},  // U+202E
       {"\xEF\xBF\xBE", std::nullopt, "\\xEF\\xBF\\xBE", "\\xEF\\xBF\\xBE"},            // U+FFFE: not in XML
       {"\xD0\x9F\xD1\x80", std::nullopt, "\\xD0\\x9F\\xD1\\x80", "\xD0\x9F\xD1\x80"},  // Пр: a name keeps UTF-8
-      {"back\\slash", std::nullopt, "back\\\\slash", "back\\\\slash"},
+      // A data file's text doubles a backslash; a path shows it as Windows writes it, unless
+      // it would read as an escape.
+      {"back\\slash", std::nullopt, "back\\\\slash", "back\\slash"},
+      {"C:\\x\\y", std::nullopt, "C:\\\\x\\\\y", "C:\\\\x\\y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bytes));
@@ -177,6 +181,54 @@ TEST(RunProfile, StationsWhereTheChecksMeasureThem) {
   EXPECT_NEAR(profile.Marks().Points()[0].x, 35.2 + 10, 1e-9) << "the instrument's distance plus its own";
 }
 
+// Distances the checks do not count (a negative one, one beyond 1 km) count as none in
+// the profile too: it takes each sight's place from the reduction. Distances in
+// centimetres: station 1 BM1 30 m back, TP1 -30 m fore (none): 30 m; station 2 TP1 30 m
+// back, an intermediate S1 at 1 500 m (none: at the instrument, 30 + 30 = 60 m), TP2 30 m
+// fore: 30 + 60 = 90 m, as the checks measure the run; station 3 TP2 1 500 m back (none),
+// BM2 30 m fore: 120 m. The same with the distance missing.
+TEST(RunProfile, DistancesTheChecksDoNotCountCountAsNone) {
+  struct Case {
+    const char* name;
+    const char* beyond;  // the distance beyond what a sight can be, or none
+    const char* negative;
+  };
+  const Case cases[] = {
+      {"negative and 1.5 km", "150000", "-3000"},
+      {"missing", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string beyond = c.beyond, negative = c.negative;
+    const TopconView::RecordingSink recorded = TopconView::Record(
+        "b,0,L,BM1,100,\n"
+        "g,00,15000,3000,,,,BM1,1\ni,00,14000," +
+        negative +
+        ",,,,TP1,1\n"
+        "g,00,15000,3000,,,,TP1,1\nk,00,13000," +
+        beyond +
+        ",,,,S1,1\ni,00,14000,3000,,,,TP2,1\n"
+        "g,00,15000," +
+        beyond + ",,,,TP2,1\ni,00,14000,3000,,,,BM2,1\n");
+    ASSERT_EQ(recorded.runs.size(), 1u);
+    const auto& checks = recorded.runs[0].end.checks;
+    EXPECT_NEAR(checks.Length(), 120, 1e-9);
+    TopconView::RunProfile profile;
+    profile.Begin();
+    for (const TopconView::Point& point : recorded.runs[0].points) profile.Add(point);
+    profile.Finish();
+    const std::vector<ProfilePoint> points = profile.Line().Points();
+    const double expected[] = {0, 30, 90, 120};
+    ASSERT_EQ(points.size(), std::size(expected));
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].x, expected[i], 1e-9) << i;
+    EXPECT_NEAR(profile.Length(), checks.Length(), 1e-9);
+    EXPECT_EQ(profile.Stations(), 3);
+    ASSERT_EQ(profile.Marks().Count(), 1);
+    EXPECT_NEAR(profile.Marks().Points()[0].x, 60, 1e-9) << "at the instrument, its own distance none";
+    EXPECT_NEAR(profile.Marks().Points()[0].y, 100.1 + 1.5 - 1.3, 1e-9);
+  }
+}
+
 TEST(ReportSpool, GivesBackEverythingWrittenInOrder) {
   TopconView::Result<TopconView::ReportSpool> spool = TopconView::ReportSpool::Make();
   ASSERT_TRUE(spool) << spool.Reason();
@@ -215,6 +267,12 @@ std::string Report(const std::vector<std::string>& texts, TopconView::CheckSetti
     TopconView::Survey survey;
     survey.settings = checks;
     EXPECT_TRUE(TopconView::ReadControlList(control, TopconView::Encoding::kLatin1, survey.known));
+    for (std::size_t i = 0; i < texts.size(); ++i) {  // the heights every file keys, first
+      survey.known.BeginFile(i, settings.files[i]);
+      TopconView::KeyedHeights keyed(survey.known, checks.ignoreCase);
+      Topcon::ParseText(texts[i], keyed.Target());
+      keyed.Finish();
+    }
     for (std::size_t i = 0; i < texts.size(); ++i) {
       writer.OnFileBegin({"Topcon", "*.txt", "id", settings.files[i]}, i, texts.size());
       survey.known.BeginFile(i, settings.files[i]);
@@ -362,6 +420,35 @@ namespace {
 
 // Every verdict has its words, a name of its own, and a colour in the profile's strip and
 // in the table of runs: a verdict added without them fails here.
+// The point table follows the level book: a kerb (K2, line 5) read after the foresight
+// (TP3, line 4) is shown before it and said to be, and each rise is from the row above:
+// BM1 1.4000, INV1 1.9000 (rise -0.5000), K2 0.9000 (+1.0000), TP3 1.1000 (-0.2000).
+TEST(HtmlReportWriter, ThePointTableFollowsTheLevelBook) {
+  const std::string page =
+      Report({"b,0,L,BM1,100,\n"
+              "g,00,14000,2000,,,,BM1,1\n"
+              "k,00,19000,1500,,,,INV1,1\n"
+              "i,00,11000,5000,,,,TP3,1\n"
+              "k,00,9000,3500,,,,K2,1\n"});
+  const char* rows[] = {
+      "<tr><td>2</td><td>g</td><td>backsight</td><td>BM1</td>",
+      "<tr><td>3</td><td>k</td><td>intermediate</td><td>INV1</td><td>1.9</td><td>15</td><td></td><td>101.4000</td>"
+      "<td>-0.5000</td>",
+      "<tr><td>5</td><td>k</td><td>intermediate, read after the foresight</td><td>K2</td><td>0.9</td><td>35</td>"
+      "<td></td><td>101.4000</td><td>1.0000</td>",
+      "<tr><td>4</td><td>i</td><td>foresight</td><td>TP3</td><td>1.1</td><td>50</td><td></td><td>101.4000</td>"
+      "<td>-0.2000</td>",
+  };
+  std::size_t at = 0;
+  for (const char* row : rows) {
+    SCOPED_TRACE(row);
+    const std::size_t found = page.find(row);
+    ASSERT_NE(found, std::string::npos) << page.substr(page.find("<table class=\"points\""), 2000);
+    EXPECT_GT(found, at) << "in the book's order";
+    at = found;
+  }
+}
+
 TEST(Verdicts, EveryKindHasItsWordsAndItsStyle) {
   const std::string_view style = TopconView::ReportStyle();
   std::vector<std::string> names;

@@ -361,14 +361,19 @@ constexpr std::string_view kLoop =
     "i,00,14040,3000,0,0,0,BM1,1\n";
 
 // The point list's rows by name (height, determined), written as --points --adjust does
-// for `files`, with `fixed` held.
+// for `files`, with `fixed` held and the runs `excluded` (file, run) left out.
 std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
-    const std::vector<File>& files, std::vector<TopconView::FixedHeight> fixed) {
+    const std::vector<File>& files, std::vector<TopconView::FixedHeight> fixed,
+    const std::vector<std::pair<std::string, std::int64_t>>& excluded = {}) {
   std::FILE* stream = std::tmpfile();
   {
     TopconView::TextOutput out(stream);
-    TopconView::PointListWriter writer(out, std::nullopt, 4, true, nullptr, true);
+    TopconView::PointListSettings settings;
+    settings.network = true;
+    settings.changePoints = true;  // each run's own, named NAME@N
+    TopconView::PointListWriter writer(out, std::nullopt, settings);
     SectionCollector collector(writer);
+    for (const auto& [file, run] : excluded) collector.Exclude(file, run);
     TopconView::Survey survey;
     for (std::size_t i = 0; i < files.size(); ++i) {
       survey.known.BeginFile(i, files[i].name);
@@ -392,7 +397,7 @@ std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
         cells.back() += *c;
       }
     }
-    rows[cells[0]] = {cells[1], cells[3]};
+    rows[cells[0]] = {cells[1], cells[4]};
   }
   std::fclose(stream);
   return rows;
@@ -404,14 +409,15 @@ TEST(SectionCollector, PointsInsideSectionsTakeTheirShareOfTheCorrection) {
     std::vector<File> files;
     std::vector<TopconView::FixedHeight> fixed;
     std::map<std::string, std::pair<std::string, std::string>> expected;
+    std::vector<std::pair<std::string, std::int64_t>> excluded = {};
   };
   const Case cases[] = {
       {"a loop: its misclosure in proportion to distance",
        {{"loop.txt", std::string(kLoop)}},
        {},
-       {{"TP1", {"100.5016", "distributed"}},
+       {{"TP1@1", {"100.5016", "distributed"}},
         {"S1", {"100.4024", "distributed"}},
-        {"TP2", {"100.3028", "distributed"}},
+        {"TP2@1", {"100.3028", "distributed"}},
         {"BM1", {"100.0000", "fixed"}}}},
       {"a line between two fixed benchmarks: BM2 known 0.010 m higher than levelled",
        {{"line.txt",
@@ -423,15 +429,28 @@ TEST(SectionCollector, PointsInsideSectionsTakeTheirShareOfTheCorrection) {
          "g,00,13000,2000,0,0,0,TP1,1\n"
          "i,00,10000,2000,0,0,0,BM2,1\n"}},
        {{"BM1", 100.0, "control"}, {"BM2", 100.81, "control"}},
-       {{"TP1", {"100.5060", "distributed"}}, {"BM2", {"100.8100", "fixed"}}}},
+       {{"TP1@1", {"100.5060", "distributed"}}, {"BM2", {"100.8100", "fixed"}}}},
+      {"a run left out (--exclude) that reached TP1 0.010 m lower: TP1 keeps its share, 100.5060, of the line alone",
+       {{"line.txt",
+         "b,2,Line,BM1,100000,\n"
+         "g,00,15000,3000,0,0,0,BM1,1\n"
+         "i,00,10000,3000,0,0,0,TP1,1\n"
+         "g,00,13000,2000,0,0,0,TP1,1\n"
+         "i,00,10000,2000,0,0,0,BM2,1\n"
+         "b,2,Other,BM1,100000,\n"
+         "g,00,15000,3000,0,0,0,BM1,1\n"
+         "i,00,10100,3000,0,0,0,TP1,1\n"}},
+       {{"BM1", 100.0, "control"}, {"BM2", 100.81, "control"}},
+       {{"TP1", {"100.5060", "distributed"}}, {"BM2", {"100.8100", "fixed"}}},
+       {{"line.txt", 2}}},
       {"a run that reaches no fixed point: its points keep their reduced heights",
        {{"loop.txt", std::string(kLoop)}},
        {{"BM9", 50.0, "control"}},
-       {{"TP1", {"100.5000", "reduced"}}, {"S1", {"100.4000", "reduced"}}}},
+       {{"TP1@1", {"100.5000", "reduced"}}, {"S1", {"100.4000", "reduced"}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto rows = AdjustedPointList(c.files, c.fixed);
+    const auto rows = AdjustedPointList(c.files, c.fixed, c.excluded);
     for (const auto& [name, row] : c.expected) {
       SCOPED_TRACE(name);
       ASSERT_EQ(rows.count(name), 1u);

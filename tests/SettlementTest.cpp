@@ -69,15 +69,17 @@ TEST(EpochDate, DaysOfTheCalendar) {
 
 TEST(EpochFile, ReadsThePointListAsTheToolWritesIt) {
   // The date line, the point list's columns and one more, a fixed point of no s.d., a name
-  // guarded against spreadsheets, a quoted one, a point of no height, CR LF line ends.
+  // guarded against spreadsheets, a quoted one, a change point of one run (no mark: read
+  // past), a point of no height, CR LF line ends.
   const Epoch epoch = Read(
       "# epoch 2026-11-02\r\n"
-      "name,height,sd_mm,determined,determinations,spread_mm,kind\r\n"
-      "BM1,100.0000,,fixed,1,,benchmark\r\n"
-      "S1,99.8761,0.41,adjusted,2,0.35,stud\r\n"
-      "'-S2,99.9000,0.50,adjusted,1,,stud\r\n"
-      "\"S,3\",98.1000,0.60,spur,1,,\r\n"
-      "TP4,,,none,0,,\r\n",
+      "name,height_m,sd_mm,point,determined,determinations,spread_mm,run,kind\r\n"
+      "BM1,100.0000,,network,fixed,1,,,benchmark\r\n"
+      "S1,99.8761,0.41,intermediate,distributed,2,0.35,,stud\r\n"
+      "'-S2,99.9000,0.50,network,adjusted,1,,,stud\r\n"
+      "TP1@1,100.5786,0.26,change,distributed,1,,day1.txt:1,\r\n"
+      "\"S,3\",98.1000,0.60,network,spur,1,,,\r\n"
+      "TP4,,,network,none,0,,,\r\n",
       "epoch.csv");
   ASSERT_TRUE(epoch.date);
   EXPECT_EQ(epoch.date->text, "2026-11-02");
@@ -92,6 +94,12 @@ TEST(EpochFile, ReadsThePointListAsTheToolWritesIt) {
   EXPECT_FALSE(epoch.points[4].height);
   ASSERT_NE(epoch.Find("S,3"), nullptr);
   EXPECT_EQ(epoch.Find("S,3")->height, 98.1);
+  EXPECT_EQ(epoch.Find("TP1@1"), nullptr);
+  // An older list's header names the height "height".
+  const Epoch older = Read("name,height,sd_mm,determined\nBM1,100.0000,,fixed\nS1,99.8761,0.41,adjusted\n", "old.csv");
+  ASSERT_EQ(older.points.size(), 2u);
+  EXPECT_EQ(older.points[1].height, 99.8761);
+  EXPECT_EQ(older.points[1].sigmaMm, 0.41);
   // The apostrophe comes off what the point list guards, a one-character name too, and
   // stays on what it does not guard (a sign alone, a name that looks like no formula).
   const Epoch guarded = Read("name,height\n'=,1.0\n'-,2.0\n'x,3.0\n'@A,4.0\n", "guarded.csv");

@@ -47,21 +47,61 @@ check() {
   fi
 }
 
-check "directory" 1 "topcon-view: cannot open examples: Is a directory" "$run examples"
+check "directory" 1 "topcon-view: examples: Is a directory" "$run examples"
 check "standard input" 0 "" "$run - <$sample"
-check "name with control bytes" 1 "topcon-view: cannot open no\\x0Asuch\\x1B.txt: " "$run \"\$(printf 'no\\nsuch\\033.txt')\""
+check "name with control bytes" 1 "topcon-view: no\\x0Asuch\\x1B.txt: " "$run \"\$(printf 'no\\nsuch\\033.txt')\""
 check "full output device" 5 "topcon-view: cannot write output: No space left on device" "$run $sample >/dev/full"
 # The write's own reason, whatever the files around it did; after it, no file is opened
 # (a FIFO without a writer would make the program wait).
 check "full output device, then a missing file" 5 "topcon-view: cannot write output: No space left on device" \
   "$run $sample missing.txt >/dev/full"
-check "missing file, then a full output device" 5 "topcon-view: cannot open missing.txt: No such file or directory" \
+check "missing file, then a full output device" 5 "topcon-view: missing.txt: No such file or directory" \
   "$run missing.txt $sample >/dev/full 2>\"$work/err\"; s=\$?; cat \"$work/err\" >&2; grep -q 'cannot write output: No space left on device' \"$work/err\" && exit \$s"
 
+# Files that cannot be opened after the last one that can: each is named, and the chains
+# of the files read are judged at that one's end.
+site="--summary --tolerance 12 --control examples/riverside-control.txt examples/riverside-day1.txt examples/riverside-day2.txt"
+check "missing last file: the chain judged" 1 "topcon-view: missing.txt: No such file or directory" \
+  "$run $site missing.txt >\"$work/missing-last.out\""
+output_has "missing last file: the chain judged" "$work/missing-last.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
+check "two missing last files: both named, the chain judged" 1 \
+  "topcon-view: missing.txt: No such file or directory
+topcon-view: examples: Is a directory" \
+  "$run $site missing.txt examples >\"$work/missing-two.out\""
+output_has "two missing last files: the chain judged" "$work/missing-two.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
+
+# A chain of 3000 one-station runs between two control heights, through 2999 keyed points:
+# each of its 3000 closures names its ends and its count, and its keyed points are listed
+# once, so that the output grows with the input: the listing within 20 times the input,
+# and in every form the chain adds a closure of bounded size a run, at most five times the
+# input, to the same runs without it (where each run closes on the next one's keyed start).
+awk 'BEGIN { for (i = 0; i < 3000; i++) {
+  from = i == 0 ? "CA" : "K" i; to = i == 2999 ? "CB" : "K" (i + 1)
+  printf "b,0,D%d,%s,%.4f,\ng,00,15000,3000,,,,%s,1\ni,00,14000,3000,,,,%s,1\n", i + 1, from, 10 + i / 10, from, to } }' \
+  >"$work/chain.txt"
+printf 'CA 10\nCB 310\n' >"$work/chain-control.txt"
+input=$(wc -c <"$work/chain.txt")
+for form in "${forms[@]}"; do
+  check "chain of 3000 runs, ${form:-listing}" 0 "" \
+    "$run $form --tolerance 12 --control \"$work/chain-control.txt\" \"$work/chain.txt\" >\"$work/chain$form.out\"; s=\$?
+     $run $form --tolerance 12 \"$work/chain.txt\" >\"$work/unchained$form.out\"; exit \$s"
+  with=$(wc -c <"$work/chain$form.out") without=$(wc -c <"$work/unchained$form.out")
+  if [ $((with - without)) -le $((5 * input)) ] && { [ -n "$form" ] || [ "$with" -le $((20 * input)) ]; }; then
+    echo "ok     chain of 3000 runs, ${form:-listing}: $with bytes, $without without the control list, of $input"
+  else
+    echo "FAILED chain of 3000 runs, ${form:-listing}: $with bytes, $without without the control list, of $input"
+    failed=$((failed + 1))
+  fi
+done
+output_has "chain of 3000 runs: its first closure lists it" "$work/chain--summary.out" \
+  'Run 1 " D1" closes on CB (chain 1 from CA through K1, K2, '
+output_has "chain of 3000 runs: its last closure names it" "$work/chain--summary.out" \
+  'Run 3000 " D3000" closes on CB (chain 1 from CA, 3000 runs: 3000 stations, 180.000 km, difference +300.0000 m)'
+
 # The CSV's header and the listing's first line, when the first file cannot be opened.
-check "CSV header after a missing file" 1 "topcon-view: cannot open missing.txt: " \
+check "CSV header after a missing file" 1 "topcon-view: missing.txt: " \
   "$run --csv missing.txt $sample >\"$work/first.csv\"; s=\$?; [ \"\$(head -c 5 \"$work/first.csv\")\" = file, ] && exit \$s"
-check "listing after a missing file" 1 "topcon-view: cannot open missing.txt: " \
+check "listing after a missing file" 1 "topcon-view: missing.txt: " \
   "$run missing.txt $sample >\"$work/first.listing\"; s=\$?; [ \"\$(head -c 4 \"$work/first.listing\")\" = '==> ' ] && exit \$s"
 
 # Texts a spreadsheet would run as formulas, in a run name (the job's title first) and point names: each with an
@@ -92,10 +132,27 @@ done
 printf 'b,2,Run \230,BM1,100000,\n' >"$work/c1-1251.txt"
 check "C1 control, windows-1251" 0 "" "$run --encoding windows-1251 \"$work/c1-1251.txt\" >\"$work/c1-1251.out\""
 output_has "C1 control, windows-1251: escaped" "$work/c1-1251.out" 'Run \x98"'
-check "name with C1 and bidirectional controls" 1 'topcon-view: cannot open a\xE2\x80\xAEtxt.\xC2\x9B[2Jexe: ' \
+# Names that differ only in case, holding what a terminal acts on (OSC setting the window's
+# title, CSI clearing the screen, a bare 0x9B): the hint that names them is escaped like
+# every name, and JSON keeps to UTF-8 (U+009B there as the data it is).
+printf '%s\n' "b,2,L,BM1,100000," "g,00,14210,3520,0,0,0,BM1,1" "i,00,18875,3490,0,0,0,$(printf 'TP\033]0;X\007\033[2J\2331'),1" \
+  "g,00,11020,3210,0,0,0,$(printf 'tp\033]0;x\007\033[2J\2331'),1" "i,00,18712,3240,0,0,0,BM4,1" >"$work/case.txt"
+for form in "" --summary --book "--encoding latin1"; do
+  check "names differing in case ${form:-listing}" 0 "" "$run $form \"$work/case.txt\" >\"$work/case.out\""
+  output_has "names differing in case ${form:-listing}: hint escaped" "$work/case.out" \
+    '(tp\x1B]0;x\x07\x1B[2J\x9B1 after TP\x1B]0;X\x07\x1B[2J\x9B1: the names differ in case or blanks) at line 4: heights'
+  output_has "names differing in case ${form:-listing}: no ESC" "$work/case.out" -v $'\033'
+  output_has "names differing in case ${form:-listing}: no CSI" "$work/case.out" -v $'\x9B'
+done
+for form in --json --jsonl; do
+  check "names differing in case $form: UTF-8" 0 "" \
+    "$run $form \"$work/case.txt\" >\"$work/case.json\"; s=\$?; iconv -f UTF-8 -t UTF-8 \"$work/case.json\" >/dev/null && exit \$s"
+  output_has "names differing in case $form: the hint" "$work/case.json" $'(tp\\u001B]0;x\\u0007\\u001B[2J\xC2\x9B1 after'
+done
+check "name with C1 and bidirectional controls" 1 'topcon-view: a\xE2\x80\xAEtxt.\xC2\x9B[2Jexe: ' \
   "$run \"\$(printf 'a\\342\\200\\256txt.\\302\\233[2Jexe')\""
-check "name with a backslash" 1 'topcon-view: cannot open a\\x1B.txt: ' "$run 'a\\x1B.txt'"
-check "library path with ESC and BEL" 3 'topcon-view: cannot load lib\x1B]0;x\x07\\.so: ' \
+check "name with a backslash" 1 'topcon-view: a\\x1B.txt: ' "$run 'a\\x1B.txt'"
+check "library path with ESC and BEL" 3 'topcon-view: lib\x1B]0;x\x07\.so: cannot load: ' \
   "$run --library \"\$(printf 'lib\\033]0;x\\007\\\\.so')\" $sample"
 
 # The report never overwrites what the command reads or writes: its target is compared with
@@ -115,7 +172,7 @@ check "report over its control list" 2 \
 # no number word; anything else there is a line like every other, and a bad one is named.
 for first in 'BM1;100,0500' 'BM1;100.05x' 'BM1;1e2' 'BM1;nan'; do
   printf '%s\nBM4;98.7650\n' "$first" >"$work/first-line.txt"
-  check "control list, bad first line $first" 9 "topcon-view: $work/first-line.txt, line 1: height \"${first#BM1;}\" is not a number in metres" \
+  check "control list, bad first line $first" 9 "topcon-view: $work/first-line.txt:1: height \"${first#BM1;}\" is not a number in metres" \
     "$run --tolerance 12 --control \"$work/first-line.txt\" examples/riverside-day1.txt examples/riverside-day2.txt"
 done
 # Lines that end in CR alone are lines: the list's BM1 and BM4 are known, the check passes.
@@ -123,13 +180,23 @@ printf '# office list\rpoint;height m\rBM1;100.0000\rBM4;98.7650\r' >"$work/cr-o
 check "control list with CR line ends" 0 "" \
   "$run --summary --tolerance 12 --control \"$work/cr-only.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/cr-only.out\""
 output_has "control list with CR line ends: BM4 known" "$work/cr-only.out" "given by control list line 4 as 98.7650 m"
-check "control list that is a folder" 9 "topcon-view: cannot read the control list examples: " \
+# A Ctrl-Z ends the list, as old DOS tools write it and as it ends a data file.
+{ cat examples/riverside-control.txt; printf '\032\032'; } >"$work/ctrl-z.txt"
+check "control list ending in Ctrl-Z" 0 "" \
+  "$run --summary --tolerance 12 --control \"$work/ctrl-z.txt\" examples/riverside-day1.txt examples/riverside-day2.txt >\"$work/ctrl-z.out\""
+output_has "control list ending in Ctrl-Z: BM4 known" "$work/ctrl-z.out" "given by control list line 4 as 98.7650 m"
+# Without regard to case, a name given twice in two cases with two heights is a bad line.
+printf 'BM1;100\nbm1;101\n' >"$work/two-cases.txt"
+check "control list, one name in two cases, --ignore-case" 9 \
+  "topcon-view: $work/two-cases.txt:2: bm1 is given another height on line 1" \
+  "$run --ignore-case --control \"$work/two-cases.txt\" examples/riverside-day1.txt"
+check "control list that is a folder" 9 "topcon-view: examples: cannot read the control list: " \
   "$run --control examples $sample"
 head -c 70000 /dev/zero | tr '\0' 1 >"$work/long-line.txt"
-check "control list with a line too long" 9 "topcon-view: $work/long-line.txt, line 1: longer than 65536 bytes" \
+check "control list with a line too long" 9 "topcon-view: $work/long-line.txt:1: longer than 65536 bytes" \
   "$run --control \"$work/long-line.txt\" $sample"
 printf 'BM1;%s\n' "$(printf '9%.0s' $(seq 308))" >"$work/far-height.txt"
-check "control list with a height beyond the earth" 9 "topcon-view: $work/far-height.txt, line 1: height 999" \
+check "control list with a height beyond the earth" 9 "topcon-view: $work/far-height.txt:1: height 999" \
   "$run --control \"$work/far-height.txt\" $sample"
 check "control list twice" 2 "topcon-view: --control is given twice" \
   "$run --control \"$work/cr-only.txt\" --control examples/riverside-control.txt $sample"
@@ -138,6 +205,23 @@ check "control list from standard input" 0 "" \
 check "control list and data file both standard input" 2 "topcon-view: --control - and the data file - " \
   "$run --control - - <$sample"
 
+# A foresight of no name, from a control height: a point of no known height in every
+# output form, with the checks, the adjustment and the report; the run is not checked.
+nameless=tests/fixtures/nameless-foresight.txt
+for form in "${forms[@]}"; do
+  check "foresight of no name, ${form:-listing}" 8 "" \
+    "$run $form --tolerance 12 --control examples/riverside-control.txt $nameless >\"$work/nameless$form.out\""
+done
+output_has "foresight of no name: its verdict" "$work/nameless--summary.out" "NOT CHECKED: no known height at its end (a point of no name)"
+check "foresight of no name, adjusted and reported" 8 "" \
+  "$run --adjust --tolerance 12 --report \"$work/nameless.html\" --control examples/riverside-control.txt $nameless >/dev/null"
+output_has "foresight of no name, reported: its verdict" "$work/nameless.html" "a point of no name"
+sed 's/,BM5,1/,,1/' examples/riverside-day1.txt >"$work/day1-nameless.txt"
+check "site check, day 1 ending on a foresight of no name" 8 "" \
+  "$run --summary --tolerance 12 --control examples/riverside-control.txt \"$work/day1-nameless.txt\" examples/riverside-day2.txt >\"$work/day1-nameless.out\""
+output_has "site check, day 1 ending on a foresight of no name: day 2's chain" "$work/day1-nameless.out" \
+  "NOT CHECKED: its chain ends on BM5, whose height was only keyed in the field"
+
 # A check asked for that checked nothing fails as one that could not check a run: an empty
 # file, and a file emptied by its own output.
 : >"$work/empty.txt"
@@ -145,8 +229,19 @@ check "empty file, a tolerance asked for" 8 "topcon-view: nothing checked: no ru
   "$run --tolerance 12 \"$work/empty.txt\""
 check "empty file, no check asked for" 0 "" "$run \"$work/empty.txt\""
 cp "$sample" "$work/emptied.txt"
-check "file emptied by its own output" 8 "topcon-view: nothing checked" \
-  "$run --csv \"$work/emptied.txt\" >\"$work/emptied.txt\"; $run --tolerance 12 \"$work/emptied.txt\""
+# (what is left of it, the CSV's header, is no level file, and is said to be none first)
+check "file emptied by its own output" 8 "topcon-view: note: $work/emptied.txt is not a level file by the plug-in's probe (its first line: \"" \
+  "$run --csv \"$work/emptied.txt\" >\"$work/emptied.txt\"; $run --tolerance 12 \"$work/emptied.txt\" 2>&1 >/dev/null | grep -q '^topcon-view: nothing checked' && $run --tolerance 12 \"$work/emptied.txt\""
+
+# Files dropped together: a control list among the day's files is taken as one (and the
+# run that passes its BM4 is judged); a text that is neither is named, and still imported.
+check "control list dropped with the day's file" 8 "topcon-view: note: examples/riverside-control.txt is no level file; it reads as a control list and is taken as one" \
+  "$run --summary --tolerance 12 examples/riverside-control.txt examples/riverside-day1.txt | grep -q 'given by control list line 4 as 98.7650 m: misclosure -0.7 mm, allowed 4.4 mm: within' && $run --summary --tolerance 12 examples/riverside-control.txt examples/riverside-day1.txt"
+printf 'Topcon import plug-in for 32-bit Windows\r\n=====\r\n' >"$work/install.txt"
+check "a text that is no level file" 0 "topcon-view: note: $work/install.txt is not a level file by the plug-in's probe (its first line: \"Topcon import plug-in for 32-bit Windows\"); imported as the plug-in would" \
+  "$run --summary \"$work/install.txt\" examples/riverside-day1.txt"
+check "a control list alone is named, not taken" 0 "topcon-view: note: examples/riverside-control.txt is not a level file" \
+  "$run --summary examples/riverside-control.txt"
 printf 'b,2,L,BM1,0,\ng,00,14235,3012,0,0,0,BM1,1\ni,00,12108,2987,0,0,0,TP1,1\n' >"$work/no-height.txt"
 check "adjustment that determined nothing" 8 "topcon-view: nothing adjusted: no section reaches a point of known height" \
   "$run --adjust \"$work/no-height.txt\""
@@ -169,11 +264,18 @@ check "UTF-16 byte order mark" 0 "topcon-view: note: $work/bom16.txt begins with
 if [ -n "$wine" ]; then
   # Reserved names open devices, whatever the extension; none may hang or import.
   for name in aux.txt COM1.txt con.txt nul.txt prn; do
-    check "reserved name $name" 1 "topcon-view: cannot open $name: " "$run $name"
+    check "reserved name $name" 1 "topcon-view: $name: " "$run $name"
   done
   [ $failed = 0 ]
   exit
 fi
+
+# Standard input read last and failing (a folder, which Windows reads as empty): every
+# file is opened before any run is judged, so the chain is judged at the end of the last
+# file that opened, as for a missing file.
+check "unreadable standard input last: the chain judged" 1 "topcon-view: -: Is a directory" \
+  "$run $site - <examples >\"$work/stdin-last.out\""
+output_has "unreadable standard input last: the chain judged" "$work/stdin-last.out" "closes on BM1 (chain 1 from BM4 through BM5, 2 runs"
 
 # Wine does not give the identity of a standard output that the shell redirected to a
 # file (the program sees no file to compare), so this row runs here only.
@@ -186,7 +288,7 @@ lone="$work/lone"$'\x80'"byte.txt"
 cp "$sample" "$lone"
 printf 'v\n' >"$work/lone"$'\xC2\x80'"byte.txt"
 
-check "endless device" 1 "topcon-view: cannot open /dev/zero: not a regular file" "$run /dev/zero"
+check "endless device" 1 "topcon-view: /dev/zero: not a regular file" "$run /dev/zero"
 # A FIFO is read as a FIFO: the program waits for its writer, however late; Ctrl-C ends
 # the wait.
 check "FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted while reading $work/no-writer.fifo" \
@@ -195,7 +297,7 @@ check "FIFO with a writer" 0 "" "cat $sample >\"$work/with-writer.fifo\" & exec 
 check "FIFO with a late writer" 0 "" \
   "(sleep 1; cat $sample >\"$work/with-writer.fifo\") & $run --trace \"$work/with-writer.fifo\" >\"$work/late.trace\" && cmp -s \"$work/late.trace\" tests/golden/leveling-job.trace"
 # Closed standard streams: nothing this program opens takes their place.
-check "standard input closed" 1 "topcon-view: cannot open -: standard input is closed" "$run --summary - <&-"
+check "standard input closed" 1 "topcon-view: -: standard input is closed" "$run --summary - <&-"
 check "standard output closed" 5 "topcon-view: cannot write output: Bad file descriptor" "$run - <$sample >&-"
 check "pipe" 0 "" "cat $sample | $run /dev/stdin"
 check "name that is not UTF-8" 0 "" "$run \"$lone\""
@@ -221,7 +323,7 @@ for signal in INT TERM HUP; do
   check "copy of standard input, SIG$signal" $status "$start" \
     "bash -c '{ cat $sample; sleep 2; } | $spool - >/dev/null & p=\$!; sleep 0.5; kill -$signal \$p; wait \$p; s=\$?; $left; exit \$s'"
 done
-check "copy of standard input, file size limit" 1 "topcon-view: cannot open -: cannot copy it to a temporary file: File too large" \
+check "copy of standard input, file size limit" 1 "topcon-view: -: cannot copy it to a temporary file: File too large" \
   "ulimit -f 64 && $spool - <\"$work/long.txt\" >/dev/null; s=\$?; $left; exit \$s"
 check "output over the file size limit" 5 "topcon-view: cannot write output: File too large" \
   "ulimit -f 64 && $run --trace \"$work/long.txt\" >\"$work/limited.out\""
@@ -230,13 +332,33 @@ check "output over the file size limit" 5 "topcon-view: cannot write output: Fil
 # output that cannot be written. Its spool is not left in the temporary directory,
 # however the program ends.
 check "report in a folder that does not exist" 5 \
-  "topcon-view: cannot write the report $work/no/such/report.html: No such file or directory" \
+  "topcon-view: $work/no/such/report.html: cannot write the report: No such file or directory" \
   "$run --summary --report \"$work/no/such/report.html\" $sample"
-check "report to a full device" 5 "topcon-view: cannot write the report /dev/full: No space left on device" \
+check "report to a full device" 5 "topcon-view: /dev/full: cannot write the report: No space left on device" \
   "$run --summary --report /dev/full $sample"
-check "report that is a folder" 5 "topcon-view: cannot write the report $work/tmp: Is a directory" \
+check "report that is a folder" 5 "topcon-view: $work/tmp: cannot write the report: Is a directory" \
   "$run --summary --report \"$work/tmp\" $sample"
-check "report over the file size limit" 5 "topcon-view: cannot write the report $work/limited.html: " \
+# What the shell's ">" refuses, the report refuses too, and leaves as it was: a loop of
+# symbolic links; a read-only file (as an ordinary user: the super-user may write it, with
+# ">" too, so the tests run by root write it as nobody).
+ln -s loop-b "$work/loop-a"
+ln -s loop-a "$work/loop-b"
+check "report through a loop of symbolic links" 5 \
+  "topcon-view: $work/loop-a: cannot write the report: Too many levels of symbolic links" \
+  "$run --summary --report \"$work/loop-a\" $sample; s=\$?; [ -L \"$work/loop-a\" ] && exit \$s"
+as_user=
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  chmod o+x "$work"
+fi
+mkdir -m 777 "$work/shared"
+echo kept >"$work/shared/read-only.html"
+chmod 444 "$work/shared/read-only.html"
+if [ "$(id -u)" != 0 ] || [ -n "$as_user" ]; then
+  check "report over a read-only file" 5 "topcon-view: $work/shared/read-only.html: cannot write the report: Permission denied" \
+    "$as_user $run --summary --report \"$work/shared/read-only.html\" \"\$PWD/$sample\"; s=\$?; [ \"\$(cat \"$work/shared/read-only.html\")\" = kept ] && exit \$s"
+fi
+check "report over the file size limit" 5 "topcon-view: $work/limited.html: cannot write the report: " \
   "ulimit -f 64 && $run --summary --report \"$work/limited.html\" \"$work/long.txt\""
 check "report's spool, the report written" 0 "" \
   "bash -c '$spool --summary --report \"$work/spooled.html\" \"$work/long.txt\" >/dev/null; s=\$?; $left; exit \$s'"
@@ -267,9 +389,9 @@ mkdir "$work/pages"
 echo old >"$work/pages/old.html"
 check "old report kept, standard output fails" 5 "topcon-view: cannot write output: No space left on device" \
   "$run --summary --report \"$work/pages/old.html\" $sample >/dev/full; s=\$?; $kept; exit \$s"
-check "old report kept, no temporary folder" 5 "topcon-view: cannot write the report $work/pages/old.html: " \
+check "old report kept, no temporary folder" 5 "topcon-view: $work/pages/old.html: cannot write the report: " \
   "TMPDIR=\"$work/none\" $run --summary --report \"$work/pages/old.html\" $sample >/dev/null; s=\$?; $kept; exit \$s"
-check "old report kept, file size limit" 5 "topcon-view: cannot write the report $work/pages/old.html: " \
+check "old report kept, file size limit" 5 "topcon-view: $work/pages/old.html: cannot write the report: " \
   "ulimit -f 64 && $run --summary --report \"$work/pages/old.html\" \"$work/long.txt\" >/dev/null; s=\$?; $kept; exit \$s"
 for signal in INT TERM; do
   status=$((128 + $(kill -l $signal)))
@@ -291,9 +413,9 @@ check "control list FIFO without a writer, Ctrl-C" 130 "topcon-view: interrupted
   "timeout --preserve-status -s INT 1 $run --control \"$work/control.fifo\" $sample"
 check "control list FIFO with a writer" 0 "" \
   "cat examples/riverside-control.txt >\"$work/control.fifo\" & $run --tolerance 12 --control \"$work/control.fifo\" examples/riverside-day1.txt examples/riverside-day2.txt >/dev/null"
-check "control list from a closed standard input" 9 "topcon-view: cannot read the control list -: standard input is closed" \
+check "control list from a closed standard input" 9 "topcon-view: -: cannot read the control list: standard input is closed" \
   "$run --control - $sample <&-"
-check "control list that is a device" 9 "topcon-view: cannot read the control list /dev/zero: not a regular file" \
+check "control list that is a device" 9 "topcon-view: /dev/zero: cannot read the control list: not a regular file" \
   "$run --control /dev/zero $sample"
 
 # Ctrl-C during the adjustment of a network of 40 000 points (a grid of one-station runs),
@@ -308,7 +430,7 @@ check "Ctrl-C during the adjustment" 130 "topcon-view: interrupted during the ad
 # The progress bar is cleared before a message of an import that stopped early.
 check "progress bar cleared" 5 "" \
   "script -qec '$run \"$work/long.txt\" >/dev/full' \"$work/typescript\" >/dev/null"
-output_has "progress bar cleared: message on a clear line" "$work/typescript" $'\r\033[Ktopcon-view: cannot write output'
+output_has "progress bar cleared: message on a clear line" "$work/typescript" $'\r                                                         \rtopcon-view: cannot write output'
 
 # Memory limits (virtual memory, which the sanitizers' shadow memory exceeds by far): too
 # little for the plug-in's copy of a 29 MB text; and enough for that and 19 MB more (the program with its

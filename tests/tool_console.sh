@@ -13,7 +13,8 @@ tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 command -v script >/dev/null || { echo "no script(1) for a terminal: skipped"; exit 77; }
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No browser of Wine's is started for the report a dropped file opens (winebrowser).
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winebrowser.exe=d}
 wine=wine
 if [ -x /usr/lib/wine/wine64 ] && objdump -f "$tool" 2>/dev/null | grep -q 'pei-x86-64'; then
   wine=/usr/lib/wine/wine64
@@ -58,14 +59,37 @@ on_terminal prompt none "$wine cmd /c 'chcp 866 & $windowsTool $cyrillic & $wind
 expect prompt 'Active code page: 866'
 expect prompt 'Run 1: "Нивелирование IV класса Участок 2 Ход 1"'
 expect prompt 'foresight     Рп 13 (стенной)'
-expect prompt 'topcon-view: cannot open no-such-Пункт.txt: No such file or directory'
+expect prompt 'topcon-view: no-such-Пункт.txt: No such file or directory'
 expect prompt 'status 1'
 refuse prompt 'Press any key'
 
-on_terminal dropped keys "$wine '$tool' --encoding windows-1251 examples/cyrillic-1251.txt; echo status \$?"
+# Dropped on the program (alone in its console): the day's file of a job folder with its
+# settings file beside it. The report is written beside the file, the window ends with
+# the run that failed, by how much and what was allowed, and where the report is, with
+# the path as Windows writes it.
+mkdir -p "$work/job"
+cp examples/cyrillic-1251.txt "$work/job/"
+cp tests/fixtures/settings/day.txt tests/fixtures/settings/benchmarks.txt "$work/job/"
+printf 'encoding = windows-1251\r\n' >"$work/job/topcon-view.ini"
+windowsJob="Z:${work//\//\\}\\job"
+on_terminal dropped keys "$wine '$tool' '$windowsJob\\cyrillic-1251.txt'; echo status \$?"
 expect dropped 'backsight     Рп 12'
+expect dropped "Settings $windowsJob\\topcon-view.ini"
+expect dropped "Report: $windowsJob\\cyrillic-1251-check.html"
 expect dropped 'Press any key to close this window.'
 expect dropped 'status 0'
+refuse dropped '\\'
+[ -s "$work/job/cyrillic-1251-check.html" ] || { echo "FAILED dropped: no report beside the file"; failed=$((failed + 1)); }
+
+# The day's file and the office's list dropped together, with the job's tolerance.
+printf 'tolerance = 0.5\r\n' >"$work/job/topcon-view.ini"
+on_terminal dropped-list keys "$wine '$tool' '$windowsJob\\day.txt' '$windowsJob\\benchmarks.txt'; echo status \$?"
+# (the console wraps at 80 columns: each text looked for is shorter)
+expect dropped-list "benchmarks.txt is no level file;"
+expect dropped-list 'FAILED: run 1 "Riverside estate 2026 Drainage levels Line D" of '
+expect dropped-list "day.txt misses BM4 by -0.7 mm, 0.2 mm allowed"
+expect dropped-list "Report: $windowsJob\\day-check.html"
+expect dropped-list 'status 7'
 
 on_terminal redirected none "$wine '$tool' --encoding windows-1251 examples/cyrillic-1251.txt >'$work/listing'; echo status \$?"
 expect redirected 'status 0'

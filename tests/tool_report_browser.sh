@@ -52,7 +52,7 @@ count_pages() {
     grep -ac '/Type */Page[^s]' "$1"
   fi
 }
-for case in "site 4" "network 6"; do
+for case in "site 5" "network 6"; do
   set -- $case
   browser --no-pdf-header-footer --print-to-pdf="$work/$1.pdf" "file://$work/$1.html" >/dev/null ||
     fail "$1: print-to-pdf: exit $?"

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "view/app/DroppedFiles.h"
 #include "view/app/ExitStatus.h"
 #include "view/app/ImportSession.h"
 #include "view/app/Options.h"
 #include "view/system/Console.h"
+#include "view/system/OpenDocument.h"
+#include "view/system/SystemEncoding.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -41,12 +44,23 @@ int Run(const std::vector<std::string>& arguments, const TopconView::ConsoleUse&
     out.Write(UsageText() + kDropFiles);
     return out.Flush() == 0 ? Code(ExitStatus::kImported) : Code(ExitStatus::kCannotWrite);
   }
-  const Command command = ParseCommandLine(arguments);
+  Command command = ParseCommandLine(arguments);
   out.Write(command.output);
   errors.Write(command.error);
   errors.Flush();
   if (!command.options) return out.Flush() == 0 ? Code(command.status) : Code(ExitStatus::kCannotWrite);
-  return Code(RunImports(*command.options, out, errors, interrupted));
+  Options& options = *command.options;
+  if (!options.encoding) options.encoding = SystemEncoding();
+  if (!use.ownWindow) return Code(RunImports(options, out, errors, interrupted));
+  // Dropped on the program, nobody reads the listing to its end: the report is written
+  // beside the first file and opened, and one line at the end says what came of it.
+  if (options.report.empty() && options.files.front() != "-") options.report = ReportBeside(options.files.front());
+  std::string closing;
+  const ExitStatus status = RunImports(options, out, errors, interrupted, &closing);
+  out.Write("\n" + closing + "\n");
+  const bool written = out.Flush() == 0;
+  if (!options.report.empty() && closing.find("\nReport: ") != std::string::npos) OpenDocument(options.report);
+  return written ? Code(status) : Code(ExitStatus::kCannotWrite);
 }
 
 int Main(const std::vector<std::string>& arguments) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <csignal>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "topcon/RecordLoop.h"
+#include "view/leveling/KeyedHeights.h"
 #include "view/leveling/LevelingSink.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
@@ -57,15 +59,30 @@ inline RecordingSink Record(std::string_view text, std::optional<double> toleran
 
 // Imports each of `texts` in turn with the checks of `survey`, as one invocation does
 // with several files, and answers what each streamed.
-inline std::vector<RecordingSink> RecordFiles(const std::vector<std::string_view>& texts, Survey& survey) {
+inline std::vector<RecordingSink> RecordFiles(const std::vector<std::string_view>& texts,
+                                              const std::vector<std::string>& names, Survey& survey) {
   std::vector<RecordingSink> recorded(texts.size());
+  // As the program does: every height the files key is known before any run is reduced.
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    survey.known.BeginFile(i, "file" + std::to_string(i + 1) + ".txt");
+    survey.known.BeginFile(i, names[i]);
+    KeyedHeights keyed(survey.known, survey.settings.ignoreCase);
+    Topcon::ParseText(texts[i], keyed.Target());
+    keyed.Finish();
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    survey.known.BeginFile(i, names[i]);
     ReducedJournal journal(recorded[i], survey, i + 1 == texts.size());
     Topcon::ParseText(texts[i], journal.Target());
     journal.Finish();
   }
   return recorded;
+}
+
+// The same, the files named "file1.txt", "file2.txt" and so on.
+inline std::vector<RecordingSink> RecordFiles(const std::vector<std::string_view>& texts, Survey& survey) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < texts.size(); ++i) names.push_back("file" + std::to_string(i + 1) + ".txt");
+  return RecordFiles(texts, names, survey);
 }
 
 }  // namespace TopconView

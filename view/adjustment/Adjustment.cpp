@@ -47,6 +47,12 @@ double Weight(const Section& section, Weighting weighting) {
   return 1.0 / std::max(section.lengthKm, kShortestSectionKm);
 }
 
+std::uint64_t FactorBytes(std::uint64_t entries, std::uint64_t unknowns) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+  if (entries > (kMost - unknowns * kFactorColumnBytes) / kFactorEntryBytes) return kMost;  // beyond any bound
+  return entries * kFactorEntryBytes + unknowns * kFactorColumnBytes;
+}
+
 double DistributedCorrection(double residual, double distance, double length) {
   if (!(length > 0)) return distance > 0 ? residual : 0;
   return residual * std::clamp(distance / length, 0.0, 1.0);
@@ -227,12 +233,9 @@ bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const
   };
   SparseLdl factor(normal);
   normal = {};
-  // The factor's rows and values, and the selected inverse's values on its pattern.
-  const std::uint64_t bytes =
-      static_cast<std::uint64_t>(factor.FactorEntries()) * (sizeof(std::size_t) + 2 * sizeof(double)) +
-      static_cast<std::uint64_t>(solution.unknownCount) * 8 * sizeof(double);
+  const std::uint64_t bytes = FactorBytes(factor.FactorEntries(), solution.unknownCount);
   result.factorBytes = bytes;
-  if (bytes > settings.memoryBound) {
+  if (bytes > settings.memoryBound || bytes > std::numeric_limits<std::size_t>::max()) {
     result.refusedBytes = bytes;
     return false;
   }

@@ -145,6 +145,15 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings);
 // 1 / stations (at least one).
 double Weight(const Section& section, Weighting weighting);
 
+// The memory that a factor of the normal equations and its selected inverse take, counted
+// alike on every build (in 64 bits, with an 8-byte row index, as a 64-bit process holds
+// them; a 32-bit one takes less): for each entry below the diagonal its row and its values
+// in the factor and in the inverse; for each column (unknown) its start, its diagonal in
+// both, and the work vectors of the factorization.
+inline constexpr std::uint64_t kFactorEntryBytes = 8 + 2 * 8;
+inline constexpr std::uint64_t kFactorColumnBytes = 8 * 8;
+std::uint64_t FactorBytes(std::uint64_t entries, std::uint64_t unknowns);
+
 // The share of a section's residual that a point inside it takes: in proportion to its
 // distance from the section's start, so that the section's end takes all of it. A section
 // of no length gives its end all of it and its start nothing.

@@ -38,15 +38,19 @@ SparseLdl::SparseLdl(const Eigen::SparseMatrix<double>& lower) : size_(static_ca
       }
     }
   }
-  starts_.assign(size_ + 1, 0);
-  for (std::size_t k = 0; k < size_; ++k) starts_[k + 1] = starts_[k] + counts[k];
-  entries_ = starts_[size_];
+  // Summed in 64 bits: each column's count fits in a std::size_t, their sum may not. The
+  // columns' starts are kept only for a factor that this process can address.
+  for (std::size_t k = 0; k < size_; ++k) entries_ += counts[k];
+  if (entries_ <= std::numeric_limits<std::size_t>::max()) {
+    starts_.assign(size_ + 1, 0);
+    for (std::size_t k = 0; k < size_; ++k) starts_[k + 1] = starts_[k] + counts[k];
+  }
 }
 
 SparseLdl::Outcome SparseLdl::Factorize(const std::function<bool()>& stopped,
                                         const std::function<void(double)>& progress) {
-  rows_.assign(entries_, 0);
-  values_.assign(entries_, 0);
+  rows_.assign(starts_[size_], 0);
+  values_.assign(starts_[size_], 0);
   diagonal_.assign(size_, 0);
   std::vector<double> y(size_, 0);
   std::vector<std::size_t> pattern(size_), flag(size_), filled(size_, 0);

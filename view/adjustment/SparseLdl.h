@@ -8,6 +8,7 @@
 
 #include <Eigen/SparseCore>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,11 +19,13 @@ class SparseLdl {
   // Orders the matrix whose lower triangle is `lower` and counts its factor's entries.
   explicit SparseLdl(const Eigen::SparseMatrix<double>& lower);
 
-  // Entries of the strictly lower triangle of L, as counted.
-  std::size_t FactorEntries() const { return entries_; }
+  // Entries of the strictly lower triangle of L, as counted: in 64 bits on every build, so
+  // that a factor beyond what a 32-bit process can address is counted as it is.
+  std::uint64_t FactorEntries() const { return entries_; }
 
   enum class Outcome { kDone, kStopped, kNotPositive };
-  // Works out L and D; `stopped` is asked between columns, `progress` told the share done
+  // Works out L and D (only for a factor whose entries this process can address: the
+  // caller bounds FactorEntries() first); `stopped` is asked between columns, `progress` told the share done
   // (from 0 to 1) every few thousand columns.
   Outcome Factorize(const std::function<bool()>& stopped, const std::function<void(double)>& progress);
 
@@ -43,7 +46,8 @@ class SparseLdl {
     return length * length + 1;
   }
 
-  std::size_t size_ = 0, entries_ = 0;
+  std::size_t size_ = 0;
+  std::uint64_t entries_ = 0;
   Eigen::SparseMatrix<double> upper_;  // P A P', upper triangle by columns
   std::vector<std::size_t> order_, parent_, starts_, rows_;
   std::vector<double> values_, diagonal_;

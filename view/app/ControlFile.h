@@ -12,10 +12,10 @@
 namespace TopconView {
 
 // Reads the control list `name` (a regular file or a FIFO; "-" for standard input) into
-// `known`. Answers what went wrong, said in words with the list's name as shown: "cannot
-// read the control list NAME: REASON" ("Is a directory", "not a regular file"), or "NAME,
-// line 4: ..." for a bad line; nothing is added to `known` then. Reading stops, with the
-// reason "interrupted", once `stop` is set.
+// `known`. Answers what went wrong, said in words after the list's name as shown, as
+// compilers and GNU tools say it: "NAME: cannot read the control list: REASON" ("Is a
+// directory", "not a regular file"), or "NAME:4: ..." for a bad line; nothing is added to
+// `known` then. Reading stops, with the reason "interrupted", once `stop` is set.
 Status ReadControlFile(const std::string& name, Encoding encoding, KnownHeights& known,
                        const volatile std::sig_atomic_t* stop);
 

@@ -18,7 +18,7 @@ inline constexpr std::size_t kLargestEpochFile = std::size_t{256} << 20;
 
 // Reads every earlier epoch of `options`, each with the date its option gives (else its
 // own line's), in the order given. Answers what went wrong, in words with the file's name
-// as shown: "cannot read the earlier epoch NAME: REASON", "NAME, line 4: ...", or that an
+// as shown: "NAME: cannot read the earlier epoch: REASON", "NAME:4: ...", or that an
 // epoch's date is not before this survey's (--date). Reading stops, with the reason
 // "interrupted", once `stop` is set.
 Result<std::vector<Epoch>> ReadEpochFiles(const Options& options, const volatile std::sig_atomic_t* stop);

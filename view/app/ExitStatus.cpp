@@ -12,8 +12,9 @@ constexpr ExitStatusInfo kStatuses[] = {
     {ExitStatus::kCannotWrite, "the output cannot be written, or its reader went away"},
     {ExitStatus::kOutOfMemory, "this program ran out of memory"},
     {ExitStatus::kOutsideTolerance,
-     "a misclosure is outside the tolerance, a station limit is exceeded, the adjustment's global test fails, or a "
-     "point moved significantly beyond the alarm (--alarm)"},
+     "a misclosure is outside the tolerance, a station limit is exceeded, the adjustment's global test fails, "
+     "two determinations of a point in the point list part by more than --max-point-difference, or a point moved "
+     "significantly beyond the alarm (--alarm)"},
     {ExitStatus::kNotChecked, "a check was asked for and a run could not be checked, or it checked nothing"},
     {ExitStatus::kBadControlList, "the control list or an earlier epoch (--compare) cannot be read or has a bad line"},
     {ExitStatus::kInterrupted, "interrupted with Ctrl-C"},

@@ -8,6 +8,7 @@
 #include "view/app/ControlFile.h"
 #include "view/app/EpochFile.h"
 #include "view/app/FileClash.h"
+#include "view/app/FileKinds.h"
 #include "view/app/Interrupts.h"
 #include "view/app/PluginObject.h"
 #include "view/app/Session.h"
@@ -30,7 +31,7 @@ bool Session::OpenReport() {
     Say("interrupted while opening the report " + ShownName(options_.report));
     return false;
   }
-  if (!opened) Say("cannot write the report " + ShownName(options_.report) + ": " + opened.Reason());
+  if (!opened) Say(ShownName(options_.report) + ": cannot write the report: " + opened.Reason());
   return static_cast<bool>(opened);
 }
 
@@ -71,10 +72,6 @@ ExitStatus Session::Run() {
   }
   // Ctrl-C from here on ends every phase in order, with its status.
   const InterruptScope scope(interrupted_, false);
-  where_ = "while reading the control list";
-  if (!ReadControl()) return Interrupted(ExitStatus::kBadControlList, "while reading the control list");
-  where_ = "while reading the earlier epochs";
-  if (!ReadEpochs()) return Interrupted(ExitStatus::kBadControlList, "while reading the earlier epochs");
   Result<PluginLibrary> library = PluginLibrary::Load(path);
   if (!library) {
     Say(ShownName(library.Reason()));
@@ -87,11 +84,20 @@ ExitStatus Session::Run() {
     return ExitStatus::kNoPlugin;
   }
   info_ = Describe(*plugin);
+  // A file that is no level file by the plug-in's probe: a control list dropped with the
+  // day's files is taken as one; any other is said.
+  SortFiles(
+      options_, *plugin, [this](const std::string& note) { Say(note); }, &interrupted_);
+  where_ = "while reading the control list";
+  if (!ReadControl()) return Interrupted(ExitStatus::kBadControlList, "while reading the control list");
+  where_ = "while reading the earlier epochs";
+  if (!ReadEpochs()) return Interrupted(ExitStatus::kBadControlList, "while reading the earlier epochs");
+  where_ = "before the first file";
 
   const std::unique_ptr<OutputSink> form =
       MakeWriter(options_.form, out_,
                  {options_.encoding, errors_, options_.csvGuard, options_.decimals, &survey_.known, options_.adjust,
-                  options_.date ? options_.date->text : std::string()});
+                  options_.changePoints, options_.pointBoundMm, options_.date ? options_.date->text : std::string()});
   // With --report, the reduced journal goes to the form and to the report alike.
   std::unique_ptr<FanOutSink> both;
   if (!options_.report.empty()) {
@@ -101,11 +107,19 @@ ExitStatus Session::Run() {
     }
     both = std::make_unique<FanOutSink>(*form, report_->Writer());
   }
-  OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
+  OutputSink* writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
+  if (closingAsked_) {
+    watch_ = std::make_unique<ClosingLineSink>(*writer, options_.encoding);
+    writer = watch_.get();
+  }
   if (options_.adjust) {
     OutputSink* reduced = writer;
     if (!options_.compare.empty()) {
-      sideMarks_ = std::make_unique<PointListWriter>(unwrittenOut_, options_.encoding, 4, false, nullptr, true);
+      PointListSettings marks;
+      marks.guard = false;
+      marks.known = &survey_.known;
+      marks.network = true;
+      sideMarks_ = std::make_unique<PointListWriter>(unwrittenOut_, options_.encoding, marks);
       withSideMarks_ = std::make_unique<FanOutSink>(*writer, *sideMarks_);
       reduced = withSideMarks_.get();
     }
@@ -114,8 +128,13 @@ ExitStatus Session::Run() {
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }
-  ExitStatus status = ExitStatus::kImported;
-  for (std::size_t i = 0; i < options_.files.size(); ++i) {
+  // Every height the files key is known before any run is judged; every file is opened
+  // then, so the last one that opens is known, and the chains are judged at its end.
+  ExitStatus status = KeyHeights(*plugin);
+  lastFile_ = options_.files.size() - 1;
+  while (lastFile_ > 0 && !(inputs_[lastFile_] && *inputs_[lastFile_])) --lastFile_;
+  const bool keyed = status == ExitStatus::kImported;
+  for (std::size_t i = 0; keyed && i < options_.files.size(); ++i) {
     if (out_.Failed() || ReportFailed()) {  // no more files once the output failed, whatever failed before
       status = ExitStatus::kCannotWrite;
       break;
@@ -160,22 +179,41 @@ ExitStatus Session::Run() {
     // A reader that went away (a pipe into "head") ends the program quietly, as other
     // command-line tools do, with the same status.
     if (out_.Failed() && out_.Error() != EPIPE) Say(std::string("cannot write output: ") + std::strerror(out_.Error()));
-    if (!reportProblem.empty()) Say("cannot write the report " + ShownName(options_.report) + ": " + reportProblem);
+    if (!reportProblem.empty()) Say(ShownName(options_.report) + ": cannot write the report: " + reportProblem);
     return status;
   }
-  // Runs that waited for a height the last file was to give, when that file could not be
-  // imported: not checked.
+  // Runs that waited for a height, or for their chain, when the file taken for the last
+  // one (standard input, a FIFO) could not be read after all: not checked.
   for (const WaitingRuns::Told& waiting : survey_.waiting.All()) {
-    Say(survey_.known.FileName(waiting.run->file) + ": run " + std::to_string(waiting.run->run) +
-        " is not checked: no known height at its end (" + ForDisplay(*waiting.point, options_.encoding) + ")");
+    const std::string point =
+        waiting.point->empty() ? std::string("a point of no name") : ForDisplay(*waiting.point, options_.encoding);
+    Say(survey_.known.FileName(waiting.run->file) + ": run " + std::to_string(waiting.run->run) + " is not checked: " +
+        (survey_.known.Find(*waiting.point) != nullptr
+             ? "its chain through " + point + ", keyed in the field, waited for the last file, which could not be read"
+             : "no known height at its end (" + point + ")"));
     ++survey_.tally.notChecked;
   }
-  if (status != ExitStatus::kImported) return status;
+  if (status != ExitStatus::kImported) {
+    if (watch_)
+      closing_ = "NOT CHECKED: not every file was imported (exit status " + std::to_string(Code(status)) + ")";
+    return status;
+  }
   // Every file imported: the overall verdict decides, as the report shows it; what could
   // not be checked is said.
   facts.tally = survey_.tally;
   const bool asked = survey_.settings.Asked();
   const Overall overall = OverallOf(facts);
+  if (watch_) {
+    if (overall == Overall::kFailed) {
+      closing_ = "FAILED: " + (watch_->FirstFailed().empty() ? "the adjustment of the network" : watch_->FirstFailed());
+    } else if (overall == Overall::kNotChecked) {
+      closing_ =
+          "NOT CHECKED: " + (watch_->FirstNotChecked().empty() ? std::string("see above") : watch_->FirstNotChecked());
+    } else {
+      closing_ = std::string(WordsOf(overall).word);
+      if (!asked && overall == Overall::kClosed) closing_ += ": give a tolerance to have the misclosures judged";
+    }
+  }
   if (overall == Overall::kNothingChecked && asked) {
     Say("nothing checked: no run of the files could be checked");
   } else if (overall == Overall::kNotChecked && !(asked && facts.tally.notChecked > 0)) {
@@ -187,14 +225,31 @@ ExitStatus Session::Run() {
               : "nothing compared: --free needs two control heights in one part of the network to compare them");
     }
   }
+  // The form's own findings (points whose determinations part) fail the check too.
+  if (form->Findings() > 0) {
+    if (watch_ && overall != Overall::kFailed) {
+      closing_ = "FAILED: " + std::to_string(form->Findings()) +
+                 " point(s) whose determinations part by more than the bound (see the point list's findings)";
+    }
+    return ExitStatus::kOutsideTolerance;
+  }
   return StatusOf(facts, asked);
 }
 
-ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors,
-                      volatile std::sig_atomic_t& interrupted) {
+ExitStatus RunImports(const Options& options, TextSink& out, TextSink& errors, volatile std::sig_atomic_t& interrupted,
+                      std::string* closing) {
   Session session(options, out, errors, interrupted);
+  if (closing != nullptr) session.AskClosingLine();
   try {
-    return session.Run();
+    const ExitStatus status = session.Run();
+    if (closing != nullptr) {
+      *closing = session.ClosingLine();
+      if (!options.report.empty() && status != ExitStatus::kCannotWrite && status != ExitStatus::kInterrupted &&
+          status != ExitStatus::kOutOfMemory) {
+        *closing += "\nReport: " + ShownName(options.report);
+      }
+    }
+    return status;
   } catch (const std::bad_alloc&) {
     // Outside an import (whose target ends it through the plug-in): said with how far the
     // program came; the report's file is left as it was.

@@ -1,7 +1,11 @@
 #include "view/app/OptionTable.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#include "view/leveling/ReadingCorrection.h"
 
 namespace TopconView {
 namespace {
@@ -58,6 +62,16 @@ std::optional<int> ParseCount(const std::string& text, int low, int high) {
   }
   const int value = std::stoi(text);
   if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A run's number: digits only, from 1, as large as a run number can be.
+std::optional<std::int64_t> ParseRunNumber(const std::string& text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || at != end || value < 1) return std::nullopt;
   return value;
 }
 
@@ -133,14 +147,19 @@ constexpr OptionInfo kOptions[] = {
      }},
     {"--collimation", "ARCSEC",
      "correct each reading for the collimation error of the level, the line of sight's inclination in seconds of "
-     "arc from a two-peg test (positive: it rises): by -d tan(c), d the sight's distance",
+     "arc from a two-peg test (positive: it rises), at most 600 either way: by -d tan(c), d the sight's distance "
+     "(not a reading whose distance the checks reject)",
      [](Options& options, const std::string& value) -> Status {
        options.checks.collimationArcsec = ParseSigned(value);
        if (!options.checks.collimationArcsec) return Error{"--collimation needs seconds of arc, not " + value};
+       if (std::fabs(*options.checks.collimationArcsec) > kLargestCollimationArcsec) {
+         return Error{"--collimation needs seconds of arc from -600 to 600 (10'), not " + value};
+       }
        return {};
      }},
     {"--curvature", "",
-     "correct each reading for the earth's curvature and refraction: by -(1 - k) d^2 / 2R, R = 6 371 000 m",
+     "correct each reading for the earth's curvature and refraction: by -(1 - k) d^2 / 2R, R = 6 371 000 m (not "
+     "one whose distance the checks reject)",
      [](Options& options, const std::string&) -> Status {
        options.checks.curvature = true;
        return {};
@@ -194,7 +213,7 @@ constexpr OptionInfo kOptions[] = {
      [](Options& options, const std::string& value) -> Status {
        const std::size_t colon = value.rfind(':');
        const std::string run = colon == std::string::npos ? std::string() : value.substr(colon + 1);
-       const std::optional<int> number = ParseCount(run, 1, 999);
+       const std::optional<std::int64_t> number = ParseRunNumber(run);
        if (colon == 0 || !number) return Error{"--exclude needs FILE:RUN, a file and a run's number, not " + value};
        options.exclude.emplace_back(value.substr(0, colon), *number);
        return {};
@@ -211,7 +230,7 @@ constexpr OptionInfo kOptions[] = {
        }
        return {};
      }},
-    {"--decimals", "N", "decimals of the heights in the point list (--points), 0 to 9; default 4",
+    {"--decimals", "N", "decimals of the heights in the point list (--points) and the CSV (--csv), 0 to 9; default 4",
      [](Options& options, const std::string& value) -> Status {
        const std::optional<int> decimals = ParseCount(value, 0, 9);
        if (!decimals) return Error{"--decimals needs a whole number from 0 to 9, not " + value};
@@ -262,6 +281,22 @@ constexpr OptionInfo kOptions[] = {
        }
        return Error{"--level is 90, 95, 99 or 99.9, not " + value};
      }},
+    {"--change-points", "",
+     "--points: also the change points that are no network points, one row per run, named NAME@N (N the run's "
+     "place among the runs read, from 1) with FILE:RUN in the last column",
+     [](Options& options, const std::string&) -> Status {
+       options.changePoints = true;
+       return {};
+     }},
+    {"--max-point-difference", "MM",
+     "--points: the largest difference between two determinations of one point, in millimetres; default 10. A "
+     "point beyond it is told on standard error with both heights and their lines, and gives status 7",
+     [](Options& options, const std::string& value) -> Status {
+       const std::optional<double> bound = ParseAmount(value);
+       if (!bound) return Error{"--max-point-difference needs millimetres, not " + value};
+       options.pointBoundMm = *bound;
+       return {};
+     }},
     {"--report", "FILE",
      "also write FILE, a report for a reviewer: one HTML page that needs no other file, with the overall verdict, "
      "a "
@@ -275,6 +310,16 @@ constexpr OptionInfo kOptions[] = {
        options.report = value;
        return {};
      }},
+    {"--settings", "FILE",
+     "take the job's settings from FILE (default: topcon-view.ini in the folder of the first data file, when it is "
+     "there): one option a line, NAME = VALUE, as \"tolerance = 12\" or \"control = benchmarks.txt\"; files "
+     "relative to its folder. Options on the command line win",
+     [](Options&, const std::string& value) -> Status {
+       if (value.empty()) return Error{"--settings needs a file"};
+       return {};  // read before every other option
+     }},
+    {"--no-settings", "", "take no settings file, not even the one beside the first data file",
+     [](Options&, const std::string&) -> Status { return {}; }},
     {"--library", "PATH", "the plug-in library (default: the one beside this program)",
      [](Options& options, const std::string& value) -> Status {
        options.library = value;

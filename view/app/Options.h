@@ -39,8 +39,11 @@ struct Options {
   AdjustmentSettings adjustment;  // its weights, a-priori sigma and critical value
   bool sigmaGiven = false;        // --sigma; else a tolerance sets the a-priori sigma
   std::vector<std::pair<std::string, std::int64_t>> exclude;  // runs left out of the network: file, run
-  int decimals = 4;                                           // of the heights in the point list
-  std::string report;                                         // the HTML report to write as well; empty: none
+  int decimals = 4;                                           // of the heights in the point list and the CSV
+  bool changePoints = false;  // the point list: a row per run for change points that are no network points
+  double pointBoundMm = PointListSettings::kDefaultBoundMm;  // the point list: determinations part by more: a finding
+  std::string report;                                        // the HTML report to write as well; empty: none
+  std::string settings;                                      // the settings file whose settings were taken; empty: none
   // Earlier epochs to compare the adjusted heights with: a point list each, with the date
   // the option gives it (else its own, if it has one).
   struct Compare {

@@ -39,6 +39,7 @@ Status ReportFile::Open(const Options& options, std::string date, const volatile
   ReportSettings settings;
   settings.files = options.files;
   settings.control = options.control;
+  settings.settings = options.settings;
   settings.checks = options.checks;
   settings.adjust = options.adjust;
   settings.adjustment = options.adjustment;

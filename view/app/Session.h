@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "view/app/ReportFile.h"
 #include "view/leveling/Survey.h"
 #include "view/network/SectionCollector.h"
+#include "view/output/ClosingLine.h"
 #include "view/output/FanOutSink.h"
 #include "view/output/OutputSink.h"
 #include "view/output/PointListWriter.h"
 #include "view/settlement/Epoch.h"
+#include "view/system/Input.h"
 #include "view/text/TextOutput.h"
 #include "view/text/TextSink.h"
 
@@ -37,6 +40,10 @@ class Session {
         out_(out) {}
 
   ExitStatus Run();
+  // With `closing`, Run() also keeps the first failed and unchecked runs and makes the
+  // line that sums the check up (RunImports).
+  void AskClosingLine() { closingAsked_ = true; }
+  const std::string& ClosingLine() const { return closing_; }
   // How far the program came, for a message: "after line 120 of day1.txt".
   const std::string& Where() const { return where_; }
   // Says what went wrong, on a line of its own.
@@ -50,6 +57,11 @@ class Session {
   // Reads the control list into the known heights; false when it cannot be read or has a
   // bad line, said on standard error.
   bool ReadControl();
+  // Opens every file and reads the heights their run start records key into the known
+  // heights, before any run is reduced; answers kImported, or what ended it (Ctrl-C, the
+  // host's memory), said on standard error. A file that cannot be opened or imported is
+  // said at its turn, by ImportOne.
+  ExitStatus KeyHeights(Plugin::IQuorBasedMIP& plugin);
   // Reads the earlier epochs (--compare); false when one cannot be read or has a bad line,
   // said on standard error.
   bool ReadEpochs();
@@ -78,7 +90,7 @@ class Session {
     Say("interrupted " + during);
     return ExitStatus::kInterrupted;
   }
-  const Options& options_;
+  Options options_;  // a copy: a control list dropped with the files is taken out of them
   std::FILE* stream_;
   TextSink& errorSink_;
   std::FILE* errors_;  // for the progress bar and the notes of an output form: ASCII
@@ -95,11 +107,19 @@ class Session {
   TextOutput unwrittenOut_{unwrittenSink_};
   std::unique_ptr<PointListWriter> sideMarks_;
   std::unique_ptr<FanOutSink> withSideMarks_;
+  // Every file named, opened by KeyHeights (a pipe copied), each let go of once imported.
+  std::vector<std::optional<Result<Input>>> inputs_;
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
   // With --report: the page, written to its file only when it is complete.
   std::unique_ptr<ReportFile> report_;
   std::string where_ = "before the first file";  // how far the program came
+  bool closingAsked_ = false;
+  std::unique_ptr<ClosingLineSink> watch_;  // with AskClosingLine(): in front of the writer
+  std::string closing_;
+  // The last file that can be opened, as far as can be told before reading it: the runs
+  // still waiting are judged at its end, whatever files that cannot be opened follow it.
+  std::size_t lastFile_ = 0;
 };
 
 }  // namespace TopconView

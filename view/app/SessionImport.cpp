@@ -9,6 +9,7 @@
 
 #include "view/app/Interrupts.h"
 #include "view/app/Session.h"
+#include "view/leveling/KeyedHeights.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/output/Forms.h"
 #include "view/system/Input.h"
@@ -41,25 +42,56 @@ std::string MarkNote(std::string_view mark) {
 
 }  // namespace
 
+ExitStatus Session::KeyHeights(Plugin::IQuorBasedMIP& plugin) {
+  inputs_.clear();
+  inputs_.resize(options_.files.size());
+  for (std::size_t index = 0; index < options_.files.size(); ++index) {
+    const std::string& file = options_.files[index];
+    const std::string shown = ShownName(file);
+    {
+      const InterruptScope scope(interrupted_, true);
+      inputs_[index].emplace(Input::Open(file, &interrupted_));
+    }
+    if (interrupted_ != 0) {
+      Say("interrupted while reading " + shown);
+      return ExitStatus::kInterrupted;
+    }
+    Result<Input>& input = *inputs_[index];
+    if (!input) continue;
+    survey_.known.BeginFile(index, shown);
+    KeyedHeights keyed(survey_.known, options_.checks.ignoreCase, &interrupted_);
+    const std::u16string path = Utf8ToUtf16(input->Path());
+    {
+      const InterruptScope scope(interrupted_, false);
+      plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &keyed.Target());
+    }
+    keyed.Finish();
+    if (interrupted_ != 0) {
+      Say("interrupted while reading " + shown);
+      return ExitStatus::kInterrupted;
+    }
+    if (keyed.Failed()) {
+      Say(shown + ": out of memory after line " + std::to_string(keyed.Totals().lines));
+      return ExitStatus::kOutOfMemory;
+    }
+  }
+  return ExitStatus::kImported;
+}
+
 ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer, std::size_t index) {
   const std::string& file = options_.files[index];
   const std::string shown = ShownName(file);
-  Result<Input> input = [&] {
-    const InterruptScope scope(interrupted_, true);
-    return Input::Open(file, &interrupted_);
-  }();
-  if (interrupted_ != 0) {
-    Say("interrupted while reading " + shown);
-    return ExitStatus::kInterrupted;
-  }
+  if (!inputs_[index]) return ExitStatus::kCannotOpen;  // never opened
+  Result<Input>& input = *inputs_[index];
   if (!input) {
-    Say("cannot open " + shown + ": " + input.Reason());
+    Say(shown + ": " + input.Reason());
     return ExitStatus::kCannotOpen;
   }
   if (const std::string_view mark = input->ByteOrderMark(); !mark.empty()) {
     Say("note: " + shown + " begins with a " + std::string(mark) + " byte order mark; " + MarkNote(mark));
   }
   info_.file = file;
+  info_.settings = options_.settings;
   writer.OnFileBegin(info_, index, options_.files.size());
 
   // The chain: boundary -> trace (--trace) -> progress bar (on a terminal, where the output
@@ -68,7 +100,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   survey_.known.BeginFile(index, shown);
   if (sections_) sections_->BeginFile(file);
   ChainSettings chain;
-  chain.lastFile = index + 1 == options_.files.size();
+  chain.lastFile = index >= lastFile_;
   chain.stop = &interrupted_;
   chain.trace = TracesCalls(options_.form) ? &out_ : nullptr;
   chain.encoding = options_.encoding;
@@ -82,6 +114,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   }
   journal.Finish();
   out_.Flush();
+  inputs_[index].reset();  // a pipe's copy goes
 
   const FileTotals& result = journal.Totals();
   where_ = "after line " + std::to_string(result.lines) + " of " + shown;

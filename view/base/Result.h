@@ -3,7 +3,7 @@
 // what gives no value, done or the reason it was not.
 //
 //   Result<Input> input = Input::Open("day1.txt", nullptr);
-//   if (!input) Say("cannot open day1.txt: " + input.Reason());
+//   if (!input) Say("day1.txt: " + input.Reason());
 //
 //   Status read = reader.Feed(bytes);
 //   if (!read) Say(read.Reason());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -93,7 +94,8 @@ class Finder {
     std::set<std::int64_t> runs;
     std::set<std::pair<std::string_view, std::int64_t>> seenRuns;
     End at = start;
-    std::string_view stop;
+    // The open end it stops at, if any: a name like any other, the empty one included.
+    std::optional<std::string_view> stop;
     while (true) {
       const Closure& section = sections_[at.section];
       members.push_back(at.section);
@@ -118,11 +120,11 @@ class Finder {
       at = next;
     }
     chain.runs = static_cast<std::int64_t>(seenRuns.size());
-    if (stop.empty() && Open(start) && !Joins(start)) stop = Point(start);
-    if (stop.empty()) {
+    if (!stop && Open(start) && !Joins(start)) stop = Point(start);
+    if (!stop) {
       chain.ends = Chain::kChecked;
     } else {
-      chain.stop = std::string(stop);
+      chain.stop = std::string(*stop);
       const KnownHeight* height = known_.Find(chain.stop);
       const std::size_t meeting = meets_.at(chain.stop).size();
       chain.ends = height == nullptr ? Chain::kNoHeight : meeting > 2 ? Chain::kJunction : Chain::kKeyed;

@@ -16,8 +16,11 @@ namespace TopconView {
 // `value` as it is printed with `decimals` digits after the point, read back: what a
 // verdict compares, so that what is shown and what is decided never disagree.
 double Shown(double value, int decimals);
-// `value` beyond `limit`, both as printed with `decimals`: how a station limit is judged.
-inline bool Beyond(double value, double limit, int decimals) { return Shown(value, decimals) > Shown(limit, decimals); }
+// `value`, as printed with LimitDecimals(limit, decimals), beyond `limit` as it was given:
+// how a station limit is judged. The limit is never rounded, and what is shown decides.
+inline bool Beyond(double value, double limit, int decimals) {
+  return Shown(value, LimitDecimals(limit, decimals)) > limit;
+}
 // `a` + `b`, unknown when `a` is.
 inline std::optional<double> Plus(std::optional<double> a, double b) {
   return a ? std::optional<double>(*a + b) : std::nullopt;
@@ -65,8 +68,10 @@ struct Closure {
   double observed = 0;               // metres: the section's own height difference, `from` to `point`
   double fromKnown = 0;              // metres: the height known for `from`
   bool openStart = false;            // `from` has a height keyed in the field only: no check height
-  std::vector<std::string> through;  // a chain: the keyed points it joins at, in its order
+  std::vector<std::string> through;  // a chain: its keyed points, in order; with its first closure only
   std::int64_t chainRuns = 0;        // a chain: the runs it joins
+  std::int64_t chain = 0;            // a chain: its number among those a file's end tells, from 1
+  bool listsChain = false;           // a chain: this closure is its first, and gives `through`
   double known = 0;                  // metres: the height known for it
   std::int64_t knownFrom = 0;        // the run whose start point gives it; 0 for the control list
   std::string knownBy;               // where the known height comes from: "run 1", "control list line 4"

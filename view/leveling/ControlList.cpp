@@ -61,14 +61,31 @@ bool NumberLike(std::string_view text) {
   return word == "nan" || word == "inf" || word == "infinity";
 }
 
-// `name` in the files' code page: UTF-8 turned into it; other bytes as they are. None when
-// a character has no byte in the code page.
+// True when `text` holds a byte from 0x80 up.
+bool HasHighBytes(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// True when `text` is well-formed UTF-8.
+bool IsUtf8(std::string_view text) {
+  for (char32_t c = 0; !text.empty();) {
+    const std::size_t length = DecodeUtf8(text, c);
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+// `name`, well-formed UTF-8, in the files' code page. None when a character has no byte in
+// the code page.
 std::optional<std::string> InCodePage(std::string_view name, Encoding encoding) {
   std::string bytes;
   for (std::string_view rest = name; !rest.empty();) {
     char32_t c = 0;
     const std::size_t length = DecodeUtf8(rest, c);
-    if (length == 0) return std::string(name);  // not UTF-8: the code page's bytes already
     rest.remove_prefix(length);
     if (c < 0x80) {
       bytes += static_cast<char>(c);
@@ -88,6 +105,11 @@ ControlListReader::ControlListReader(Encoding encoding, KnownHeights& known)
     : encoding_(encoding), known_(known), read_(known) {}
 
 Status ControlListReader::Feed(std::string_view bytes) {
+  if (ended_) return Answer();
+  if (const std::size_t stop = bytes.find('\x1A'); stop != std::string_view::npos) {
+    bytes = bytes.substr(0, stop);
+    ended_ = true;
+  }
   for (std::size_t at = 0; at < bytes.size() && !problem_;) {
     if (afterCr_ && bytes[at] == '\n') ++at;  // the LF of a CR LF
     afterCr_ = false;
@@ -123,7 +145,18 @@ void ControlListReader::Line(std::string_view whole) {
     problem_ = at + "longer than " + std::to_string(kLongestLine) + " bytes";
     return;
   }
-  if (number_ == 1 && whole.substr(0, 3) == "\xEF\xBB\xBF") whole.remove_prefix(3);  // a byte order mark
+  if (number_ == 1 && whole.substr(0, 3) == "\xEF\xBB\xBF") {  // a byte order mark: UTF-8
+    whole.remove_prefix(3);
+    utf8_ = true;
+    decidedAt_ = 1;
+  }
+  // The first line with a byte from 0x80 up (a comment too) decides for the whole list
+  // whether it is UTF-8 or the code page's bytes: a name of the code page that happens to
+  // be well-formed UTF-8 ("\xD0\xB9" in windows-1251) is not taken for UTF-8 then.
+  if (!utf8_ && HasHighBytes(whole)) {
+    utf8_ = IsUtf8(whole);
+    decidedAt_ = number_;
+  }
   const std::string_view line = Trim(whole);
   if (line.empty() || line.front() == '#') return;
   const std::vector<std::string_view> fields = Fields(line);
@@ -147,12 +180,17 @@ void ControlListReader::Line(std::string_view whole) {
     problem_ = at + "height " + ShownName(std::string(fields[1])) + " m is beyond any point on the earth";
     return;
   }
-  const std::optional<std::string> name = InCodePage(fields[0], encoding_);
+  const bool asUtf8 = utf8_.value_or(false) && HasHighBytes(fields[0]);
+  if (asUtf8 && !IsUtf8(fields[0])) {
+    problem_ = at + ShownName(std::string(fields[0])) + " is not UTF-8, as line " + std::to_string(decidedAt_) + " is";
+    return;
+  }
+  const std::optional<std::string> name = asUtf8 ? InCodePage(fields[0], encoding_) : std::string(fields[0]);
   if (!name) {
     problem_ = at + ShownName(std::string(fields[0])) + " has a character the code page lacks";
   } else if (!read_.AddControl(*name, *height, number_)) {
     problem_ = at + ShownName(std::string(fields[0])) + " is given another height on line " +
-               std::to_string(read_.Find(*name)->line);
+               std::to_string(read_.FindListed(*name)->line);
   }
 }
 

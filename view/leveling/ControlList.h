@@ -9,11 +9,15 @@
 // Fields are separated by a semicolon, a tab, a comma, or blanks, whichever the line
 // holds first in that order; the name is the first field, the height in metres (with a
 // decimal point) the second, further fields are remarks. Lines end in LF, CR LF or CR
-// alone. A line beginning with '#' is a comment; an empty line is skipped. The first line
+// alone; a Ctrl-Z (0x1A, as old DOS tools write at the end) ends the list, as it ends a
+// data file. A line beginning with '#' is a comment; an empty line is skipped. The first line
 // that is neither is a header when its height field holds no digit and is no number word
 // ("nan", "inf"): "point;height m" is a header, "BM1;100,05" and "BM1;1e2" are bad lines.
 // Names are UTF-8 (turned into the data files' code page, so that they match the files'
-// names) or, when they are not UTF-8, that code page's bytes already.
+// names) or that code page's bytes already, decided once for the list by its first line
+// that holds a byte from 0x80 up (a comment too): UTF-8 when that line is well-formed
+// UTF-8 (or the list begins with a UTF-8 byte order mark), then a later name that is not
+// is a bad line; else every name is the code page's bytes.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +63,12 @@ class ControlListReader {
   bool afterCr_ = false;  // the last byte was a CR: a LF next ends no line of its own
   bool started_ = false;  // a line that is no comment has been read: no header any more
   bool tooLong_ = false;  // the current line is longer than kLongestLine
+  bool ended_ = false;    // a Ctrl-Z came: nothing after it is read
   std::int64_t number_ = 1;
+  // Whether the list is UTF-8, decided by its first line with a byte from 0x80 up (or its
+  // byte order mark), and that line's number.
+  std::optional<bool> utf8_;
+  std::int64_t decidedAt_ = 0;
   std::optional<std::string> problem_;
 };
 

@@ -1,5 +1,9 @@
 #include "view/leveling/Findings.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "view/text/NumberText.h"
 
 namespace TopconView {
@@ -40,6 +44,18 @@ Finding Make(FindingKind kind, std::int64_t line, std::optional<double> value = 
 
 }  // namespace
 
+int LimitDecimals(double limit, int decimals) {
+  if (!std::isfinite(limit)) return decimals;
+  char digits[400];  // the widest double in fixed notation has 309 digits before the point
+  const auto end = std::to_chars(digits, digits + sizeof digits, limit, std::chars_format::fixed).ptr;
+  const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return decimals;
+  // A limit finer than any reading is shown to the twelfth decimal at most.
+  constexpr std::size_t kMostDecimals = 12;
+  return std::max(decimals, static_cast<int>(std::min(kMostDecimals, text.size() - point - 1)));
+}
+
 const char* FindingName(FindingKind kind) {
   switch (kind) {
 #define FINDING(kind, name, fails) \
@@ -70,41 +86,49 @@ Finding ImpossibleDistance(std::int64_t line, double distance, double longest) {
 
 Finding LongSight(std::int64_t line, double distance, double limit) {
   Finding finding = Make(FindingKind::kLongSight, line, distance, limit);
-  finding.text = "sight " + Fixed(distance, 2, " m") + ", longer than " + Fixed(limit, 2, " m");
+  const int decimals = LimitDecimals(limit, 2);
+  finding.text = "sight " + Fixed(distance, decimals, " m") + ", longer than " + Fixed(limit, decimals, " m");
   return finding;
 }
 
 Finding LowReading(std::int64_t line, double reading, double limit) {
   Finding finding = Make(FindingKind::kLowReading, line, reading, limit);
-  finding.text = "reading " + Fixed(reading, 4, " m") + ", below " + Fixed(limit, 4, " m");
+  const int decimals = LimitDecimals(limit, 4);
+  finding.text = "reading " + Fixed(reading, decimals, " m") + ", below " + Fixed(limit, decimals, " m");
   return finding;
 }
 
 Finding Spread(std::int64_t line, std::string_view point, double spreadMm, double limitMm) {
   Finding finding = Make(FindingKind::kSpread, line, spreadMm, limitMm);
   finding.point = point;
-  finding.text = "readings of " + finding.point + " spread " + Fixed(spreadMm, 1, " mm") + ", more than " +
-                 Fixed(limitMm, 1, " mm");
+  const int decimals = LimitDecimals(limitMm, 1);
+  finding.text = "readings of " + finding.point + " spread " + Fixed(spreadMm, decimals, " mm") + ", more than " +
+                 Fixed(limitMm, decimals, " mm");
   return finding;
 }
 
 Finding Imbalance(std::int64_t line, double imbalance, double backsight, double foresight, double limit) {
   Finding finding = Make(FindingKind::kImbalance, line, imbalance, limit);
-  finding.text = "station imbalance " + Fixed(imbalance, 2, " m") + " (backsight " + Fixed(backsight, 2, " m") +
-                 ", foresight " + Fixed(foresight, 2, " m") + "), more than " + Fixed(limit, 2, " m");
+  const int decimals = LimitDecimals(limit, 2);
+  finding.text = "station imbalance " + Fixed(imbalance, decimals, " m") + " (backsight " +
+                 Fixed(backsight, decimals, " m") + ", foresight " + Fixed(foresight, decimals, " m") +
+                 "), more than " + Fixed(limit, decimals, " m");
   return finding;
 }
 
 Finding TotalImbalance(std::int64_t line, double total, double limit) {
   Finding finding = Make(FindingKind::kTotalImbalance, line, total, limit);
-  finding.text = "accumulated imbalance " + Fixed(total, 2, " m") + ", more than " + Fixed(limit, 2, " m");
+  const int decimals = LimitDecimals(limit, 2);
+  finding.text =
+      "accumulated imbalance " + Fixed(total, decimals, " m") + ", more than " + Fixed(limit, decimals, " m");
   return finding;
 }
 
 Finding StationDifference(std::int64_t line, double first, double second, double apartMm, double limitMm) {
   Finding finding = Make(FindingKind::kStationDifference, line, apartMm, limitMm);
+  const int decimals = LimitDecimals(limitMm, 1);
   finding.text = "station differences " + Signed(first, 4, " m") + " and " + Signed(second, 4, " m") + " part by " +
-                 Fixed(apartMm, 1, " mm") + ", more than " + Fixed(limitMm, 1, " mm");
+                 Fixed(apartMm, decimals, " mm") + ", more than " + Fixed(limitMm, decimals, " mm");
   return finding;
 }
 

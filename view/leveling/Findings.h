@@ -3,6 +3,7 @@
 // the one function per kind below. A printer shows the words; JSON gives the data too.
 //
 //   LongSight(9, 62.3, 50).text == "sight 62.30 m, longer than 50.00 m"
+//   Spread(9, "TP1", 0.3, 0.25).text == "readings of TP1 spread 0.30 mm, more than 0.25 mm"
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,11 @@ struct Finding {
   std::string text;             // its words: "sight 62.30 m, longer than 50.00 m"
   bool fails = true;            // false: said, but the check does not fail for it (a note)
 };
+
+// The decimals a station limit's finding shows its value and limit with: `decimals`, the
+// finding's own, or as many as the limit was given with, where more (the digits after the
+// point of its shortest decimal text: 0.25 has 2, 5 has none). LimitDecimals(0.25, 1) == 2.
+int LimitDecimals(double limit, int decimals);
 
 Finding DistanceMissing(std::int64_t line);
 Finding NegativeDistance(std::int64_t line, double distance);

@@ -22,6 +22,18 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
+bool SameFolded(std::string_view a, std::string_view b) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && blank(a[i])) ++i;
+    while (j < b.size() && blank(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (upper(a[i++]) != upper(b[j++])) return false;
+  }
+}
+
 void UpperCase(std::string& name) {
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -90,9 +102,34 @@ const KnownHeight* KnownHeights::AddStart(const std::string& point, double heigh
   return &it->second;
 }
 
+void KnownHeights::AddKeyed(const std::string& point, double height, std::int64_t run, std::int64_t line) {
+  KnownHeight known;
+  known.height = height;
+  known.run = run;
+  known.line = line;
+  known.file = file_;
+  const auto [it, added] = points_.emplace(point, known);
+  if (added) return Folded(it->first);
+  // Of one file, the first record keeps it: its records come in their order.
+  if (!it->second.control && Before(file_, it->second.file)) it->second = known;
+}
+
+bool KnownHeights::Before(std::size_t a, std::size_t b) const {
+  const std::string& nameA = FileName(a);
+  const std::string& nameB = FileName(b);
+  return nameA != nameB ? nameA < nameB : a < b;
+}
+
 const KnownHeight* KnownHeights::Find(const std::string& point) const {
   const auto it = points_.find(point);
   return it == points_.end() ? nullptr : &it->second;
+}
+
+const KnownHeight* KnownHeights::FindListed(const std::string& point) const {
+  if (!ignoreCase_) return Find(point);
+  std::string upper = point;
+  UpperCase(upper);
+  return Find(upper);
 }
 
 std::string KnownHeights::Source(const KnownHeight& known) const {

@@ -1,7 +1,7 @@
 // The points of known height of one invocation: from the control list and from the run
 // start records of every file, kept across files. A point has one height in one
-// invocation: the control list's, else the first a file keys. Only names and heights are
-// kept, never the sights.
+// invocation: the control list's, else the first keyed by the file whose name sorts first.
+// Only names and heights are kept, never the sights.
 //
 // Which heights check a run: with a control list, only the list's (a height keyed in the
 // field is where the crew started, not a check of what it levelled); without one, every
@@ -20,6 +20,8 @@ namespace TopconView {
 // A name as near misses compare it: letters in upper case, blanks left out ("BM 103" and
 // "bm103" are both "BM103").
 std::string FoldedName(std::string_view name);
+// FoldedName(a) == FoldedName(b), without a copy of either.
+bool SameFolded(std::string_view a, std::string_view b);
 // `name` with the letters a to z in upper case, in place: how names are matched without
 // regard to case. Other bytes (a code page's letters among them) stay as they are.
 void UpperCase(std::string& name);
@@ -53,7 +55,19 @@ class KnownHeights {
   // A run start record's height of `point`. Answers the height known already when it
   // differs by more than kConflict (the one the run is reduced from), else null.
   const KnownHeight* AddStart(const std::string& point, double height, std::int64_t run, std::int64_t line);
+  // A height a file keys, read before any run is reduced (KeyedHeights). Where files key
+  // two heights for one point, the one known is the first keyed by the file whose name
+  // sorts first (Before), whatever the order the files are named in; the control list's
+  // wins over every file's.
+  void AddKeyed(const std::string& point, double height, std::int64_t run, std::int64_t line);
+  // File `a` ranks before file `b` for their keyed heights: its name as given sorts first
+  // (the earlier day of files named by date), else it is named first (the same file named
+  // twice), as the network picks the height it holds fixed without a control list.
+  bool Before(std::size_t a, std::size_t b) const;
   const KnownHeight* Find(const std::string& point) const;
+  // The height of a control list's `point`, named as the list names it: in upper case
+  // first, as AddControl keeps it, when names are matched without regard to case.
+  const KnownHeight* FindListed(const std::string& point) const;
   // The point's height checks a run that closes on it (see above).
   bool Checks(const KnownHeight& known) const { return known.control || controls_ == 0; }
   // A point of known height named like `point` but for case and blanks, or null:

@@ -31,6 +31,9 @@ struct ReducedFile : FileTotals {
 class LevelingSink {
  public:
   virtual void OnRun(const RunHeader& run) = 0;
+  // Told after OnRun of a run left out of the network on request (--exclude): a sink that
+  // gives what the network's runs give (the point list) leaves its points out.
+  virtual void OnRunExcluded() {}
   virtual void OnPoint(const Point& point) = 0;
   // A station closed, told after its points; a sink that keeps no level book ignores it.
   virtual void OnStation(const Station&) {}

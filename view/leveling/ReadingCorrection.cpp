@@ -7,13 +7,18 @@
 
 namespace TopconView {
 
+double SmallTangent(double x) {
+  const double x2 = x * x;
+  return x * (1 + x2 * (1.0 / 3 + x2 * (2.0 / 15 + x2 * (17.0 / 315))));
+}
+
 bool Corrects(const CheckSettings& settings) { return settings.collimationArcsec || settings.curvature; }
 
 double ReadingCorrection(const CheckSettings& settings, double distance) {
   double correction = 0;
   if (settings.collimationArcsec) {
     const double radians = *settings.collimationArcsec / 3600 * std::numbers::pi / 180;
-    correction -= distance * std::tan(radians);
+    correction -= distance * SmallTangent(radians);
   }
   if (settings.curvature) correction -= (1 - settings.refraction) * distance * distance / (2 * kEarthRadius);
   return correction;

@@ -8,6 +8,9 @@ namespace {
 
 bool Fails(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
 
+// A point as the verdicts name it: a sight may give none, and that is a point too.
+std::string Named(const std::string& point) { return point.empty() ? "a point of no name" : point; }
+
 }  // namespace
 
 void ReducingSink::OnRun(const RunHeader& run) {
@@ -49,6 +52,7 @@ void ReducingSink::OnFileEnd(const FileTotals& totals) {
   static_cast<FileTotals&>(end) = totals;
   told_ = survey_.waiting.Take(survey_.known, lastFile_);
   chains_ = lastFile_ && survey_.known.HasControl() ? FindChains(told_, survey_.waiting, survey_.known) : Chains();
+  NumberChains();
   JudgeTold();
   end.closures = LateClosures(told_.size(), [this](std::size_t i) { return Tell(i); });
   end.tally = tally_;
@@ -58,7 +62,21 @@ void ReducingSink::OnFileEnd(const FileTotals& totals) {
   out_.OnFileEnd(end);
   told_.clear();
   chains_ = Chains();
+  chainNumber_.clear();
+  listsChain_.clear();
   survey_.waiting.Release();
+}
+
+void ReducingSink::NumberChains() {
+  chainNumber_.assign(chains_.chains.size(), 0);
+  listsChain_.assign(chains_.chains.empty() ? 0 : told_.size(), false);
+  std::int64_t next = 1;
+  for (std::size_t i = 0; i < listsChain_.size(); ++i) {
+    std::int64_t& number = chainNumber_[chains_.of[i]];
+    if (number != 0) continue;
+    number = next++;
+    listsChain_[i] = true;
+  }
 }
 
 void ReducingSink::JudgeTold() {
@@ -97,7 +115,11 @@ Closure ReducingSink::Judged(std::size_t index) const {
     closure.observed = chain.observed;
     closure.lengthKm = chain.lengthKm;
     closure.stations = chain.stations;
-    closure.through = chain.through;
+    // The keyed points it joins at, with its first closure only: a chain of many runs
+    // would otherwise be written, and held, once for each of them.
+    closure.listsChain = listsChain_[index];
+    if (closure.listsChain) closure.through = chain.through;
+    closure.chain = chainNumber_[chains_.of[index]];
     closure.chainRuns = chain.runs;
     closure.unchecked = chain.unchecked;
     closure.openStart = false;
@@ -137,8 +159,8 @@ Closure ReducingSink::Judged(std::size_t index) const {
 
 Verdict ReducingSink::Unknown(const SharedName& point) const {
   return survey_.settings.acceptOpen
-             ? Verdict{Verdict::kOpen, "ends on " + point.str() + ", of no known height"}
-             : Verdict{Verdict::kNotChecked, "no known height at its end (" + point.str() + ")"};
+             ? Verdict{Verdict::kOpen, "ends on " + Named(point.str()) + ", of no known height"}
+             : Verdict{Verdict::kNotChecked, "no known height at its end (" + Named(point.str()) + ")"};
 }
 
 Verdict ReducingSink::Judge(const RunChecks& checks) const {
@@ -178,10 +200,10 @@ Verdict ReducingSink::Judge(const RunChecks& checks) const {
                                      " was keyed in the field, not in the control list: its chain is checked "
                                      "after the last file"};
     }
-    return {Verdict::kWaiting, checks.open->point.str() + " has no known height yet"};
+    return {Verdict::kWaiting, Named(checks.open->point.str()) + " has no known height yet"};
   }
   if (checks.closure) return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
-  return {Verdict::kNotChecked, "no known height at its end (" + checks.endPoint.str() + ")"};
+  return {Verdict::kNotChecked, "no known height at its end (" + Named(checks.endPoint.str()) + ")"};
 }
 
 Verdict ReducingSink::Judge(const Closure& closure) const {

@@ -50,15 +50,19 @@ class ReducingSink final : public JournalSink {
   Closure Tell(std::size_t index) const;
   // Judges every section told at this file's end, and counts each run's final verdict once.
   void JudgeTold();
+  // Numbers the chains in the order their closures are told; the first of each lists it.
+  void NumberChains();
 
   LevelingSink& out_;
   Survey& survey_;
   RunReduction reduction_;
   bool lastFile_;
-  RunHeader upper_;                      // with names matched without regard to case: the run's header in upper case
-  CheckTally tally_;                     // this file's verdicts
-  std::vector<WaitingRuns::Told> told_;  // the waiting sections told at this file's end
-  Chains chains_;                        // after the last file, with a control list: their chains
+  RunHeader upper_;                        // with names matched without regard to case: the run's header in upper case
+  CheckTally tally_;                       // this file's verdicts
+  std::vector<WaitingRuns::Told> told_;    // the waiting sections told at this file's end
+  Chains chains_;                          // after the last file, with a control list: their chains
+  std::vector<std::int64_t> chainNumber_;  // by chain: its number in the order they are first told, from 1
+  std::vector<bool> listsChain_;           // by section told: the first closure of its chain, which lists it
 };
 
 }  // namespace TopconView

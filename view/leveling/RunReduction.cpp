@@ -7,6 +7,13 @@
 #include "view/text/NumberText.h"
 
 namespace TopconView {
+namespace {
+
+// Names longer than this are not repeated in the hint that a name differs in case.
+constexpr std::size_t kLongestHintName = 256;
+
+}  // namespace
+
 void RunReduction::Begin(const RunHeader& run) {
   checks_ = RunChecks();
   run_ = &run;
@@ -46,7 +53,8 @@ void RunReduction::Add(Point& point) {
     Take(point);  // no part in the reduction
     return;
   }
-  if (Corrects(settings_) && point.distance && std::isfinite(*point.distance) && *point.distance >= 0) {
+  // A distance the checks reject (missing, negative, beyond any sight) corrects nothing.
+  if (Corrects(settings_) && Counted(point.distance)) {
     point.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
   }
   Sight(point);
@@ -300,12 +308,16 @@ Closure RunReduction::Section(double height) const {
 
 void RunReduction::Reject(const Point& point, const std::string& problem) {
   // A name keyed another way than the point it must be ("bm103" for BM103) is the usual
-  // cause: say so.
+  // cause: say so. Names are compared in place and named only when short: the problem is
+  // held by the run's checks and its verdict, and a name of megabytes would be held twice
+  // more in each.
   std::string hint;
   for (const SharedName* expected : {&foresight_, &backsight_, known_ ? &*known_ : nullptr}) {
     if (expected == nullptr || expected->empty() || *expected == point.name) continue;
-    if (FoldedName(*expected) == FoldedName(point.name)) {
-      hint = " (" + point.name + " after " + expected->str() + ": the names differ in case or blanks)";
+    if (SameFolded(*expected, point.name)) {
+      hint = point.name.size() <= kLongestHintName && expected->str().size() <= kLongestHintName
+                 ? " (" + point.name + " after " + expected->str() + ": the names differ in case or blanks)"
+                 : std::string(" (the name and the one before differ in case or blanks)");
       break;
     }
   }

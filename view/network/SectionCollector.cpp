@@ -14,6 +14,10 @@ std::string BaseName(const std::string& file) {
 
 }  // namespace
 
+bool SectionCollector::ExclusionNames(const std::string& exclusion, const std::string& file) {
+  return exclusion == file || exclusion == BaseName(file);
+}
+
 void SectionCollector::BeginFile(const std::string& file) { files_.push_back(file); }
 
 std::uint32_t SectionCollector::Name(const std::string& name) {
@@ -46,7 +50,7 @@ void SectionCollector::OnRun(const RunHeader& run) {
   if (!files_.empty()) {
     const std::string& file = files_.back();
     for (Exclusion& exclusion : exclusions_) {
-      if (exclusion.run == run.number && (exclusion.file == file || exclusion.file == BaseName(file))) {
+      if (exclusion.run == run.number && ExclusionNames(exclusion.file, file)) {
         exclusion.matched = true;
         kept.excluded = true;
       }
@@ -61,6 +65,7 @@ void SectionCollector::OnRun(const RunHeader& run) {
   lastLine_ = 0;
   lengthMetres_ = 0;
   out_.OnRun(run);
+  if (kept.excluded) out_.OnRunExcluded();
 }
 
 void SectionCollector::OnPoint(const Point& point) {

@@ -57,6 +57,8 @@ class SectionCollector final : public LevelingSink {
   void Exclude(const std::string& file, std::int64_t run) { exclusions_.push_back({file, run, false}); }
   // The exclusions that matched no run read so far, as "FILE:RUN".
   std::vector<std::string> UnmatchedExclusions() const;
+  // Whether an exclusion's FILE names `file`: as named, or its name without directories.
+  static bool ExclusionNames(const std::string& exclusion, const std::string& file);
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;

@@ -65,6 +65,7 @@ void BookWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t co
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
   file_ = ShownName(info.file);
   out_ << "Level book of " << file_ << '\n';
+  if (!info.settings.empty()) out_ << "Settings " << ShownName(info.settings) << '\n';
 }
 
 void BookWriter::OnRun(const RunHeader& run) {
@@ -98,6 +99,10 @@ void BookWriter::Head() {
 }
 
 void BookWriter::OnPoint(const Point& point) {
+  order_.Add(point, [this](const Point& row, bool afterForesight) { Row(row, afterForesight); });
+}
+
+void BookWriter::Row(const Point& point, bool afterForesight) {
   Head();
   OutputBuffer& line = out_.Buffer();
   line += ' ';
@@ -138,8 +143,9 @@ void BookWriter::OnPoint(const Point& point) {
   fixed(kReduced, true, point.reduced, 4);
   std::string remark;
   if (point.start) remark = "start";
+  if (afterForesight) remark = "read after the foresight";
   if (point.corrected && point.reading && *point.corrected != *point.reading) {
-    remark += "read " + Fixed(point.reading, 4);
+    remark += (remark.empty() ? "read " : ", read ") + Fixed(point.reading, 4);
   }
   if (!point.start && !point.committed) remark += remark.empty() ? "not committed" : ", not committed";
   if (!point.start && !counted && point.committed) remark += remark.empty() ? "not reduced" : ", not reduced";
@@ -154,6 +160,7 @@ void BookWriter::OnPoint(const Point& point) {
 }
 
 void BookWriter::OnStation(const Station& station) {
+  order_.Flush([this](const Point& row, bool afterForesight) { Row(row, afterForesight); });
   OutputBuffer& line = out_.Buffer();
   line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
           " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
@@ -166,6 +173,7 @@ void BookWriter::OnStation(const Station& station) {
 }
 
 void BookWriter::OnRunEnd(const ReducedRun& run) {
+  order_.Flush([this](const Point& row, bool afterForesight) { Row(row, afterForesight); });
   if (!headed_) out_ << "   no points\n";
   const RunChecks& checks = run.checks;
   if (checks.stations > 0) {

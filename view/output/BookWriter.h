@@ -12,6 +12,10 @@
 //             5  TP1                             1.2102     29.87    0.3132                       100.3132
 //          station 1: difference +0.3132 m, imbalance +0.25 m, accumulated +0.25 m
 //
+// A station's rows are in the book's order (BookOrder): an intermediate sight read after
+// the foresight is written before it, with the remark "read after the foresight", so that
+// each rise or fall is from the row above it in its station.
+//
 // Readings, rises, falls and heights to 0.1 mm, distances to the centimetre. Where the
 // readings are corrected, the columns show the corrected reading and the remark the
 // reading as read.
@@ -20,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "view/output/BookOrder.h"
 #include "view/output/OutputSink.h"
 #include "view/text/CodePages.h"
 #include "view/text/TextOutput.h"
@@ -40,11 +45,15 @@ class BookWriter final : public OutputSink {
 
  private:
   void Head();
+  // A row of the table; `afterForesight`: an intermediate sight read after its station's
+  // foresight, written before it.
+  void Row(const Point& point, bool afterForesight);
 
   TextOutput& out_;
   std::optional<Encoding> encoding_;
   OutputBuffer line_;
   OutputBuffer cell_;               // a cell of a point's row, as it is made
+  BookOrder order_;                 // the open station's rows, in the book's order
   const RunHeader* run_ = nullptr;  // the current run's, until it ends
   std::string file_;                // the current file's name, as shown
   std::int64_t lastStation_ = 0;    // the station whose number is shown already

@@ -13,10 +13,13 @@ void Metres(OutputBuffer& out, double value, int decimals) {
 }
 
 // " (section 2 from BM5: 3 stations, 0.24 km, difference +1.2345 m)", or for a chain
-// " (chain from BM4 through BM5, 2 runs: 4 stations, 0.270 km, difference +1.2350 m)"
+// " (chain 1 from BM4 through BM5, 2 runs: 4 stations, 0.270 km, difference +1.2350 m)",
+// its keyed points listed with its first closure only: " (chain 1 from BM4, 2 runs: ...)"
 void AppendSection(OutputBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
   if (closure.chainRuns > 0) {
-    out += " (chain from ";
+    out += " (chain ";
+    AppendInteger(out, closure.chain);
+    out += " from ";
     AppendForDisplay(out, closure.from, encoding);
     std::string_view separator = " through ";
     for (const std::string& point : closure.through) {
@@ -143,7 +146,8 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     said(CheckLine::kFact);
   }
   if (!checks.problem.empty()) {
-    out += checks.problem + ": heights unknown from there on";
+    put(checks.problem);  // it may name points
+    out += ": heights unknown from there on";
     said(CheckLine::kFact);
   }
   for (const Closure& section : checks.sections) {

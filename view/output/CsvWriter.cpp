@@ -17,8 +17,15 @@ bool NeedsQuotes(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
+// A reading or a distance as read: its shortest exact form, which gives back the
+// file's decimals.
 void AppendOptional(OutputBuffer& out, const std::optional<double>& value) {
   if (value) AppendNumber(out, *value);
+}
+
+// A height, to `decimals`.
+void AppendHeight(OutputBuffer& out, const std::optional<double>& value, int decimals) {
+  if (value) AppendRounded(out, *value, decimals);
 }
 
 // `bytes` from the file as one field, read in `encoding`. The characters that call for
@@ -76,7 +83,8 @@ void AppendCsvField(OutputBuffer& out, std::string_view utf8, bool guard) {
 void CsvWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   if (!headed_) {  // before the first file that opens, whichever it is
     headed_ = true;
-    out_ << "file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check\r\n";
+    out_ << "type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,"
+            "allowed_mm,check\r\n";
   }
   file_.clear();
   AppendCsvField(file_, NameAsData(info.file), guard_);
@@ -98,8 +106,9 @@ void CsvWriter::Prefix(std::string_view file, std::int64_t run, std::string_view
   if (named_) AppendTextField(nameField_, name, encoding_, guard_);
 }
 
-void CsvWriter::WritePrefix() {
+void CsvWriter::WritePrefix(bool point) {
   OutputBuffer& line = out_.Buffer();
+  line += point ? "point," : "check,";
   line += head_;
   if (named_) {
     line += nameField_;
@@ -109,7 +118,7 @@ void CsvWriter::WritePrefix() {
 }
 
 void CsvWriter::OnPoint(const Point& point) {
-  WritePrefix();
+  WritePrefix(true);
   OutputBuffer& line = out_.Buffer();  // the row is written in place
   line += ',';
   AppendInteger(line, point.line);
@@ -126,12 +135,12 @@ void CsvWriter::OnPoint(const Point& point) {
   line += ',';
   AppendOptional(line, point.distance);
   line += ',';
-  AppendOptional(line, point.height);
+  AppendHeight(line, point.height, decimals_);
   line += ',';
-  AppendOptional(line, point.reduced);
+  AppendHeight(line, point.reduced, decimals_);
   line += ',';
   AppendCommit(line, point);
-  line += ",\r\n";
+  line += ",,,\r\n";
   out_.Written();
 }
 
@@ -177,21 +186,23 @@ void CsvWriter::ClosureRow(const Closure& closure, std::string_view kind) {
   }
   check += closure.knownFrom != 0 ? ", keyed in the field by " : ", given by ";
   check += closure.knownBy;
-  if (closure.chainRuns > 0) {
-    check += ", chain from " + closure.from.str() + " through";
-    std::string_view separator = " ";
+  if (closure.chainRuns > 0) {  // its keyed points with its first closure only
+    check += ", chain " + std::to_string(closure.chain) + " from " + closure.from.str();
+    std::string_view separator = " through ";
     for (const std::string& point : closure.through) {
       check += separator;
       check += point;
       separator = ", ";
     }
   }
-  Row(closure.line, kind, closure.point, closure.known, closure.computed, ToUtf8(check, encoding_));
+  Row(closure.line, kind, closure.point, closure.known, closure.computed, ToUtf8(check, encoding_), closure.misclosure,
+      closure.unchecked.empty() ? closure.tolerance : std::nullopt);
 }
 
 void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
-                    std::optional<double> reduced, std::string_view check) {
-  WritePrefix();
+                    std::optional<double> reduced, std::string_view check, std::optional<double> misclosure,
+                    std::optional<double> allowed) {
+  WritePrefix(false);
   OutputBuffer& row = out_.Buffer();  // each row as it is made
   row += ',';
   if (line != 0) AppendInteger(row, line);
@@ -200,17 +211,23 @@ void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view p
   row += ',';
   AppendTextField(row, point, encoding_, guard_);
   row += ",,,";
-  AppendOptional(row, height);
+  AppendHeight(row, height, decimals_);
   row += ',';
-  AppendOptional(row, reduced);
+  AppendHeight(row, reduced, decimals_);
   row += ",,";
+  // Millimetres to the heights' decimals, a tenth at least.
+  const int millimetres = std::max(decimals_ - 3, 1);
+  if (misclosure) AppendRounded(row, *misclosure, millimetres);
+  row += ',';
+  if (allowed) AppendRounded(row, *allowed, millimetres);
+  row += ',';
   AppendCsvField(row, check, guard_);
   row += "\r\n";
   out_.Written();
 }
 
 void CsvWriter::OnSettlement(const Settlement& settlement) {
-  AppendCsvSettlement(out_.Buffer(), settlement, encoding_, guard_);
+  AppendCsvSettlement(out_.Buffer(), settlement, encoding_, guard_, decimals_);
   out_.Written();
 }
 

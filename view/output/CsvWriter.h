@@ -1,16 +1,23 @@
-// One row per point, for spreadsheets: a header row, then for every start point and
-// sight its file, run number, run name, line, record code, kind, point name, reading,
-// distance, the height the record gives, the height the reduction gives, and how it was
-// committed ("yes", "no", "at N"), and an empty check. After a run's points, its checks as
-// rows of their own, the text in the check column: "section" (a known point passed) and
-// "closure" (its end) rows with the known height as height and the computed one as
-// reduced height, "finding" and "note" rows with their line, and a "verdict" row; closures
-// told after their run come at the file's end.
+// One row per point, for spreadsheets: a header row
+//
+//   type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,
+//   commit,misclosure_mm,allowed_mm,check
+//
+// then for every start point and sight a row of type "point": its file, run number, run
+// name, line, record code, kind, point name, reading, distance, the height the record
+// gives, the height the reduction gives, and how it was committed ("yes", "no", "at N").
+// After a run's points, its checks as rows of type "check", so that a filter on the first
+// column parts the two tables: "section" (a known point passed) and "closure" (its end)
+// rows with the known height as height and the computed one as reduced height, the
+// misclosure and the allowed value as numbers, and the check in words; "finding" and
+// "note" rows with their line, and a "verdict" row; closures told after their run come at
+// the file's end. Heights are written to the point list's decimals, millimetres to those
+// decimals less three (a tenth at least); readings and distances as read.
 //
 // RFC 4180: fields separated by commas, rows ended by CR LF, a field holding a comma, a
 // double quote or a line end quoted, its quotes doubled. Texts are UTF-8, read in the
-// encoding given (Latin-1 when none is); numbers in their shortest exact form, NaN and
-// infinities as "nan", "inf"; a missing value is an empty field.
+// encoding given (Latin-1 when none is); NaN and infinities as "nan", "inf"; a missing
+// value is an empty field.
 //
 // A spreadsheet takes a cell that begins with '=', '+', '-', '@', a tab or a carriage
 // return as a formula and runs it (a point named "=HYPERLINK(...)"). Text cells (the
@@ -31,8 +38,9 @@ namespace TopconView {
 
 class CsvWriter final : public OutputSink {
  public:
-  CsvWriter(TextOutput& out, std::optional<Encoding> encoding, bool guard = true)
-      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)), guard_(guard) {}
+  // `decimals`: of the heights, as the point list has them.
+  CsvWriter(TextOutput& out, std::optional<Encoding> encoding, bool guard = true, int decimals = 4)
+      : out_(out), encoding_(encoding.value_or(Encoding::kLatin1)), guard_(guard), decimals_(decimals) {}
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
@@ -46,17 +54,19 @@ class CsvWriter final : public OutputSink {
  private:
   // The fields each row begins with: the file's, the run number's, the run name's.
   void Prefix(std::string_view fileField, std::int64_t run, std::string_view name);
-  // Writes them; a long run name a piece at a time.
-  void WritePrefix();
-  // A row of the checks, after the prefix.
+  // Writes them after the row's type ("point" or "check"); a long run name a piece at a time.
+  void WritePrefix(bool point);
+  // A row of the checks, after the prefix; a closure's misclosure and allowed value in mm.
   void Row(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
-           std::optional<double> reduced, std::string_view check);
+           std::optional<double> reduced, std::string_view check, std::optional<double> misclosure = std::nullopt,
+           std::optional<double> allowed = std::nullopt);
   void ClosureRow(const Closure& closure, std::string_view kind);
 
   TextOutput& out_;
   const RunHeader* run_ = nullptr;  // the current run, until it ends
   Encoding encoding_;
   bool guard_;
+  int decimals_;
   bool headed_ = false;     // the header row is written
   OutputBuffer file_;       // the file's field
   OutputBuffer head_;       // the file's field and the run number's, each with its comma

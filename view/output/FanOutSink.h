@@ -19,6 +19,10 @@ class FanOutSink final : public OutputSink {
     form_.OnRun(run);
     second_.OnRun(run);
   }
+  void OnRunExcluded() override {
+    form_.OnRunExcluded();
+    second_.OnRunExcluded();
+  }
   void OnPoint(const Point& point) override {
     form_.OnPoint(point);
     second_.OnPoint(point);

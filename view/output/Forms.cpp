@@ -20,13 +20,15 @@ constexpr FormInfo kForms[] = {
     {Form::kJson, "--json", "one JSON document per file"},
     {Form::kJsonLines, "--jsonl", "JSON lines: an object per point, per run, per file"},
     {Form::kCsv, "--csv",
-     "one row per point (RFC 4180, UTF-8), for spreadsheets; a text cell that a spreadsheet would take as a formula "
-     "(beginning with = + - @, a tab or a carriage return) gets an apostrophe in front"},
+     "one row per point (RFC 4180, UTF-8), for spreadsheets, and the checks as rows of their own (the type column), "
+     "misclosures and allowed values as numbers; a text cell that a spreadsheet would take as a formula (beginning "
+     "with = + - @, a tab or a carriage return) gets an apostrophe in front"},
     {Form::kTrace, "--trace", "every call the import makes on its target, one per line"},
     {Form::kPoints, "--points",
-     "one row per point name (CSV), for CAD and GIS: its height (with --adjust from the adjustment, a point inside "
-     "a section with its share of the section's correction; else the mean of its reduced heights), standard "
-     "deviation and how it was determined"},
+     "one row per point (CSV), for CAD and GIS: network points and intermediate sights by name, change points of "
+     "each run only with --change-points; its height (with --adjust from the adjustment, a point inside a section "
+     "with its share of the section's correction; else the control list's, the keyed or the mean of its "
+     "arrivals), standard deviation, what it is, how it was determined, its determinations and their spread"},
     {Form::kBook, "--book",
      "the level book: per run its sights station by station with backsight, intermediate and foresight readings, "
      "distances, rises and falls, heights of collimation and reduced levels, each station's difference and "
@@ -63,14 +65,16 @@ std::unique_ptr<OutputSink> MakeWriter(Form form, TextOutput& out, const WriterS
     case Form::kJsonLines:
       return std::make_unique<JsonLinesWriter>(out, encoding);
     case Form::kCsv:
-      return std::make_unique<CsvWriter>(out, encoding, settings.csvGuard);
+      return std::make_unique<CsvWriter>(out, encoding, settings.csvGuard, settings.decimals);
     case Form::kTrace:
       return std::make_unique<TraceWriter>(out);
     case Form::kBook:
       return std::make_unique<BookWriter>(out, encoding);
     case Form::kPoints:
-      return std::make_unique<PointListWriter>(out, encoding, settings.decimals, settings.csvGuard, settings.known,
-                                               settings.network, settings.epochDate);
+      return std::make_unique<PointListWriter>(
+          out, encoding,
+          PointListSettings{settings.decimals, settings.csvGuard, settings.known, settings.network,
+                            settings.changePoints, settings.pointBoundMm, settings.notes, settings.epochDate});
   }
   return nullptr;
 }

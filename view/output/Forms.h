@@ -11,6 +11,7 @@
 
 #include "view/leveling/KnownHeights.h"
 #include "view/output/OutputSink.h"
+#include "view/output/PointListWriter.h"
 #include "view/text/CodePages.h"
 #include "view/text/TextOutput.h"
 
@@ -46,13 +47,17 @@ struct WriterSettings {
   // CSV text cells that a spreadsheet would take as a formula get an apostrophe in front
   // (CsvWriter, the point list).
   bool csvGuard = true;
-  int decimals = 4;  // of the heights in the point list
+  int decimals = 4;  // of the heights in the point list and the CSV
   // The control list's heights, which the point list gives its points; it must outlive
   // the writer.
   const KnownHeights* known = nullptr;
   // The runs are adjusted as a network once read (OnAdjustment follows): the point list
   // keeps where each sight lies in its run, for its share of its section's correction.
   bool network = false;
+  // The point list: change points that are no network points get a row per run; the
+  // largest difference of two determinations of one point that is no finding (mm).
+  bool changePoints = false;
+  double pointBoundMm = PointListSettings::kDefaultBoundMm;
   // The survey's date (YYYY-MM-DD, --date), which the point list writes first as "# epoch
   // DATE" so that it reads back as a dated epoch; empty: none.
   std::string epochDate = {};

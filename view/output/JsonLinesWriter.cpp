@@ -1,5 +1,6 @@
 #include "view/output/JsonLinesWriter.h"
 
+#include "view/output/JsonFormat.h"
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
@@ -8,9 +9,23 @@
 
 namespace TopconView {
 
+// The stream's first line tells what wrote it.
+void JsonLinesWriter::WriteFormat() {
+  if (headed_) return;
+  line_ = "{\"type\": \"format\", ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += "}\n";
+  out_ << line_;
+  headed_ = true;
+}
+
 void JsonLinesWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
+  WriteFormat();
   file_.clear();
-  Members(file_).Plain("file", NameAsData(info.file));
+  Members members(file_);
+  members.Plain("file", NameAsData(info.file));
+  if (!info.settings.empty()) members.Plain("settings", NameAsData(info.settings));
 }
 
 void JsonLinesWriter::OnRun(const RunHeader& run) {
@@ -92,6 +107,7 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
 }
 
 void JsonLinesWriter::OnAdjustment(const Adjustment& adjustment) {
+  WriteFormat();
   line_.clear();
   AppendJsonLinesAdjustment(line_, adjustment, encoding_);
   out_ << line_;

@@ -1,4 +1,5 @@
-// The journal as JSON lines, for programs that read a big file line by line: a "point"
+// The journal as JSON lines, for programs that read a big file line by line: first a
+// "format" object (the program, its version, the format's version), then a "point"
 // object per start point and sight, with its file, run number and run name; a "run"
 // object with a run's counts and checks when it ends; a "closure" object per closure known
 // only at the file's end; a "file" object with the totals last. Texts and numbers as
@@ -34,12 +35,14 @@ class JsonLinesWriter final : public OutputSink {
   Encoding encoding_;
   OutputBuffer line_;
   const RunHeader* run_ = nullptr;  // the current run
+  void WriteFormat();               // the "format" line, once
   // Begins a line of `type` of `run`: its "file", "run" and "runName" members.
   void WritePrefix(std::string_view type, const RunHeader& run);
 
   OutputBuffer prefix_;  // "file", "run" and "runName" members of the current run, as text, but a long name
   bool named_ = false;   // prefix_ holds the name
   OutputBuffer file_;    // the "file" member, as text
+  bool headed_ = false;  // the "format" line is written
 };
 
 }  // namespace TopconView

@@ -139,13 +139,18 @@ void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encod
   if (closure.chainRuns > 0) {  // a chain through heights keyed in the field
     out += '{';
     Members chain(out);
-    chain.Integer("runs", closure.chainRuns).Key("through");
-    out += '[';
-    for (std::size_t i = 0; i < closure.through.size(); ++i) {
-      if (i > 0) out += ", ";
-      AppendJsonString(out, ToUtf8(closure.through[i], encoding));
+    chain.Integer("number", closure.chain).Integer("runs", closure.chainRuns).Key("through");
+    if (closure.listsChain) {  // with the chain's first closure only; null in its others
+      out += '[';
+      for (std::size_t i = 0; i < closure.through.size(); ++i) {
+        if (i > 0) out += ", ";
+        AppendJsonString(out, ToUtf8(closure.through[i], encoding));
+      }
+      out += ']';
+    } else {
+      out += "null";
     }
-    out += "]}";
+    out += '}';
   } else {
     out += "null";
   }
@@ -196,7 +201,7 @@ void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encod
   if (checks.notUnderstood == 0) {
     members.Raw("notUnderstoodAt", "null").Raw("problem", "null");
   } else {
-    members.Integer("notUnderstoodAt", checks.notUnderstood).Plain("problem", checks.problem);
+    members.Integer("notUnderstoodAt", checks.notUnderstood).Plain("problem", ToUtf8(checks.problem, encoding));
   }
   members.Optional("unfinishedAt", checks.unfinished != 0 ? std::optional(checks.unfinished) : std::nullopt);
   members.Key("sections");

@@ -1,5 +1,6 @@
 #include "view/output/JsonWriter.h"
 
+#include "view/output/JsonFormat.h"
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkText.h"
@@ -9,12 +10,19 @@
 namespace TopconView {
 
 void JsonWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
-  line_ = "{\n  \"plugin\": {";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"plugin\": {";
   Members(line_).Plain("name", info.pluginName).Plain("fileMask", info.fileMask).Plain("id", info.pluginId);
   line_ += "},\n  ";
   Members(line_).Plain("file", NameAsData(info.file));
   line_ += ",\n  ";
   Members(line_).Plain("encoding", EncodingName(encoding_));
+  if (!info.settings.empty()) {
+    line_ += ",\n  ";
+    Members(line_).Plain("settings", NameAsData(info.settings));
+  }
   line_ += ",\n  \"runs\": [";
   out_ << line_;
   firstRun_ = true;
@@ -93,7 +101,10 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
 
 // The adjustment of every file's network: a document of its own after the files' ones.
 void JsonWriter::OnAdjustment(const Adjustment& adjustment) {
-  line_ = "{\n  \"adjustment\": ";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"adjustment\": ";
   AppendJsonAdjustment(line_, adjustment, encoding_);
   line_ += "\n}\n";
   out_ << line_;
@@ -101,7 +112,10 @@ void JsonWriter::OnAdjustment(const Adjustment& adjustment) {
 
 // The adjusted heights against earlier epochs: a document of its own after the adjustment.
 void JsonWriter::OnSettlement(const Settlement& settlement) {
-  line_ = "{\n  \"settlement\": ";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"settlement\": ";
   AppendJsonSettlement(line_, settlement, encoding_);
   line_ += "\n}\n";
   out_ << line_;

@@ -1,6 +1,7 @@
 // The journal as JSON, for programs, written as the import goes.
 //
-// JsonWriter gives one document per file: the plug-in, the file, its runs, each with its
+// JsonWriter gives one document per file: the program, its version and the format's
+// version (JsonFormat.h), the plug-in, the file, its runs, each with its
 // points one per line, its counts and its checks, then the closures known only at the
 // end and the file's totals. Several files give several documents, one after the other.
 // Texts and numbers as JsonText.h says.

@@ -111,7 +111,7 @@ void ListingWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t
   if (begun_) out_ << '\n';  // between files, not before a first one that follows files that did not open
   begun_ = true;
   if (count > 1) out_ << "==> " << ShownName(info.file) << " <==\n";
-  out_ << "Plug-in " << info.pluginName << " (" << info.fileMask << ", " << info.pluginId << ")\n";
+  if (!info.settings.empty()) out_ << "Settings " << ShownName(info.settings) << '\n';
   file_ = ShownName(info.file);
   out_ << "File " << file_ << '\n';
 }

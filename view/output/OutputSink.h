@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "view/adjustment/Adjustment.h"
@@ -17,6 +18,7 @@ struct ImportInfo {
   std::string fileMask;
   std::string pluginId;  // the usual text form of the identifier
   std::string file;      // as the user named it, UTF-8 or the bytes of the command line
+  std::string settings;  // the settings file whose settings were taken; empty: none
 };
 
 class OutputSink : public LevelingSink {
@@ -32,6 +34,9 @@ class OutputSink : public LevelingSink {
   virtual void OnSettlement(const Settlement&) {}
   // Every file is done; anything still owed is written.
   virtual void OnEnd() {}
+  // Findings the form made of its own after OnEnd (the point list's points whose
+  // determinations part): each fails the check as a run's finding does.
+  virtual std::int64_t Findings() const { return 0; }
 };
 
 }  // namespace TopconView

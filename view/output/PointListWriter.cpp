@@ -6,33 +6,115 @@
 
 #include "view/output/CsvWriter.h"
 #include "view/output/NetworkText.h"
+#include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
+namespace {
 
-PointListWriter::Entry& PointListWriter::Find(const std::string& name) {
-  const auto [it, added] = index_.emplace(name, entries_.size());
+// The difference of a point's determinations as the finding shows it, in mm: with the
+// bound's decimals, two at least, so that what is shown decides.
+int ShownDecimals(double boundMm) {
+  char buffer[32];
+  const std::string_view text = FormatNumber(buffer, boundMm);
+  if (text.find_first_of("eE") != std::string_view::npos) return 9;
+  const std::size_t point = text.find('.');
+  return std::max(2, point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1));
+}
+
+// `a` > `b`, both numbers not below zero written with the same decimals.
+bool Above(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() > b.size() : a > b; }
+
+}  // namespace
+
+std::uint32_t PointListWriter::Name(const std::string& name) {
+  const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
   if (added) {
-    entries_.emplace_back();
-    entries_.back().name = name;
+    names_.push_back(name);
+    network_.push_back(false);
   }
-  return entries_[it->second];
+  return it->second;
+}
+
+std::size_t PointListWriter::Find(std::uint32_t name, std::uint32_t run) {
+  // A name known as a network point by now is one point: its entry at once (the others
+  // are joined at the end).
+  if (run != kJoined && IsNetworkPoint(name)) run = kJoined;
+  const std::uint64_t key = (std::uint64_t{name} << 32) | run;
+  const auto [it, added] = index_.emplace(key, entries_.size());
+  if (added) {
+    Entry& entry = entries_.emplace_back();
+    entry.name = name;
+    entry.run = run;
+    entry.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
+    entry.number = number_;
+    if (run != kJoined && run != kPending) running_.push_back(key);
+  }
+  return it->second;
+}
+
+void PointListWriter::JoinNow(std::uint32_t name) {
+  const auto own = index_.find((std::uint64_t{name} << 32) | ChangePointKey());
+  if (own == index_.end()) return;
+  const std::size_t at = own->second;
+  index_.erase(own);
+  const auto [it, added] = index_.emplace(std::uint64_t{name} << 32, at);
+  if (added) {
+    entries_[at].run = kJoined;
+  } else if (it->second < at) {  // the point's entry came first: it stays where it is listed
+    Take(entries_[it->second], entries_[at]);
+  } else {
+    entries_[at].run = kJoined;
+    Take(entries_[at], entries_[it->second]);
+    it->second = at;
+  }
+}
+
+void PointListWriter::OnRun(const RunHeader& run) {
+  startPoint_ = run.startPoint;
+  number_ = run.number;
+  last_ = SIZE_MAX;
+  excluded_ = false;
+  ++runs_;
+}
+
+void PointListWriter::OnRunEnd(const ReducedRun& run) {
+  // The points a run starts and ends on are network points, as the network has them; the
+  // run's own entry of its end joins the point's.
+  for (const std::string* name : {&run.checks.startPoint.str(), &run.header.startPoint, &run.checks.endPoint.str()}) {
+    if (name->empty()) continue;
+    const std::uint32_t index = Name(*name);
+    network_[index] = true;
+    JoinNow(index);
+  }
+  // The run's own entries are found no more: only the list holds them.
+  for (const std::uint64_t key : running_) index_.erase(key);
+  running_.clear();
+  last_ = SIZE_MAX;
 }
 
 void PointListWriter::OnPoint(const Point& point) {
-  // A height is determined where a run starts and at each foresight and intermediate
-  // sight; a backsight repeats the height of the point before.
-  if (!point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
-  if (!point.start && point.kind != kForesight && point.kind != kIntermediate) return;
-  Entry& entry = Find(point.start && !startPoint_.empty() ? startPoint_ : point.name);
-  if (last_ == &entry && lastHeight_ == *point.reduced) return;
-  if (network_ && point.alongKm && point.station > 0 && !point.start) {
+  if (excluded_ || !point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
+  if (point.start) {
+    // The run's start: a network point, listed, but what its record keys determines nothing.
+    const std::uint32_t name = Name(startPoint_.empty() ? point.name : startPoint_);
+    network_[name] = true;
+    Find(name, kJoined);
+    return;
+  }
+  // A height is determined at each foresight and intermediate sight; a backsight repeats
+  // the height of the point before.
+  if (point.kind != kForesight && point.kind != kIntermediate) return;
+  const std::size_t at = Find(Name(point.name), point.kind == kIntermediate ? kJoined : ChangePointKey());
+  if (last_ == at && lastHeight_ == *point.reduced) return;
+  Entry& entry = entries_[at];
+  if (settings_.network && point.alongKm && point.station > 0) {
     // Its place in the network: the run, the stations before its own, the distance along.
     const std::size_t run = runs_ - 1;
     const std::int64_t before = point.station - 1;
     if (entry.shares.empty() || entry.shares.back().run != run || entry.shares.back().station != before) {
-      entry.shares.push_back({run, before, 0, 0, 0});
+      entry.shares.push_back({run, before, 0, 0, 0, 0});
     }
     Entry::Share& share = entry.shares.back();
     ++share.count;
@@ -46,17 +128,79 @@ void PointListWriter::OnPoint(const Point& point) {
     ++entry.placed;
   }
   if (point.kind == kIntermediate) entry.sideSight = true;
+  const Place place{files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1), point.line};
+  if (entry.count == 0 || *point.reduced < entry.low) {
+    entry.low = *point.reduced;
+    entry.lowAt = place;
+  }
+  if (entry.count == 0 || *point.reduced > entry.high) {
+    entry.high = *point.reduced;
+    entry.highAt = place;
+  }
   // Welford's running mean and sum of squared deviations.
   ++entry.count;
   const double delta = *point.reduced - entry.mean;
   entry.mean += delta / static_cast<double>(entry.count);
   entry.squares += delta * (*point.reduced - entry.mean);
-  last_ = &entry;
+  last_ = at;
   lastHeight_ = *point.reduced;
 }
 
-std::optional<PointListWriter::Share> PointListWriter::Distributed(const Entry& entry, const Adjustment& adjustment,
-                                                                   const std::vector<std::size_t>& bySection) {
+const KnownHeight* PointListWriter::Known(std::uint32_t name) const {
+  return settings_.known != nullptr ? settings_.known->Find(names_[name]) : nullptr;
+}
+
+bool PointListWriter::IsNetworkPoint(std::uint32_t name) {
+  if (!network_[name] && Known(name) != nullptr) network_[name] = true;
+  return network_[name];
+}
+
+void PointListWriter::Take(Entry& into, Entry& from) {
+  if (from.count > 0) {
+    if (into.count == 0 || from.low < into.low) {
+      into.low = from.low;
+      into.lowAt = from.lowAt;
+    }
+    if (into.count == 0 || from.high > into.high) {
+      into.high = from.high;
+      into.highAt = from.highAt;
+    }
+    // Two groups' means and sums of squared deviations as one (Chan et al.).
+    const double a = static_cast<double>(into.count), b = static_cast<double>(from.count);
+    const double delta = from.mean - into.mean;
+    into.mean += delta * b / (a + b);
+    into.squares += from.squares + delta * delta * a * b / (a + b);
+    into.count += from.count;
+  }
+  into.shares.insert(into.shares.end(), from.shares.begin(), from.shares.end());
+  into.placed += from.placed;
+  into.sideSight = into.sideSight || from.sideSight;
+  from.shares = {};
+  from.count = from.placed = 0;
+  from.joined = true;
+}
+
+void PointListWriter::Join() {
+  if (joined_) return;
+  joined_ = true;
+  // The first entry of each point named once over every run, in the order they came.
+  std::vector<std::size_t> first(names_.size(), SIZE_MAX);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = entries_[i];
+    if (entry.joined || (entry.run != kJoined && !IsNetworkPoint(entry.name))) continue;  // a change point of its run
+    entry.run = kJoined;
+    if (first[entry.name] == SIZE_MAX) {
+      first[entry.name] = i;
+    } else {
+      Take(entries_[first[entry.name]], entry);
+    }
+  }
+  index_ = {};
+}
+
+std::optional<PointListWriter::Distribution> PointListWriter::Distributed(const Entry& entry,
+                                                                          const Adjustment& adjustment,
+                                                                          const std::vector<std::size_t>& bySection) {
   if (entry.placed == 0 || entry.placed != entry.count) return std::nullopt;
   double sum = 0, sigmas = 0;
   for (const Entry::Share& share : entry.shares) {
@@ -88,10 +232,11 @@ std::optional<PointListWriter::Share> PointListWriter::Distributed(const Entry& 
                                  : DistributedSigma(adjustment, section, length > 0 ? along / length : 1));
   }
   const double count = static_cast<double>(entry.count);
-  return Share{sum / count, sigmas / count};
+  return Distribution{sum / count, sigmas / count};
 }
 
 void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
+  Join();
   // The sections by run and first station, for the search of a share's section.
   std::vector<std::size_t> bySection(adjustment.sections.size());
   for (std::size_t i = 0; i < bySection.size(); ++i) bySection[i] = i;
@@ -100,18 +245,29 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
     const SectionOrigin& y = adjustment.sections[b].observed.origin;
     return x.runIndex < y.runIndex || (x.runIndex == y.runIndex && x.firstStation < y.firstStation);
   });
-  for (Entry& entry : entries_) {
-    if (const std::optional<Share> share = Distributed(entry, adjustment, bySection)) {
+  std::vector<std::size_t> byName(names_.size(), SIZE_MAX);  // the joined entry of each point
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = entries_[i];
+    if (entry.joined) continue;
+    if (entry.run == kJoined) byName[entry.name] = i;
+    if (const std::optional<Distribution> share = Distributed(entry, adjustment, bySection)) {
       entry.distributed = true;
       entry.height = share->height;
       entry.sigma = share->sigma;
     }
   }
-  last_ = nullptr;  // entries may move
   for (const NetworkPoint& point : adjustment.points) {
     if (point.how == Determination::kNotDetermined) continue;
-    Entry& entry = Find(point.name);
+    const std::uint32_t name = Name(point.name);
+    if (name >= byName.size()) byName.resize(name + 1, SIZE_MAX);
+    std::size_t& at = byName[name];
+    if (at == SIZE_MAX) {  // a point of the network that no sight of these files reduced
+      at = entries_.size();
+      entries_.emplace_back().name = name;
+    }
+    Entry& entry = entries_[at];
     entry.adjusted = true;
+    entry.distributed = false;
     entry.how = point.how;
     entry.height = point.height;
     entry.sigma = point.sigma;
@@ -121,48 +277,102 @@ void PointListWriter::OnAdjustment(const Adjustment& adjustment) {
 std::vector<PointListWriter::Adjusted> PointListWriter::AdjustedPoints() const {
   std::vector<Adjusted> points;
   for (const Entry& entry : entries_) {
+    if (entry.joined) continue;
+    const std::string* name = &names_[entry.name];
     if (!(entry.adjusted || entry.distributed) || !entry.height) {
-      points.push_back({&entry.name, 0, std::nullopt, Determination::kNotDetermined, false, entry.sideSight});
+      points.push_back({name, 0, std::nullopt, Determination::kNotDetermined, false, entry.sideSight});
       continue;
     }
-    points.push_back({&entry.name, *entry.height, entry.sigma, entry.adjusted ? entry.how : Determination::kAdjusted,
+    points.push_back({name, *entry.height, entry.sigma, entry.adjusted ? entry.how : Determination::kAdjusted,
                       !entry.adjusted, entry.sideSight});
   }
   return points;
 }
 
+void PointListWriter::CheckSpread(const Entry& entry, const std::string& shown) {
+  if (entry.count < 2) return;
+  const int decimals = ShownDecimals(settings_.boundMm);
+  std::string difference, bound;
+  AppendFixed(difference, (entry.high - entry.low) * 1000, decimals);
+  AppendFixed(bound, settings_.boundMm, decimals);
+  if (!Above(difference, bound)) return;
+  ++findings_;
+  if (settings_.notes == nullptr) return;
+  std::string& text = told_;
+  text += "topcon-view: point " + ForDisplay(shown, shown_) + ": its determinations part by ";
+  text += difference;
+  text += " mm, more than ";
+  AppendNumber(text, settings_.boundMm);
+  text += " mm: ";
+  const auto at = [&](double height, const Place& place) {
+    AppendFixed(text, height, settings_.decimals);
+    text += " m at " + ShownName(place.file < files_.size() ? files_[place.file] : std::string()) + " line ";
+    AppendInteger(text, place.line);
+  };
+  at(entry.low, entry.lowAt);
+  text += ", ";
+  at(entry.high, entry.highAt);
+  text += '\n';
+}
+
 void PointListWriter::OnEnd() {
+  Join();
   OutputBuffer& line = out_.Buffer();
-  if (!epochDate_.empty()) line += "# epoch " + epochDate_ + "\r\n";
-  line += "name,height,sd_mm,determined,determinations,spread_mm\r\n";
+  if (!settings_.epochDate.empty()) line += "# epoch " + settings_.epochDate + "\r\n";
+  line += "name,height_m,sd_mm,point,determined,determinations,spread_mm,run\r\n";
   out_.Written();
   for (const Entry& entry : entries_) {
+    if (entry.joined) continue;
+    const bool change = entry.run != kJoined;
+    if (change && !settings_.changePoints) continue;
+    std::string name = names_[entry.name];
+    if (change) name += '@' + std::to_string(entry.run);
+    CheckSpread(entry, name);
     OutputBuffer& row = out_.Buffer();
-    AppendCsvField(row, ToUtf8(entry.name, encoding_), guard_);
+    AppendCsvField(row, ToUtf8(name, encoding_), settings_.guard);
     row += ',';
-    const KnownHeight* control = known_ != nullptr ? known_->Find(entry.name) : nullptr;
-    if (control != nullptr && !control->control) control = nullptr;
-    if (control != nullptr) {
-      AppendRounded(row, control->height, decimals_);
-    } else if ((entry.adjusted || entry.distributed) && entry.height) {
-      AppendRounded(row, *entry.height, decimals_);
+    const KnownHeight* known = change ? nullptr : Known(entry.name);
+    const bool control = known != nullptr && known->control;
+    const bool adjusted = !control && entry.adjusted && entry.height;
+    if (control) {
+      AppendRounded(row, known->height, settings_.decimals);
+    } else if (adjusted || (entry.distributed && entry.height)) {
+      AppendRounded(row, *entry.height, settings_.decimals);
+    } else if (known != nullptr) {
+      AppendRounded(row, known->height, settings_.decimals);
     } else if (entry.count > 0) {
-      AppendRounded(row, entry.mean, decimals_);
+      AppendRounded(row, entry.mean, settings_.decimals);
     }
     row += ',';
-    if ((entry.adjusted || entry.distributed) && entry.sigma) AppendFixed(row, *entry.sigma, 2);
+    if ((adjusted || (!control && entry.distributed && entry.height)) && entry.sigma) AppendFixed(row, *entry.sigma, 2);
     row += ',';
-    row += control != nullptr  ? "control"
-           : entry.adjusted    ? DeterminationName(entry.how)
-           : entry.distributed ? "distributed"
-           : entry.count > 0   ? "reduced"
-                               : "none";
+    row += control ? "control" : change ? "change" : IsNetworkPoint(entry.name) ? "network" : "intermediate";
+    row += ',';
+    row += control                             ? "control"
+           : adjusted                          ? DeterminationName(entry.how)
+           : entry.distributed && entry.height ? "distributed"
+           : known != nullptr                  ? "keyed"
+           : entry.count > 0                   ? "reduced"
+                                               : "none";
     row += ',';
     AppendInteger(row, entry.count);
     row += ',';
     if (entry.count > 1) AppendFixed(row, std::sqrt(entry.squares / static_cast<double>(entry.count - 1)) * 1000, 2);
+    row += ',';
+    if (change) {
+      AppendCsvField(row,
+                     NameAsData(entry.file < files_.size() ? files_[entry.file] : std::string()) + ':' +
+                         std::to_string(entry.number),
+                     settings_.guard);
+    }
     row += "\r\n";
     out_.Written();
+  }
+  // The findings after the list, on every platform, whatever the two streams' buffers.
+  if (!told_.empty()) {
+    out_.Flush();
+    std::fputs(told_.c_str(), settings_.notes);
+    std::fflush(settings_.notes);
   }
 }
 

@@ -284,10 +284,11 @@ void AppendJsonSettlement(OutputBuffer& out, const Settlement& settlement, Encod
   out += '}';
 }
 
-void AppendCsvSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding, bool guard) {
-  out += "\r\npoint,epoch,date,file,height,sd_mm,settlement_mm,change_mm,change_sd_mm,test,verdict\r\n";
-  const auto optional = [&out](const std::optional<double>& value) {
-    if (value) AppendNumber(out, *value);
+void AppendCsvSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding, bool guard, int decimals) {
+  out += "\r\npoint,epoch,date,file,height_m,sd_mm,settlement_mm,change_mm,change_sd_mm,test,verdict\r\n";
+  const int millimetres = std::max(decimals - 3, 1);
+  const auto optional = [&out](const std::optional<double>& value, int places) {
+    if (value) AppendRounded(out, *value, places);
     out += ',';
   };
   for (const SettlementPoint& point : settlement.points) {
@@ -307,17 +308,17 @@ void AppendCsvSettlement(OutputBuffer& out, const Settlement& settlement, Encodi
       out += ',';
       if (entry.epoch) AppendCsvField(out, NameAsData(settlement.epochs[*entry.epoch].file), guard);
       out += ',';
-      AppendNumber(out, entry.height);
+      AppendRounded(out, entry.height, decimals);
       out += ',';
-      optional(entry.sigmaMm);
-      AppendNumber(out, entry.settlementMm);
+      optional(entry.sigmaMm, 2);
+      AppendRounded(out, entry.settlementMm, millimetres);
       out += ',';
       if (entry.epoch && movement < point.movements.size()) {
         const Movement& m = point.movements[movement++];
-        AppendNumber(out, m.changeMm);
+        AppendRounded(out, m.changeMm, millimetres);
         out += ',';
-        optional(m.sigmaMm);
-        optional(m.standardised);
+        optional(m.sigmaMm, 2);
+        optional(m.standardised, 2);
         out += MovementName(m.verdict);
       } else {
         out += ",,,";

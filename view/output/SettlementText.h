@@ -29,12 +29,15 @@ void AppendAlarm(OutputBuffer& out, const Settlement& settlement, const Settleme
 void AppendJsonSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding);
 // The series for a spreadsheet's chart, a table of its own after an empty row:
 //
-//   point,epoch,date,file,height,sd_mm,settlement_mm,change_mm,change_sd_mm,test,verdict
+//   point,epoch,date,file,height_m,sd_mm,settlement_mm,change_mm,change_sd_mm,test,verdict
 //
 // one row per point and epoch of its series, the present last ("present"); an earlier
 // epoch's row also holds the movement from it to the present. CSV as the CSV form writes
-// it (CR LF, UTF-8, `guard`ed texts).
-void AppendCsvSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding, bool guard);
+// it (CR LF, UTF-8, `guard`ed texts), heights to `decimals`, settlements and changes in
+// millimetres to the heights' decimals (a tenth at least), standard deviations as the
+// point list has them (hundredths of a millimetre) and tests to hundredths.
+void AppendCsvSettlement(OutputBuffer& out, const Settlement& settlement, Encoding encoding, bool guard,
+                         int decimals = 4);
 
 // The settlement as JSON lines: one "movement" per point and earlier epoch, then one
 // "settlement" with the settings and counts.

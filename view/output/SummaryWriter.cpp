@@ -11,6 +11,7 @@ namespace TopconView {
 void SummaryWriter::OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) {
   if (begun_) out_ << '\n';  // between files, not before a first one that follows files that did not open
   begun_ = true;
+  if (!info.settings.empty()) out_ << "Settings " << ShownName(info.settings) << '\n';
   file_ = ShownName(info.file);
   out_ << "File " << file_ << '\n';
 }

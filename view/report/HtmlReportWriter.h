@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "view/output/BookOrder.h"
 #include "view/output/OutputSink.h"
 #include "view/report/PointTable.h"
 #include "view/report/ReportPage.h"
@@ -42,6 +43,7 @@ class HtmlReportWriter final : public OutputSink {
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
+  void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
   void OnAdjustment(const Adjustment& adjustment) override;
@@ -62,6 +64,7 @@ class HtmlReportWriter final : public OutputSink {
   bool collecting_ = false;  // the run may be shown in full: its profile and points are kept
   RunProfile profile_;
   PointTable points_;
+  BookOrder order_;    // the open station's rows for the point table, in the level book's order
   OutputBuffer part_;  // what goes to the spool next
 };
 

@@ -24,13 +24,13 @@ void PointTable::Begin(const std::string& startPoint) {
   count_ = 0;
 }
 
-void PointTable::Add(const Point& point) {
+void PointTable::Add(const Point& point, bool afterForesight) {
   const auto index = static_cast<std::size_t>(count_);
-  Keep(index < kHead ? head_[index] : tail_[index % kTail], point);
+  Keep(index < kHead ? head_[index] : tail_[index % kTail], point, afterForesight);
   ++count_;
 }
 
-void PointTable::Keep(Kept& kept, const Point& point) const {
+void PointTable::Keep(Kept& kept, const Point& point, bool afterForesight) const {
   // A warning's row shows the first kWarningBytes of "warning, line N: TEXT..."; its text
   // cut there keeps all of that.
   const std::string& name = point.start && !startPoint_.empty() ? startPoint_ : point.name;
@@ -52,6 +52,7 @@ void PointTable::Keep(Kept& kept, const Point& point) const {
   row.repeated = point.repeated;
   kept.nameSize = name.size();
   kept.codeSize = point.code.size();
+  kept.afterForesight = afterForesight;
 }
 
 void PointTable::AppendRow(OutputBuffer& out, const Kept& kept) const {
@@ -62,6 +63,7 @@ void PointTable::AppendRow(OutputBuffer& out, const Kept& kept) const {
   AppendShortText(out, point.code, kept.codeSize, encoding_, kCodeBytes);
   out += "</td><td>";
   out += KindName(point.kind);
+  if (kept.afterForesight) out += ", read after the foresight";
   out += "</td><td>";
   AppendShortText(out, point.name, kept.nameSize, encoding_, kNameBytes);
   out += "</td>";

@@ -27,7 +27,9 @@ class PointTable {
   // A new run begins; `startPoint` is its start point as its sights name it (a "c"
   // record's start point shows as the point alone).
   void Begin(const std::string& startPoint);
-  void Add(const Point& point);
+  // `afterForesight`: an intermediate sight read after its station's foresight, shown
+  // before it as the level book shows it (BookOrder).
+  void Add(const Point& point, bool afterForesight = false);
 
   // Points added.
   std::int64_t Count() const { return count_; }
@@ -42,8 +44,9 @@ class PointTable {
   struct Kept {
     Point point;
     std::size_t nameSize = 0, codeSize = 0;
+    bool afterForesight = false;
   };
-  void Keep(Kept& kept, const Point& point) const;
+  void Keep(Kept& kept, const Point& point, bool afterForesight) const;
   void AppendRow(OutputBuffer& out, const Kept& kept) const;
 
   std::optional<Encoding> encoding_;

@@ -139,6 +139,12 @@ void AppendFacts(OutputBuffer& out, const ReportSettings& settings, std::optiona
     }
     AppendHtmlOfShown(out, text);
   }
+  out += "</td></tr><tr><th>settings file</th><td>";
+  if (settings.settings.empty()) {
+    out += "none";
+  } else {
+    AppendHtmlName(out, settings.settings);
+  }
   out += "</td></tr><tr><th>control list</th><td>";
   if (settings.control.empty()) {
     out += "none";

@@ -22,6 +22,7 @@ namespace TopconView {
 struct ReportSettings {
   std::vector<std::string> files;  // as named on the command line
   std::string control;             // the control list; empty: none
+  std::string settings;            // the settings file whose settings were taken; empty: none
   CheckSettings checks;
   bool adjust = false;
   AdjustmentSettings adjustment;

@@ -2,18 +2,16 @@
 // along the run, thinned to what a page shows (ProfileThinning), in memory bounded
 // whatever the run's length.
 //
-// The line: the start point at distance 0, then each station's foresight point where the
-// station ends, the run's distance so far being the sum of each station's mean backsight
-// and mean foresight distance, as the run's checks measure its length (so that the
-// sections of the checks end where their points are drawn). The marks: each intermediate
-// sight at the instrument's distance (the station's start plus its mean backsight
-// distance) plus its own. Only committed sights with a reduced height count. Stations
-// are told apart as the reduction and the network's sections tell them: a backsight on
-// the last foresight point, other than the station's backsight point, begins the next.
+// Each sight's place along the run is the reduction's (Point::alongKm), by the distances
+// the run's checks count (from 0 to 1 km; a missing, negative or longer one counts as
+// none), never worked out again here: the profile ends where the checks end the run, and
+// the sections of the checks end where their points are drawn. The line: the start point
+// at distance 0, then each station's foresight point where the station ends. The marks:
+// each intermediate sight at its place (the instrument's distance plus its own). Only
+// committed sights of a closed station with a reduced height count.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "view/journal/Records.h"
 #include "view/report/ProfileThinning.h"
@@ -25,8 +23,8 @@ class RunProfile {
   // A new run begins.
   void Begin();
   void Add(const Point& point);
-  // The run ends: its last station is closed.
-  void Finish();
+  // The run ends.
+  void Finish() {}
 
   // The start point and the stations' foresight points.
   const ProfileThinning& Line() const { return line_; }
@@ -38,19 +36,8 @@ class RunProfile {
   double Length() const { return length_; }
 
  private:
-  // A station's distances to one point, averaged over its repeated readings.
-  struct Distances {
-    double sum = 0;
-    std::int64_t count = 0, measured = 0;
-    void Add(const Point& point);
-    double Mean() const { return measured > 0 ? sum / static_cast<double>(measured) : 0; }
-  };
-  void CloseStation();
-
   ProfileThinning line_, marks_;
-  std::string backsight_, foresight_;  // the station's points
-  Distances backsights_, foresights_;
-  double foresightHeight_ = 0;
+  std::int64_t lastStation_ = 0;  // the station whose foresight is drawn already
   double length_ = 0;
   std::int64_t stations_ = 0;
 };

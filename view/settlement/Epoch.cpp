@@ -119,7 +119,7 @@ const EpochPoint* Epoch::Find(std::string_view name) const {
 
 Result<Epoch> ReadEpoch(std::string_view text) {
   Epoch epoch;
-  std::optional<std::size_t> nameColumn, heightColumn, sigmaColumn;
+  std::optional<std::size_t> nameColumn, heightColumn, sigmaColumn, pointColumn;
   std::size_t columns = 0;
   std::int64_t number = 0;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
@@ -149,11 +149,12 @@ Result<Epoch> ReadEpoch(std::string_view text) {
       for (std::size_t i = 0; i < header->size(); ++i) {
         const std::string_view name = Trim((*header)[i]);
         if (name == "name" && !nameColumn) nameColumn = i;
-        if (name == "height" && !heightColumn) heightColumn = i;
+        if ((name == "height_m" || name == "height") && !heightColumn) heightColumn = i;
         if (name == "sd_mm" && !sigmaColumn) sigmaColumn = i;
+        if (name == "point" && !pointColumn) pointColumn = i;
       }
       if (!nameColumn || !heightColumn) {
-        return Error{at + "no header of a point list (name,height,sd_mm,...) before the first point"};
+        return Error{at + "no header of a point list (name,height_m,sd_mm,...) before the first point"};
       }
       columns = header->size();
       continue;
@@ -163,6 +164,8 @@ Result<Epoch> ReadEpoch(std::string_view text) {
     if (fields->size() < columns) {
       return Error{at + std::to_string(fields->size()) + " fields, the header names " + std::to_string(columns)};
     }
+    // A change point of one run (NAME@N, with --change-points) marks nothing: read past.
+    if (pointColumn && Trim((*fields)[*pointColumn]) == "change") continue;
     EpochPoint point;
     point.line = number;
     point.name = Unguarded(std::string(Trim((*fields)[*nameColumn])));
@@ -191,7 +194,7 @@ Result<Epoch> ReadEpoch(std::string_view text) {
     }
     epoch.points.push_back(std::move(point));
   }
-  if (!heightColumn) return Error{"no header of a point list (name,height,sd_mm,...)"};
+  if (!heightColumn) return Error{"no header of a point list (name,height_m,sd_mm,...)"};
   return epoch;
 }
 

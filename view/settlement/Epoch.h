@@ -2,13 +2,15 @@
 // wrote, read back so that this survey's heights can be compared with it.
 //
 //   # epoch 2026-11-02
-//   name,height,sd_mm,determined,determinations,spread_mm
-//   BM1,100.0000,,fixed,1,
-//   S1,99.8761,0.41,adjusted,2,0.35
+//   name,height_m,sd_mm,point,determined,determinations,spread_mm,run
+//   BM1,100.0000,,network,fixed,1,,
+//   S1,99.8761,0.41,intermediate,distributed,2,0.35,
 //
 // Lines beginning with '#' before the header are comments; one of the form "# epoch
 // YYYY-MM-DD" gives the epoch's date (a remark may follow the date after a blank). The header names the columns: "name"
-// and "height" must be there, "sd_mm" may be; other columns are read past, so that a list with more columns reads too.
+// and "height_m" (or "height", as older lists have it) must be there, "sd_mm" may be; other columns are read past, so
+// that a list with more columns reads too. A row whose "point" column says "change" (a change point of one run, listed
+// with --change-points as NAME@N) is no mark and is read past.
 // Fields are CSV (RFC 4180: a field in double quotes may hold a comma, a quote doubled); lines end in CR LF, LF or CR.
 // A name that the point list guarded against spreadsheets (an apostrophe before "=", "+", "-", "@") is read without it.
 // An empty height is a point of no height; an empty s.d. is none (a fixed or control point).

@@ -59,6 +59,10 @@ Result<OutputFile> OutputFile::Open(const std::string& name, const volatile std:
   struct _stat64 status;
   const bool exists = _wstat64(path, &status) == 0;
   if (exists && (status.st_mode & _S_IFMT) == _S_IFDIR) return Error{std::strerror(EISDIR)};
+  // A read-only file is refused, as the shell refuses to write it, rather than replaced.
+  if (exists && (status.st_mode & _S_IFMT) == _S_IFREG && (status.st_mode & _S_IWRITE) == 0) {
+    return Error{std::strerror(EACCES)};
+  }
   if (exists && (status.st_mode & _S_IFMT) != _S_IFREG) {  // a device
     file.stream_ = _wfopen(path, L"wbN");
     if (file.stream_ == nullptr) return Error{std::strerror(errno)};
@@ -151,7 +155,12 @@ Result<OutputFile> OutputFile::Open(const std::string& name, const volatile std:
   file.target_ = name;
   struct stat status;
   const bool exists = stat(name.c_str(), &status) == 0;
+  // Refused as the shell's ">" refuses it: a name that cannot be followed (a loop of
+  // symbolic links, a folder on the way that cannot be searched), and a file that may not
+  // be written (read-only to this user), which replacing it would otherwise get around.
+  if (!exists && errno != ENOENT) return Error{std::strerror(errno)};
   if (exists && S_ISDIR(status.st_mode)) return Error{std::strerror(EISDIR)};
+  if (exists && S_ISREG(status.st_mode) && access(name.c_str(), W_OK) != 0) return Error{std::strerror(errno)};
   if (exists && !S_ISREG(status.st_mode)) {
     // A device or a FIFO, written as it is; a FIFO's opening waits for its reader.
     int descriptor;

@@ -3,7 +3,8 @@
 // written to a temporary file in the same folder, which Commit() renames over it, so that
 // until then, and whenever the program ends otherwise, the file named is untouched and no
 // temporary file is left (on Linux the temporary file has no name until Commit()). A
-// device or a FIFO is written as it is.
+// device or a FIFO is written as it is. What the shell's ">" would refuse is refused: a
+// read-only file, a loop of symbolic links.
 #pragma once
 
 #include <csignal>

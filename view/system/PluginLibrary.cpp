@@ -29,12 +29,12 @@ std::string LastError() {
 Result<PluginLibrary> PluginLibrary::Load(const std::string& path) {
   const std::u16string wide = Utf8ToUtf16(path);
   HMODULE module = LoadLibraryW(reinterpret_cast<const wchar_t*>(wide.c_str()));
-  if (module == nullptr) return Error{"cannot load " + path + ": " + LastError()};
+  if (module == nullptr) return Error{path + ": cannot load: " + LastError()};
   const auto create =
       reinterpret_cast<CreatePluginQuorFn>(reinterpret_cast<void*>(GetProcAddress(module, "CreatePluginQuor")));
   if (create == nullptr) {
     FreeLibrary(module);
-    return Error{path + " has no export CreatePluginQuor"};
+    return Error{path + ": has no export CreatePluginQuor"};
   }
   return PluginLibrary(module, create);
 }
@@ -56,12 +56,12 @@ Result<PluginLibrary> PluginLibrary::Load(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
-    return Error{"cannot load " + path + ": " + (why != nullptr ? why : "unknown error")};
+    return Error{path + ": cannot load: " + (why != nullptr ? why : "unknown error")};
   }
   const auto create = reinterpret_cast<CreatePluginQuorFn>(dlsym(handle, "CreatePluginQuor"));
   if (create == nullptr) {
     dlclose(handle);
-    return Error{path + " has no export CreatePluginQuor"};
+    return Error{path + ": has no export CreatePluginQuor"};
   }
   return PluginLibrary(handle, create);
 }

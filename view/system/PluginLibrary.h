@@ -11,7 +11,7 @@ namespace TopconView {
 
 class PluginLibrary {
  public:
-  // Loads the library at the UTF-8 `path`: "cannot load PATH: REASON" or "PATH has no
+  // Loads the library at the UTF-8 `path`: "PATH: cannot load: REASON" or "PATH: has no
   // export CreatePluginQuor" when it cannot be used.
   static Result<PluginLibrary> Load(const std::string& path);
 

@@ -50,6 +50,19 @@ Result<ReadFile> ReadFile::Open(const std::string& name, const volatile std::sig
   return ReadFile(descriptor, stop);
 }
 
+bool ReadFile::Exists(const std::string& name) {
+  const std::u16string wide = Utf8ToUtf16(name);
+  struct _stat64 status;
+  return _wstat64(reinterpret_cast<const wchar_t*>(wide.c_str()), &status) == 0;
+}
+
+bool ReadFile::IsRegular(const std::string& name) {
+  const std::u16string wide = Utf8ToUtf16(name);
+  struct _stat64 status;
+  return _wstat64(reinterpret_cast<const wchar_t*>(wide.c_str()), &status) == 0 &&
+         (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 Result<std::string_view> ReadFile::Read() {
   const int read = _read(descriptor_, block_, sizeof block_);
   if (read < 0) return Error{std::strerror(errno)};
@@ -95,6 +108,16 @@ Result<ReadFile> ReadFile::Open(const std::string& name, const volatile std::sig
   if (S_ISDIR(status.st_mode)) return Error{std::strerror(EISDIR)};
   if (!S_ISFIFO(status.st_mode)) return Error{"not a regular file"};
   return openFifo();
+}
+
+bool ReadFile::Exists(const std::string& name) {
+  struct stat status;
+  return stat(name.c_str(), &status) == 0;
+}
+
+bool ReadFile::IsRegular(const std::string& name) {
+  struct stat status;
+  return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 Result<std::string_view> ReadFile::Read() {

@@ -19,6 +19,11 @@ class ReadFile {
   // ends with the reason "interrupted" once `stop` is set (by a signal handler that does
   // not restart the calls it interrupts).
   static Result<ReadFile> Open(const std::string& name, const volatile std::sig_atomic_t* stop = nullptr);
+  // True when `name` names something that exists (a file the program may look for, such as
+  // a settings file, and read when it is there).
+  static bool Exists(const std::string& name);
+  // True when `name` is a regular file (not a FIFO, which is read once, nor a device).
+  static bool IsRegular(const std::string& name);
 
   ~ReadFile();
   ReadFile(ReadFile&& other) noexcept;

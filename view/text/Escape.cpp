@@ -66,13 +66,41 @@ void AppendHexDigits(Out& out, unsigned char byte) {
   out += kHex[byte & 0xF];
 }
 
+namespace {
+
+// True when the character at the front of `bytes` shows as \xHH by `rules`, or is an 'x'
+// that would read as the start of one after a backslash.
+bool ReadsAsEscape(std::string_view bytes, const EscapeRules& rules) {
+  if (bytes.empty()) return false;
+  const auto byte = static_cast<unsigned char>(bytes[0]);
+  if (byte == 'x') return true;
+  if (byte < 0x20 || byte == 0x7F) return true;
+  if (byte < 0x80) return false;
+  switch (rules.high) {
+    case EscapeRules::High::kHex:
+      return true;
+    case EscapeRules::High::kCodePage:
+      return rules.terminal && Acts(CodePoint(byte, rules.encoding));
+    case EscapeRules::High::kUtf8:
+      break;
+  }
+  char32_t decoded = 0;
+  return DecodeUtf8(bytes, decoded) == 0 || (rules.terminal && Acts(decoded)) || (rules.markup && NotForXml(decoded));
+}
+
+}  // namespace
+
 template <typename Out>
 void AppendEscaped(Out& out, std::string_view bytes, const EscapeRules& rules) {
   while (!bytes.empty()) {
     const char c = bytes[0];
     const auto byte = static_cast<unsigned char>(c);
     std::size_t length = 1;
-    if (const char* reference = rules.markup ? Reference(c) : nullptr) {
+    if (c == '\\' && rules.doubleBackslash && rules.backslashAsWritten) {
+      length = std::min(bytes.find_first_not_of('\\'), bytes.size());
+      const bool doubled = ReadsAsEscape(bytes.substr(length), rules);
+      for (std::size_t i = 0; i < length; ++i) out += doubled ? "\\\\" : "\\";
+    } else if (const char* reference = rules.markup ? Reference(c) : nullptr) {
       out += reference;
     } else if ((c == '\\' && rules.doubleBackslash) || (c == rules.quote && c != '\0')) {
       out += '\\';
@@ -163,6 +191,7 @@ void AppendQuotedPiece(Out& out, std::string_view bytes, std::optional<Encoding>
 std::string ShownName(std::string_view name) {
   EscapeRules rules;
   rules.high = EscapeRules::High::kUtf8;
+  rules.backslashAsWritten = true;
   std::string out;
   AppendEscaped(out, name, rules);
   return out;
@@ -195,6 +224,7 @@ template <typename Out>
 void AppendHtmlName(Out& out, std::string_view name) {
   EscapeRules rules;
   rules.high = EscapeRules::High::kUtf8;
+  rules.backslashAsWritten = true;
   rules.markup = true;
   AppendEscaped(out, name, rules);
 }

@@ -25,6 +25,10 @@ struct EscapeRules {
   High high = High::kHex;
   Encoding encoding = Encoding::kLatin1;  // for kCodePage
   bool doubleBackslash = true;            // a backslash as "\\"
+  // With doubleBackslash, a backslash shows as written (a path as Windows writes it) and is
+  // doubled only where it could be read as the start of an escape: a run of backslashes
+  // before an 'x' or before a byte that shows as \xHH is doubled, every other stays one.
+  bool backslashAsWritten = false;
   char quote = '\0';                      // this character too gets a backslash in front
   // For a terminal: C1 controls and bidirectional formatting characters (U+061C, U+200E,
   // U+200F, U+202A to U+202E, U+2066 to U+2069) as \xHH of their bytes too, since a
@@ -77,10 +81,12 @@ void AppendQuotedPiece(Out& out, std::string_view bytes, std::optional<Encoding>
 
 // A name the user gave (a file name, a path, UTF-8 or not) for a terminal: control
 // characters (C0, C1), bidirectional formatting characters and bytes that are not part of
-// well-formed UTF-8 as \xHH, a backslash doubled, so that a name holding the text "\x1B"
-// and one holding the byte 0x1B read differently.
+// well-formed UTF-8 as \xHH; a backslash as written (a Windows path reads as Windows shows
+// it), doubled only before an 'x' or an escaped byte, so that a name holding the text
+// "\x1B" and one holding the byte 0x1B read differently.
 //
-//   ShownName("a\nb.txt") == "a\\x0Ab.txt";  ShownName("C:\\a.txt") == "C:\\\\a.txt"
+//   ShownName("a\nb.txt") == "a\\x0Ab.txt";  ShownName("C:\\a.txt") == "C:\\a.txt"
+//   ShownName("C:\\x1B") == "C:\\\\x1B"
 std::string ShownName(std::string_view name);
 
 // A name the user gave, as a text of JSON or CSV, which are data and keep every

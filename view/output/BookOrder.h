@@ -1,0 +1,55 @@
+// The rows of a station in the level book's order. A level book writes a station's
+// foresight last: an intermediate sight read after the foresight (a kerb read once the
+// change point is taken) is written before it, so that each row's rise or fall is from the
+// row above it in its station and the rises down the column add up to the station's
+// difference. The reduction's rises are taken in that order; the book and the report's
+// point tables print the rows in it too, and say of such a sight that it was read after
+// the foresight.
+//
+//   read: BM1 (back), TP3 (fore), K2 (inter)      written: BM1, K2 (read after the foresight), TP3
+//
+// Every other row keeps its place: a station's rows after its foresight are held until the
+// station closes, its intermediate sights passed on at once.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "view/journal/Records.h"
+
+namespace TopconView {
+
+class BookOrder {
+ public:
+  // Passes `point` on to `write(point, afterForesight)` now, or holds it until the
+  // station closes.
+  template <typename Write>
+  void Add(const Point& point, Write&& write) {
+    if (!held_.empty() && Sight(point) && point.station != held_.front().station) Flush(write);
+    if (!held_.empty()) {
+      if (Sight(point) && point.kind == kIntermediate) return write(point, true);
+      held_.push_back(point);
+      return;
+    }
+    if (Sight(point) && point.station != 0 && point.kind == kForesight) {
+      held_.push_back(point);
+      return;
+    }
+    write(point, false);
+  }
+
+  // The station closes, or the run ends: the rows held are passed on in their order.
+  template <typename Write>
+  void Flush(Write&& write) {
+    for (const Point& point : held_) write(point, false);
+    held_.clear();
+  }
+
+ private:
+  // A sight of a station the reduction counts.
+  static bool Sight(const Point& point) { return point.station != 0; }
+
+  std::vector<Point> held_;
+};
+
+}  // namespace TopconView
