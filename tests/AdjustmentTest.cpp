@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -305,24 +306,19 @@ TEST(Adjustment, EmptyNetworkAndFixedPointsAlone) {
   EXPECT_EQ(alone.test.degreesOfFreedom, 0);
 }
 
-// A grid of 4 x 5 points with both diagonals in each cell, so that the factor fills in,
-// and two fixed corners: heights, standard deviations and redundancy numbers as the
-// normal equations written out densely and inverted give them.
-TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
-  constexpr int kRows = 4, kColumns = 5;
-  const auto name = TopconView::GridPoint;
-  Network network;
-  network.fixed = {{name(0, 0), 100.0, "control"}, {name(kRows - 1, kColumns - 1), 101.0, "control"}};
-  network.sections = TopconView::GridSections(kRows, kColumns);
+// Heights, standard deviations and redundancy numbers of `network` (weights by length,
+// sigma 1) as its normal equations written out densely and inverted give them.
+void ExpectAgreesWithTheDenseInverse(const Network& network) {
   const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
 
-  // Unknowns: every point but the two fixed ones, in the order of the result's points.
+  // Unknowns: every point but the fixed ones (adjusted, or on a spur), in the order of the
+  // result's points.
   std::vector<int> unknown(result.points.size(), -1);
   int count = 0;
   for (std::size_t i = 0; i < result.points.size(); ++i) {
-    if (result.points[i].how == Determination::kAdjusted) unknown[i] = count++;
+    if (result.points[i].how != Determination::kFixed) unknown[i] = count++;
   }
-  ASSERT_EQ(count, kRows * kColumns - 2);
+  ASSERT_EQ(static_cast<std::size_t>(count), result.points.size() - network.fixed.size());
   const auto rows = static_cast<Eigen::Index>(result.sections.size());
   Eigen::MatrixXd a = Eigen::MatrixXd::Zero(rows, count);
   Eigen::VectorXd l(rows), p(rows);
@@ -359,6 +355,65 @@ TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
     const auto& section = result.sections[static_cast<std::size_t>(s)];
     EXPECT_NEAR(section.residual, v[s] * 1000, 1e-6);
     EXPECT_NEAR(section.redundancy, qvv(s, s) * p[s], 1e-9);
+  }
+}
+
+// A network of `points` points, a ring through them in random order and `extra` sections
+// more between points drawn at random, of random lengths from 0.3 to 1.9 km and
+// differences of heights up to 10 m with up to 2 mm of noise, held at its first `fixed`
+// points: no regular structure, so that the factor's columns overlap in every way, and
+// no spur (every section is on a loop).
+Network RandomNetwork(int points, int extra, int fixed, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<double> height(static_cast<std::size_t>(points));
+  for (double& h : height) h = 100 + 0.001 * below(10000);
+  Network network;
+  const auto add = [&](int from, int to) {
+    const std::string a = "R" + std::to_string(from), b = "R" + std::to_string(to);
+    const double noise = 0.0001 * (below(41) - 20);
+    network.sections.push_back(S(a.c_str(), b.c_str(),
+                                 height[static_cast<std::size_t>(to)] - height[static_cast<std::size_t>(from)] + noise,
+                                 0.3 + 0.1 * below(17)));
+  };
+  std::vector<int> ring(static_cast<std::size_t>(points));
+  for (int i = 0; i < points; ++i) ring[static_cast<std::size_t>(i)] = i;
+  for (std::size_t i = ring.size(); i > 1; --i)
+    std::swap(ring[i - 1], ring[static_cast<std::size_t>(below(static_cast<int>(i)))]);
+  for (std::size_t i = 0; i < ring.size(); ++i) add(ring[i], ring[(i + 1) % ring.size()]);
+  for (int k = 0; k < extra;) {
+    const int from = below(points), to = below(points);
+    if (from == to) continue;
+    add(from, to);
+    ++k;
+  }
+  for (int i = 0; i < fixed; ++i) {
+    network.fixed.push_back({"R" + std::to_string(i), height[static_cast<std::size_t>(i)], "control"});
+  }
+  return network;
+}
+
+// Networks whose factor fills in, against their normal equations inverted densely: a grid
+// of 4 x 5 points with both diagonals in each cell and two fixed corners, and random
+// networks, whose columns share rows unevenly.
+TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
+  constexpr int kRows = 4, kColumns = 5;
+  Network grid;
+  grid.fixed = {{TopconView::GridPoint(0, 0), 100.0, "control"},
+                {TopconView::GridPoint(kRows - 1, kColumns - 1), 101.0, "control"}};
+  grid.sections = TopconView::GridSections(kRows, kColumns);
+  const struct {
+    const char* name;
+    Network network;
+  } cases[] = {
+      {"grid", grid},
+      {"random, sparse", RandomNetwork(60, 40, 2, 1)},
+      {"random, dense", RandomNetwork(80, 240, 3, 2)},
+      {"random, one fixed point", RandomNetwork(120, 150, 1, 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectAgreesWithTheDenseInverse(c.network);
   }
 }
 
