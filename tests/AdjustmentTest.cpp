@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -11,10 +12,12 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
+#include "view/adjustment/SparseLdl.h"
 
 namespace {
 
@@ -608,6 +611,93 @@ TEST(Adjustment, CorrectionInsideASectionInProportionToDistance) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(TopconView::DistributedCorrection(c.residual, c.distance, c.length), c.correction);
+  }
+}
+
+// The normal equations' pattern of sections between the pairs given (a point's own entry
+// and one for each pair), as the lower triangle.
+Eigen::SparseMatrix<double> NormalPattern(int points, const std::vector<std::pair<int, int>>& pairs) {
+  std::vector<Eigen::Triplet<double>> entries;
+  for (int i = 0; i < points; ++i) entries.emplace_back(i, i, 1.0);
+  for (const auto& [a, b] : pairs) entries.emplace_back(std::max(a, b), std::min(a, b), -1.0);
+  Eigen::SparseMatrix<double> lower(points, points);
+  lower.setFromTriplets(entries.begin(), entries.end());
+  return lower;
+}
+
+// The factor's entries below the diagonal, column by column, as counted before it is made,
+// against elimination carried out on the pattern written out densely in the factor's
+// order (column k fills row i of column j for each pair j < i of its rows): networks of
+// every shape, from a chain, whose factor has no fill, to random ones that fill in widely.
+TEST(Adjustment, FactorCountedAsEliminationFillsIt) {
+  std::mt19937 random(7);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto chain = [](int n) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 1; i < n; ++i) pairs.emplace_back(i - 1, i);
+    return pairs;
+  };
+  const auto grid = [](int rows, int columns) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (c + 1 < columns) pairs.emplace_back(r * columns + c, r * columns + c + 1);
+        if (r + 1 < rows) pairs.emplace_back(r * columns + c, (r + 1) * columns + c);
+        if (r + 1 < rows && c + 1 < columns) pairs.emplace_back(r * columns + c, (r + 1) * columns + c + 1);
+      }
+    }
+    return pairs;
+  };
+  const auto randomPairs = [&](int n, int extra) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 1; i < n; ++i) pairs.emplace_back(below(i), i);
+    while (extra > 0) {
+      const int a = below(n), b = below(n);
+      if (a == b) continue;
+      pairs.emplace_back(a, b);
+      --extra;
+    }
+    return pairs;
+  };
+  std::vector<std::pair<int, int>> twoParts = grid(5, 5);  // and a second network beside it
+  for (const auto& [a, b] : randomPairs(40, 60)) twoParts.emplace_back(a + 25, b + 25);
+  const struct {
+    const char* name;
+    int points;
+    std::vector<std::pair<int, int>> pairs;
+  } cases[] = {
+      {"one point", 1, {}},
+      {"chain", 50, chain(50)},
+      {"points apart", 10, {}},
+      {"grid", 80, grid(8, 10)},
+      {"random, sparse", 120, randomPairs(120, 30)},
+      {"random, dense", 100, randomPairs(100, 400)},
+      {"two networks", 65, twoParts},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopconView::SparseLdl factor(NormalPattern(c.points, c.pairs));
+    const auto n = static_cast<std::size_t>(c.points);
+    std::vector<std::vector<bool>> filled(n, std::vector<bool>(n, false));
+    const std::vector<std::size_t>& order = factor.Order();
+    for (const auto& [a, b] : c.pairs) {
+      const std::size_t i = order[static_cast<std::size_t>(a)], j = order[static_cast<std::size_t>(b)];
+      filled[std::max(i, j)][std::min(i, j)] = true;
+    }
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      std::vector<std::size_t> rows;
+      for (std::size_t i = k + 1; i < n; ++i) {
+        if (filled[i][k]) rows.push_back(i);
+      }
+      for (std::size_t x = 0; x < rows.size(); ++x) {
+        for (std::size_t y = 0; y < x; ++y) filled[rows[x]][rows[y]] = true;
+      }
+      SCOPED_TRACE("column " + std::to_string(k));
+      EXPECT_EQ(factor.Starts()[k + 1] - factor.Starts()[k], rows.size());
+      total += rows.size();
+    }
+    EXPECT_EQ(factor.FactorEntries(), total);
   }
 }
 

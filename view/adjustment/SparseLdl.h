@@ -1,9 +1,9 @@
 // The sparse L D L' factorization of the normal equations, in the fill-reducing order of
 // approximate minimum degree: its size is counted before anything large is allocated
-// (the elimination tree gives each column's entries), so that a network beyond the memory
-// bound is refused up front; the numbers are then worked out column by column (up-looking,
-// as in Davis's LDL), so that Ctrl-C stops it between any two columns and its progress
-// can be told.
+// (each column's entries from the elimination tree, in time near the matrix's size), so
+// that a network beyond the memory bound is refused up front; the numbers are then
+// worked out column by column (up-looking, as in Davis's LDL), so that Ctrl-C stops it
+// between any two columns and its progress can be told.
 #pragma once
 
 #include <Eigen/SparseCore>
