@@ -534,6 +534,41 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   }
 }
 
+// Which sections pair when several wait for their way back between the same two points:
+// each back section takes the earliest waiting one of another run, and a section is in one
+// pair at most. Runs 1 and 2 go A-B; run 1 comes back B-A and takes run 2's (its own run's
+// is skipped); run 3 comes back and takes run 1's; run 4's B-A finds none left and waits,
+// to be taken by run 5's A-B; the files differ for run 6, so that its B-A is not run 5's.
+TEST(Adjustment, ForwardBackPairsAmongManyWaiting) {
+  Network network;
+  network.fixed = {{"A", 10.0, "control"}};
+  const auto in = [](Section section, const char* file, std::int64_t run) {
+    section.origin.file = file;
+    section.origin.run = run;
+    return section;
+  };
+  network.sections = {
+      in(S("A", "B", 1.0, 1.0), "a.txt", 1),   // 0
+      in(S("A", "B", 1.0, 1.0), "a.txt", 2),   // 1
+      in(S("B", "C", 1.0, 1.0), "a.txt", 2),   // 2: no way back
+      in(S("B", "A", -1.0, 1.0), "a.txt", 1),  // 3: takes 1
+      in(S("B", "A", -1.0, 1.0), "a.txt", 3),  // 4: takes 0
+      in(S("B", "A", -1.0, 1.0), "a.txt", 4),  // 5: waits
+      in(S("A", "B", 1.0, 1.0), "a.txt", 5),   // 6: takes 5
+      in(S("A", "A", 0.0, 1.0), "a.txt", 5),   // 7: a loop of its own, never a pair
+      in(S("A", "B", 1.0, 1.0), "b.txt", 6),   // 8: waits
+      in(S("B", "A", -1.0, 1.0), "a.txt", 6),  // 9: takes 8 (another file)
+  };
+  const Adjustment result = Adjust(network, {});
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{1, 3}, {0, 4}, {5, 6}, {8, 9}};
+  ASSERT_EQ(result.pairs.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("pair " + std::to_string(i));
+    EXPECT_EQ(result.pairs[i].forward, expected[i].first);
+    EXPECT_EQ(result.pairs[i].back, expected[i].second);
+  }
+}
+
 // Sections leveled forward and back: A-B (run 1, +1.0000, 1.0 km, 4 stations) and B-A
 // (run 2, -0.9970, 1.2 km, 5 stations) are a pair: sum +3.0 mm over a mean 1.1 km, allowed
 // 2 sqrt 1.1 = 2.1 mm at 2 mm per sqrt km: outside; per station at 1.5: 1.5 sqrt 4.5 =

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -19,15 +20,17 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 // A redundancy number below this is none: the section is not checked by any other.
 constexpr double kNoRedundancy = 1e-9;
 
-// The point indices of the network by name, the fixed points first.
+// The point indices of the network by name, the fixed points first; the names are the
+// network's own, which outlive the index.
 class PointIndex {
  public:
-  std::size_t Find(const std::string& name) const {
+  explicit PointIndex(std::size_t names) { index_.reserve(names); }
+  std::size_t Find(std::string_view name) const {
     const auto found = index_.find(name);
     return found == index_.end() ? kNone : found->second;
   }
   std::size_t Add(std::vector<NetworkPoint>& points, const std::string& name) {
-    const auto [it, added] = index_.emplace(name, points.size());
+    const auto [it, added] = index_.try_emplace(name, points.size());
     if (added) {
       NetworkPoint point;
       point.name = name;
@@ -37,7 +40,7 @@ class PointIndex {
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string_view, std::size_t> index_;
 };
 
 }  // namespace
@@ -73,7 +76,7 @@ struct Solution {
 // The network's points by name, the fixed points first (a second, different height of one
 // is reported, the first held), and its sections between them.
 void IndexNetwork(const Network& network, Adjustment& result) {
-  PointIndex index;
+  PointIndex index(network.fixed.size() + network.sections.size());
   for (const FixedHeight& fixed : network.fixed) {
     const std::size_t known = index.Find(fixed.point);
     if (known != kNone) {
