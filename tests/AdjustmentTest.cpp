@@ -499,22 +499,26 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   }
   const struct {
     const char* phase;  // Ctrl-C while this phase is told
-  } phases[] = {{"factorising"}, {"standard deviations"}};
+  } phases[] = {{"ordering"}, {"factorising"}, {"standard deviations"}};
   for (const auto& c : phases) {
     SCOPED_TRACE(c.phase);
     interrupted = 0;
     const auto previous = std::signal(SIGINT, OnInterrupt);
     AdjustmentSettings settings;
     settings.stopped = [] { return interrupted != 0; };
-    int told = 0;
+    // The ordering tells its progress every few thousand pivots: once here.
+    const int raiseAt = std::string_view(c.phase) == "ordering" ? 1 : 10;
+    int told = 0, toldAfter = 0;
     settings.progress = [&](std::string_view phase, double) {
-      if (phase == c.phase && ++told == 10) std::raise(SIGINT);
+      if (interrupted) ++toldAfter;
+      if (phase == c.phase && ++told == raiseAt) std::raise(SIGINT);
     };
     const Adjustment result = Adjust(network, settings);
     std::signal(SIGINT, previous);
     EXPECT_EQ(interrupted, 1);
     EXPECT_TRUE(result.interrupted);
-    EXPECT_EQ(told, 10) << "the adjustment stops at the next column";
+    EXPECT_EQ(told, raiseAt);
+    EXPECT_EQ(toldAfter, 0) << "the adjustment stops at the next pivot or column";
   }
   {
     // The line's factor has 599 entries below the diagonal (each point's neighbour) and 600
@@ -566,6 +570,34 @@ TEST(Adjustment, ForwardBackPairsAmongManyWaiting) {
     SCOPED_TRACE("pair " + std::to_string(i));
     EXPECT_EQ(result.pairs[i].forward, expected[i].first);
     EXPECT_EQ(result.pairs[i].back, expected[i].second);
+  }
+}
+
+// Ctrl-C wherever the adjustment asks: a grid whose factor fills in, with a free datum
+// (so that every phase runs), stopped at its first, second, ... question, to the last. Each
+// time it ends as interrupted at once, telling no progress after the answer, and the
+// questions are asked in every phase (a network of a few points asks a few times in each).
+TEST(Adjustment, StoppedAtAnyQuestion) {
+  Network network;
+  network.fixed = {{TopconView::GridPoint(0, 0), 100.0, "control"}, {TopconView::GridPoint(2, 3), 100.2, "control"}};
+  network.sections = TopconView::GridSections(3, 4);
+  AdjustmentSettings settings;
+  settings.free = true;
+  int questions = 0;
+  settings.stopped = [&] { return ++questions < 0; };
+  ASSERT_FALSE(Adjust(network, settings).interrupted);
+  const int total = questions;
+  // Questions of the ordering (a pivot each), of the factorisation and of the inverse (a
+  // column each, 11 unknowns in the free datum's solution), and one at least between phases.
+  EXPECT_GT(total, 3 * 11);
+  for (int yes = 1; yes <= total; ++yes) {
+    SCOPED_TRACE("Ctrl-C at question " + std::to_string(yes));
+    int asked = 0, toldAfter = 0;
+    settings.stopped = [&] { return ++asked >= yes; };
+    settings.progress = [&](std::string_view, double) { toldAfter += asked >= yes; };
+    const Adjustment result = Adjust(network, settings);
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(toldAfter, 0);
   }
 }
 

@@ -37,6 +37,7 @@ std::vector<ForwardBack> FindForwardBack(const std::vector<Section>& sections, c
     return static_cast<std::uint64_t>(from) << 32 | static_cast<std::uint64_t>(to);
   };
   for (std::size_t s = 0; s < sections.size(); ++s) {
+    if (settings.StopsAt(s)) break;  // and the adjustment ends as stopped
     const Section& section = sections[s];
     if (section.from == section.to) continue;
     const std::size_t from = number(section.from), to = number(section.to);

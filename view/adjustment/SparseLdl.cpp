@@ -1,8 +1,9 @@
 #include "view/adjustment/SparseLdl.h"
 
-#include <Eigen/OrderingMethods>
 #include <cmath>
 #include <limits>
+
+#include "view/adjustment/MinimumDegree.h"
 
 namespace TopconView {
 namespace {
@@ -134,11 +135,15 @@ std::vector<std::size_t> ColumnCounts(const Upper& upper, const std::vector<std:
 
 }  // namespace
 
-SparseLdl::SparseLdl(const Eigen::SparseMatrix<double>& lower) : size_(static_cast<std::size_t>(lower.cols())) {
+SparseLdl::SparseLdl(const Eigen::SparseMatrix<double>& lower, const std::function<bool()>& stopped,
+                     const std::function<void(double)>& progress)
+    : size_(static_cast<std::size_t>(lower.cols())) {
   // The ordering, and the matrix in it: row i of the matrix is row order_[i] of P A P'.
   Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> inverse;
-  Eigen::AMDOrdering<int> amd;
-  amd(lower.selfadjointView<Eigen::Lower>(), inverse);
+  if (!MinimumDegreeOrder(lower, inverse, stopped, progress) || (stopped && stopped())) {
+    stopped_ = true;
+    return;
+  }
   const Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order = inverse.inverse();
   upper_.resize(lower.rows(), lower.cols());
   upper_.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(order);
@@ -147,8 +152,16 @@ SparseLdl::SparseLdl(const Eigen::SparseMatrix<double>& lower) : size_(static_ca
   for (std::size_t i = 0; i < size_; ++i)
     order_[i] = static_cast<std::size_t>(order.indices()[static_cast<Eigen::Index>(i)]);
 
+  if (stopped && stopped()) {
+    stopped_ = true;
+    return;
+  }
   parent_ = EliminationTree(upper_);
   const std::vector<std::size_t> counts = ColumnCounts(upper_, parent_);
+  if (stopped && stopped()) {
+    stopped_ = true;
+    return;
+  }
   starts_.assign(size_ + 1, 0);
   for (std::size_t k = 0; k < size_; ++k) starts_[k + 1] = starts_[k] + counts[k];
   entries_ = starts_[size_];

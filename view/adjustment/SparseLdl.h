@@ -15,8 +15,14 @@ namespace TopconView {
 
 class SparseLdl {
  public:
-  // Orders the matrix whose lower triangle is `lower` and counts its factor's entries.
-  explicit SparseLdl(const Eigen::SparseMatrix<double>& lower);
+  // Orders the matrix whose lower triangle is `lower` and counts its factor's entries;
+  // `stopped` is asked between any two pivots of the ordering and after each step,
+  // `progress` told the share of the ordering done.
+  explicit SparseLdl(const Eigen::SparseMatrix<double>& lower, const std::function<bool()>& stopped = {},
+                     const std::function<void(double)>& progress = {});
+
+  // Whether `stopped` ended the ordering or the count: nothing else is then to be asked.
+  bool Stopped() const { return stopped_; }
 
   // Entries of the strictly lower triangle of L, as counted.
   std::size_t FactorEntries() const { return entries_; }
@@ -44,6 +50,7 @@ class SparseLdl {
   }
 
   std::size_t size_ = 0, entries_ = 0;
+  bool stopped_ = false;
   Eigen::SparseMatrix<double> upper_;  // P A P', upper triangle by columns
   std::vector<std::size_t> order_, parent_, starts_, rows_;
   std::vector<double> values_, diagonal_;
