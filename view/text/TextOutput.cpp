@@ -3,6 +3,11 @@
 namespace TopconView {
 
 void TextOutput::Flush() {
+  if (stop_ != nullptr && *stop_ != 0) stopped_ = true;
+  if (stopped_) {
+    buffer_.clear();
+    return;
+  }
   if (error_ == 0 && !buffer_.empty()) error_ = sink_->Write(buffer_);
   buffer_.clear();
   if (buffer_.capacity() > 4 * kBlock) buffer_.ShrinkTo(kBlock + 4096);
@@ -10,9 +15,18 @@ void TextOutput::Flush() {
 }
 
 TextOutput& TextOutput::WriteThrough(std::string_view text) {
-  Flush();
-  if (error_ == 0) error_ = sink_->Write(text);
+  PassBlock();
+  if (error_ == 0 && !stopped_) error_ = sink_->Write(text);
   return *this;
+}
+
+void TextOutput::PassBlock() {
+  if (stop_ != nullptr && *stop_ != 0) {
+    stopped_ = true;
+    buffer_.clear();
+    throw OutputStopped();
+  }
+  Flush();
 }
 
 }  // namespace TopconView
