@@ -75,7 +75,7 @@ struct Solution {
 
 // The network's points by name, the fixed points first (a second, different height of one
 // is reported, the first held), and its sections between them.
-void IndexNetwork(const Network& network, const AdjustmentSettings& settings, Adjustment& result) {
+void IndexNetwork(Network& network, const AdjustmentSettings& settings, Adjustment& result) {
   PointIndex index(network.fixed.size() + network.sections.size());
   for (const FixedHeight& fixed : network.fixed) {
     const std::size_t known = index.Find(fixed.point);
@@ -91,15 +91,17 @@ void IndexNetwork(const Network& network, const AdjustmentSettings& settings, Ad
     point.height = fixed.height;
     point.source = fixed.source;
   }
+  // The sections are moved, not copied, and the index keys on their names where they
+  // stay: the sections are reserved, so that none moves again.
   result.sections.reserve(network.sections.size());
-  for (const Section& section : network.sections) {
+  for (Section& section : network.sections) {
     if (settings.StopsAt(result.sections.size())) return;
-    AdjustedSection adjusted;
-    adjusted.observed = section;
-    adjusted.from = index.Add(result.points, section.from);
-    adjusted.to = index.Add(result.points, section.to);
-    result.sections.push_back(std::move(adjusted));
+    AdjustedSection& adjusted = result.sections.emplace_back();
+    adjusted.observed = std::move(section);
+    adjusted.from = index.Add(result.points, adjusted.observed.from);
+    adjusted.to = index.Add(result.points, adjusted.observed.to);
   }
+  std::vector<Section>().swap(network.sections);
 }
 
 // Searches from the fixed points: every point reached is determined and gets an
@@ -348,13 +350,17 @@ void GlobalTestOf(double squares, std::int64_t degreesOfFreedom, double sigma, G
 }  // namespace
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
+  return Adjust(Network(network), settings);
+}
+
+Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
   Adjustment result;
   result.weighting = settings.weighting;
   result.test.aPriori = settings.sigma;
   result.test.aPrioriFrom = settings.sigmaFrom;
   result.critical = settings.critical;
   result.free = settings.free;
-  result.leftOut = network.leftOut;
+  result.leftOut = std::move(network.leftOut);
   // Ctrl-C ends any phase within a fraction of a second; then nothing of it holds.
   const auto stopped = [&settings, &result] {
     result.interrupted = result.interrupted || (settings.stopped && settings.stopped());
