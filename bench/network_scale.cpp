@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "bench/SampleNetwork.h"
 #include "view/adjustment/Adjustment.h"
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
   const int points = static_cast<int>(sections / 2);
   int columns = 1;
   while (columns * columns < 2 * points) ++columns;  // rows : columns = 1 : 2
-  const TopconView::Network network = kind == "grid" ? Bench::GridNetwork(points / columns, columns, sections)
-                                                     : Bench::RandomPairsNetwork(points, sections);
+  TopconView::Network network = kind == "grid" ? Bench::GridNetwork(points / columns, columns, sections)
+                                               : Bench::RandomPairsNetwork(points, sections);
   TopconView::AdjustmentSettings settings;
   settings.memoryBound = what == "count" ? 0 : std::numeric_limits<std::uint64_t>::max();
   using Clock = std::chrono::steady_clock;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     });
     settings.stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
   }
-  const TopconView::Adjustment result = TopconView::Adjust(network, settings);
+  const TopconView::Adjustment result = TopconView::Adjust(std::move(network), settings);
   if (interrupter.joinable()) {
     interrupter.join();
     if (result.interrupted) {
