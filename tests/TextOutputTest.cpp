@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "view/text/TextOutput.h"
 #include "view/text/TextSink.h"
@@ -55,6 +57,45 @@ TEST(TextOutput, CtrlCEndsAnArmedOutputAtTheNextBlock) {
     }  // and the end of the output passes nothing more either
     EXPECT_EQ(threw, c.stops);
     EXPECT_EQ(passed.size(), c.passed + (c.armed ? 0 : line.size()));
+  }
+}
+
+// A text longer than a block (a network block made whole before it is written) goes a
+// block at a time once armed: Ctrl-C while it is written ends it at the next block.
+TEST(TextOutput, CtrlCEndsALongTextAtTheNextBlock) {
+  // Ctrl-C comes while the sink takes the text, once it has taken 200 000 bytes.
+  class InterruptedSink final : public TopconView::TextSink {
+   public:
+    InterruptedSink(std::string& text, volatile std::sig_atomic_t& flag) : text_(text), flag_(flag) {}
+    int Write(std::string_view text) override {
+      text_ += text;
+      if (text_.size() >= 200000) flag_ = 1;
+      return 0;
+    }
+    int Flush() override { return 0; }
+    std::FILE* Stream() const override { return nullptr; }
+
+   private:
+    std::string& text_;
+    volatile std::sig_atomic_t& flag_;
+  };
+  const std::string longText(1000000, 'z');
+  for (const bool armed : {true, false}) {
+    SCOPED_TRACE(armed ? "armed" : "not armed");
+    std::string passed;
+    volatile std::sig_atomic_t interrupted = 0;
+    InterruptedSink sink(passed, interrupted);
+    TextOutput out(sink);
+    if (armed) out.StopOn(&interrupted);
+    bool threw = false;
+    try {
+      out << longText;
+    } catch (const OutputStopped&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, armed);
+    // Armed: four blocks of 65 536 bytes, the one that crossed 200 000 the last.
+    EXPECT_EQ(passed.size(), armed ? 4u * 65536 : longText.size());
   }
 }
 

@@ -16,7 +16,13 @@ void TextOutput::Flush() {
 
 TextOutput& TextOutput::WriteThrough(std::string_view text) {
   PassBlock();
-  if (error_ == 0 && !stopped_) error_ = sink_->Write(text);
+  // Armed, a long text goes a block at a time, so that Ctrl-C is heard between two.
+  for (; stop_ != nullptr && text.size() > kBlock && error_ == 0; text.remove_prefix(kBlock)) {
+    PassBlock();
+    error_ = sink_->Write(text.substr(0, kBlock));
+  }
+  if (stop_ != nullptr) PassBlock();
+  if (error_ == 0) error_ = sink_->Write(text);
   return *this;
 }
 
