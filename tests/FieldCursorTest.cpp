@@ -1,11 +1,13 @@
 // The field cursor: views shrunk from the front, fields that need a comma behind them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "topcon/FieldCursor.h"
+#include "topcon/TrailingZeros.h"
 
 namespace {
 
@@ -200,6 +202,30 @@ TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
       EXPECT_EQ(fields.MoreAfter(cut), !rest.empty());
     }
     EXPECT_EQ(fields.count(), cut);
+  }
+}
+
+// The bit counts the commas' places come from, in both halves of the word and across
+// them (where words are 32 bits wide, the word is counted in two halves), and a word with
+// no bit set, which counts 64: no comma left.
+TEST(RecordFields, TrailingZerosInBothHalvesOfTheWord) {
+  const struct {
+    std::uint64_t word;
+    int zeros;
+  } cases[] = {
+      {0, 64},
+      {1, 0},
+      {0x8000'0000ull, 31},
+      {0x1'0000'0000ull, 32},
+      {0x8000'0000'0000'0000ull, 63},
+      {0xFFFF'FFFF'FFFF'FFFFull, 0},
+      {0x0000'0100'0000'0000ull, 40},
+      {0x0001'0000'8000'0000ull, 31},
+      {0x2C2C'0000'0000'0000ull, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(Topcon::TrailingZeros(c.word), c.zeros);
   }
 }
 

@@ -16,6 +16,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "topcon/TrailingZeros.h"
+
 namespace Topcon {
 
 // No position: what NextComma answers when there is no comma.
@@ -119,7 +121,7 @@ class RecordFields {
       std::size_t found = 0;
       for (std::size_t n = 0; n < wanted; ++n) {
         // No comma left: the end recorded is 64, beyond the record, and never read.
-        ends_[n] = static_cast<unsigned>(std::countr_zero(commas));
+        ends_[n] = static_cast<unsigned>(TrailingZeros(commas));
         found += commas != 0;
         commas &= commas - 1;
       }
@@ -130,7 +132,7 @@ class RecordFields {
     for (std::size_t block = 0; block < record.size() && found < wanted; block += 64) {
       std::uint64_t commas = CommaBits(record.data() + block, std::min<std::size_t>(64, record.size() - block));
       for (; commas != 0 && found < wanted; commas &= commas - 1) {
-        ends_[found++] = block + static_cast<unsigned>(std::countr_zero(commas));
+        ends_[found++] = block + static_cast<unsigned>(TrailingZeros(commas));
       }
     }
     count_ = found;

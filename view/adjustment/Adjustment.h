@@ -140,6 +140,9 @@ struct Adjustment {
 };
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings);
+// The same, taking the network's sections over instead of copying them: a large network is
+// not held twice while it is adjusted.
+Adjustment Adjust(Network&& network, const AdjustmentSettings& settings);
 
 // The weight of a section's observation: 1 / length in km (at least kShortestSectionKm), or
 // 1 / stations (at least one).

@@ -16,6 +16,7 @@
 #include "view/system/Input.h"
 #include "view/system/PluginLibrary.h"
 #include "view/text/Escape.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
@@ -133,7 +134,10 @@ ExitStatus Session::Run() {
     status = Interrupted(status, "during the adjustment");
   }
   if (status != ExitStatus::kCannotWrite) {
-    writer->OnEnd();
+    try {
+      writer->OnEnd();
+    } catch (const OutputStopped&) {  // Ctrl-C while the end of an adjusted network's output is written
+    }
     out_.Flush();
   }
   plugin.reset();  // the plug-in's part ends with the output, before the report takes its place

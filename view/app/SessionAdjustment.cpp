@@ -9,6 +9,7 @@
 #include "view/app/AdjustmentProgress.h"
 #include "view/app/Session.h"
 #include "view/text/Escape.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
@@ -29,7 +30,7 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   const Adjustment adjustment = [&] {
     AdjustmentProgress progress(errors_, options_.progress);
     settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
-    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed), settings.stopped), settings);
     settings.progress = nullptr;
     return adjusted;
   }();
@@ -41,7 +42,14 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
     outcome.refused = true;
     return outcome;
   }
-  writer.OnAdjustment(adjustment);
+  // Ctrl-C while the network block is written ends it at the next block, and nothing
+  // more is written (not the end of the output either).
+  out_.StopOn(&interrupted_);
+  try {
+    writer.OnAdjustment(adjustment);
+  } catch (const OutputStopped&) {
+    return {};
+  }
   outcome.failed = adjustment.Failed();
   outcome.nothing = adjustment.AdjustedNothing();
   outcome.comparedNothing = adjustment.ComparedNothing();
