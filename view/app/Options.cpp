@@ -7,8 +7,8 @@
 
 #include "view/app/OptionTable.h"
 #include "view/app/SettingsFile.h"
-#include "view/system/ReadFile.h"
 #include "view/network/SectionCollector.h"
+#include "view/system/ReadFile.h"
 #include "view/text/Escape.h"
 
 namespace TopconView {

@@ -41,7 +41,7 @@ struct Options {
   bool changePoints = false;  // the point list: a row per run for change points that are no network points
   double pointBoundMm = PointListSettings::kDefaultBoundMm;  // the point list: determinations part by more: a finding
   std::string report;                                        // the HTML report to write as well; empty: none
-  std::string settings;  // the settings file whose settings were taken; empty: none
+  std::string settings;                                      // the settings file whose settings were taken; empty: none
   std::vector<std::string> files;
 };
 

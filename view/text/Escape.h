@@ -29,7 +29,7 @@ struct EscapeRules {
   // doubled only where it could be read as the start of an escape: a run of backslashes
   // before an 'x' or before a byte that shows as \xHH is doubled, every other stays one.
   bool backslashAsWritten = false;
-  char quote = '\0';                      // this character too gets a backslash in front
+  char quote = '\0';  // this character too gets a backslash in front
   // For a terminal: C1 controls and bidirectional formatting characters (U+061C, U+200E,
   // U+200F, U+202A to U+202E, U+2066 to U+2069) as \xHH of their bytes too, since a
   // terminal acts on them (CSI, OSC, a right-to-left override) instead of showing them.
