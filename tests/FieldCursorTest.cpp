@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "topcon/FieldCursor.h"
+#include "topcon/TrailingZeros.h"
 
 namespace {
 
@@ -201,6 +202,28 @@ TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
     }
     EXPECT_EQ(fields.count(), cut);
   }
+}
+
+// The count over a 64-bit word, which a 32-bit target takes in two halves: a bit in the high
+// half, the boundary between them, and no bit at all.
+TEST(TrailingZeros, CountsAcrossBothHalves) {
+  const struct {
+    std::uint64_t bits;
+    int expected;
+  } cases[] = {{1, 0},
+               {0x100, 8},
+               {0x80000000ull, 31},
+               {0x100000000ull, 32},
+               {0x100000001ull, 0},
+               {0x8000000000000000ull, 63},
+               {0xFFFFFFFF00000000ull, 32},
+               {0, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.bits);
+    EXPECT_EQ(TrailingZeros(c.bits), c.expected);
+  }
+  EXPECT_EQ(TrailingZeros(std::uint32_t{0}), 32);
+  EXPECT_EQ(TrailingZeros(std::uint32_t{0x80000000u}), 31);
 }
 
 }  // namespace

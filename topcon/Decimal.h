@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "topcon/NumberConversion.h"
+#include "topcon/TrailingZeros.h"
 
 namespace Topcon {
 
@@ -42,7 +43,7 @@ inline int LeadingDigits(std::uint64_t word) {
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
   constexpr std::uint64_t kThrees = 0x3030303030303030ull;
   const std::uint64_t other = ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606ull) & kHigh) ^ kThrees);
-  return other == 0 ? 8 : std::countr_zero(other) / 8;
+  return other == 0 ? 8 : TrailingZeros(other) / 8;
 }
 
 // The digit characters of `word` (the first byte lowest) as digit values, the first
