@@ -136,6 +136,17 @@ class RecordFields {
     count_ = found;
   }
 
+  // The commas of a record of at most 32 bytes, found already with its line end: bit i set
+  // when record[i] is a comma, no bit at or beyond the record's end.
+  struct KnownCommas {
+    std::uint32_t bits;
+  };
+
+  // The same from commas found already.
+  RecordFields(std::string_view record, std::size_t wanted, KnownCommas commas) : record_(record) {
+    TakeLowestCommas(commas.bits, std::min(wanted, kMaxFields));
+  }
+
   // The number of fields found: the commas found, at most the number wanted.
   std::size_t count() const { return count_; }
 
