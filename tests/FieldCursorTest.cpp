@@ -207,7 +207,7 @@ TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
 
 // The bit counts the commas' places come from, in both halves of the word and across
 // them (where words are 32 bits wide, the word is counted in two halves), and a word with
-// no bit set, which counts 64: no comma left.
+// no bit set, which counts 64: no comma left; and the count over a 32-bit word.
 TEST(RecordFields, TrailingZerosInBothHalvesOfTheWord) {
   const struct {
     std::uint64_t word;
@@ -215,18 +215,23 @@ TEST(RecordFields, TrailingZerosInBothHalvesOfTheWord) {
   } cases[] = {
       {0, 64},
       {1, 0},
+      {0x100, 8},
       {0x8000'0000ull, 31},
       {0x1'0000'0000ull, 32},
+      {0x1'0000'0001ull, 0},
       {0x8000'0000'0000'0000ull, 63},
+      {0xFFFF'FFFF'0000'0000ull, 32},
       {0xFFFF'FFFF'FFFF'FFFFull, 0},
       {0x0000'0100'0000'0000ull, 40},
       {0x0001'0000'8000'0000ull, 31},
       {0x2C2C'0000'0000'0000ull, 50},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.word);
+    SCOPED_TRACE(testing::Message() << std::hex << c.word);
     EXPECT_EQ(Topcon::TrailingZeros(c.word), c.zeros);
   }
+  EXPECT_EQ(Topcon::TrailingZeros(std::uint32_t{0}), 32);
+  EXPECT_EQ(Topcon::TrailingZeros(std::uint32_t{0x80000000u}), 31);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The trailing zero bits of a 64-bit word, as std::countr_zero counts them (64 for none
-// set), in the machine's own instructions: where words are 32 bits wide, the compiler's
-// 64-bit count is a call into its run-time library, so the word is taken in two halves.
+// Counting trailing zero bits in the width the processor has. On a 32-bit target a count
+// over a 64-bit word is a call into the compiler's run-time library; two counts over its
+// 32-bit halves are one instruction each.
 #pragma once
 
 #include <bit>
@@ -8,13 +8,22 @@
 
 namespace Topcon {
 
+// True where the processor's words are 32 bits wide.
+inline constexpr bool kNarrowWords = sizeof(void*) < 8;
+
+// The number of trailing zero bits of `bits`: 64 for 0.
+//
+//   TrailingZeros(0x100) == 8;  TrailingZeros(std::uint64_t{1} << 40) == 40;  TrailingZeros(0) == 64
 inline int TrailingZeros(std::uint64_t bits) {
-#if defined(__i386__) || defined(_M_IX86)
-  const auto low = static_cast<std::uint32_t>(bits);
-  return low != 0 ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(bits >> 32));
-#else
-  return std::countr_zero(bits);
-#endif
+  if constexpr (kNarrowWords) {
+    const auto low = static_cast<std::uint32_t>(bits);
+    return low != 0 ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(bits >> 32));
+  } else {
+    return std::countr_zero(bits);
+  }
 }
+
+// The same for a 32-bit word: 32 for 0.
+inline int TrailingZeros(std::uint32_t bits) { return std::countr_zero(bits); }
 
 }  // namespace Topcon
