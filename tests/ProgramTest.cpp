@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -225,6 +226,27 @@ TEST(CommandLine, ListFormsGivesEachFormsOptionOnALine) {
   // Asked with a file, it still lists and imports nothing.
   EXPECT_FALSE(TopconView::ParseCommandLine({"a.txt", "--list-forms"}).options);
   EXPECT_NE(TopconView::UsageText().find("\n  --list-forms "), std::string::npos);
+}
+
+// --version: the program's name and the version the project declares (CMakeLists.txt,
+// "VERSION 1.0.10.0"), its minor number in two digits and its patch in four ("1.00.0010");
+// asked with files, it imports nothing.
+TEST(CommandLine, VersionGivesTheProjectsVersionPadded) {
+  const std::string project = ReadFile(TOPCON_SOURCE_DIR "/CMakeLists.txt");
+  std::smatch declared;
+  ASSERT_TRUE(std::regex_search(
+      project, declared, std::regex("\nproject\\(TopconImport VERSION ([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.[0-9]+ ")));
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "topcon-view %d.%02d.%04d\n", std::stoi(declared[1]), std::stoi(declared[2]),
+                std::stoi(declared[3]));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"a.txt", "--version", "--json"}}) {
+    SCOPED_TRACE(arguments.front());
+    const TopconView::Command version = TopconView::ParseCommandLine(arguments);
+    EXPECT_EQ(version.status, ExitStatus::kImported);
+    EXPECT_FALSE(version.options);
+    EXPECT_EQ(version.output, expected);
+  }
 }
 
 TEST(CommandLine, TheWindowsGuideNamesEveryOutputForm) {
