@@ -98,6 +98,7 @@ void CheckTally::Count(Verdict::Kind kind) {
 
 std::int64_t CheckTally::Of(Verdict::Kind kind) const {
   const std::int64_t counts[] = {within, closed, failed, notChecked, open, waiting};
+  static_assert(sizeof counts / sizeof counts[0] == Verdict::kKinds, "a count for every verdict, in their order");
   return counts[kind];
 }
 
