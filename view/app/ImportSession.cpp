@@ -158,7 +158,8 @@ ExitStatus Session::Run() {
   }
   if (status != ExitStatus::kImported) {
     if (watch_)
-      closing_ = "NOT CHECKED: not every file was imported (exit status " + std::to_string(Code(status)) + ")";
+      closing_ = std::string(WordsOf(Verdict::kNotChecked).text) + ": not every file was imported (exit status " +
+                 std::to_string(Code(status)) + ")";
     return status;
   }
   // Every file imported: the overall verdict decides, as the report shows it; what could
@@ -168,10 +169,11 @@ ExitStatus Session::Run() {
   const Overall overall = OverallOf(facts);
   if (watch_) {
     if (overall == Overall::kFailed) {
-      closing_ = "FAILED: " + (watch_->FirstFailed().empty() ? "the adjustment of the network" : watch_->FirstFailed());
+      closing_ = std::string(WordsOf(Verdict::kOutside).text) + ": " +
+                 (watch_->FirstFailed().empty() ? "the adjustment of the network" : watch_->FirstFailed());
     } else if (overall == Overall::kNotChecked) {
-      closing_ =
-          "NOT CHECKED: " + (watch_->FirstNotChecked().empty() ? std::string("see above") : watch_->FirstNotChecked());
+      closing_ = std::string(WordsOf(Verdict::kNotChecked).text) + ": " +
+                 (watch_->FirstNotChecked().empty() ? std::string("see above") : watch_->FirstNotChecked());
     } else {
       closing_ = std::string(WordsOf(overall).word);
       if (!asked && overall == Overall::kClosed) closing_ += ": give a tolerance to have the misclosures judged";

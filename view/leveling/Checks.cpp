@@ -61,7 +61,7 @@ void RunChecks::AddSection(Closure section) {
 
 const VerdictWords& WordsOf(Verdict::Kind kind) {
   static constexpr VerdictWords kWords[] = {
-#define VERDICT(kind, name, text, counted, strip, severity) {name, text, counted, strip, severity},
+#define VERDICT(kind, name, text, counted, strip, judged, severity) {name, text, counted, strip, judged, severity},
 #include "view/leveling/Verdicts.def"
   };
   return kWords[static_cast<std::size_t>(kind)];

@@ -102,7 +102,7 @@ void AppendGlobalTest(OutputBuffer& out, const Adjustment& adjustment) {
     out += test.passed ? " <= " : " > ";
     AppendFixed(out, *test.quantile, 2);
     out += " = chi-square(95 %, " + std::to_string(test.degreesOfFreedom) + "): ";
-    out += test.passed ? "passed" : "FAILED";
+    out += test.passed ? "passed" : WordsOf(Verdict::kOutside).text;
   }
 }
 
@@ -133,7 +133,8 @@ void AppendForwardBack(OutputBuffer& out, const Adjustment& adjustment, const Fo
   }
   out += ", allowed ";
   AppendFixed(out, *pair.allowedMm, 1);
-  out += pair.within ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
+  out += " mm: ";
+  out += JudgedWord(pair.within);
 }
 
 void AppendSuspects(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
