@@ -493,7 +493,7 @@ TEST(Adjustment, SectionsLeveledForwardAndBack) {
     SCOPED_TRACE(c.what);
     AdjustmentSettings settings;
     settings.tolerance = c.tolerance;
-    settings.tolerancePerStation = c.perStation;
+    settings.tolerancePer = c.perStation ? TopconView::TolerancePer::kStation : TopconView::TolerancePer::kKilometre;
     const Adjustment result = Adjust(network, settings);
     ASSERT_EQ(result.pairs.size(), 1u);
     const TopconView::ForwardBack& pair = result.pairs[0];

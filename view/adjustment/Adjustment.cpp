@@ -336,7 +336,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
   result.free = settings.free;
   result.leftOut = network.leftOut;
   result.pairs = FindForwardBack(network.sections, settings);
-  result.tolerancePerStation = settings.tolerancePerStation;
+  result.tolerancePer = settings.tolerancePer;
   IndexNetwork(network, result);
   const std::size_t pointCount = result.points.size();
 

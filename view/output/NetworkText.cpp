@@ -120,7 +120,7 @@ void AppendForwardBack(OutputBuffer& out, const Adjustment& adjustment, const Fo
   if (pair.sumMm >= 0) out += '+';
   AppendFixed(out, pair.sumMm, 1);
   out += " mm, mean ";
-  if (adjustment.tolerancePerStation) {
+  if (adjustment.tolerancePer == TolerancePer::kStation) {
     AppendFixed(out, pair.meanStations, 1);
     out += " stations";
   } else {
