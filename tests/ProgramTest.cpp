@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/app/ExitStatus.h"
@@ -314,14 +315,16 @@ TEST(CommandLine, EachVerdictsWordsStandInItsTableOnly) {
   capitals(judged);
 #include "view/leveling/Verdicts.def"
   ASSERT_GE(words.size(), 3u);
+  std::vector<std::pair<std::string, std::regex>> wholeWords;
+  for (const std::string& word : words) wholeWords.emplace_back(word, std::regex("(^|[^A-Z])" + word + "($|[^A-Z])"));
   std::size_t sources = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(TOPCON_SOURCE_DIR "/view")) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".cpp" && extension != ".h") continue;
     ++sources;
     for (const std::string& literal : LiteralsOf(ReadFile(entry.path().string()))) {
-      for (const std::string& word : words) {
-        const std::regex whole("(^|[^A-Z])" + word + "($|[^A-Z])");
+      for (const auto& [word, whole] : wholeWords) {
+        if (literal.find(word) == std::string::npos) continue;
         EXPECT_FALSE(std::regex_search(literal, whole))
             << entry.path().filename().string() << ": \"" << literal << "\" says " << word;
       }
