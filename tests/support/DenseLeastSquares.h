@@ -4,7 +4,7 @@
 // normal equations N = A'PA inverted outright (bordered by one condition for a free
 // datum), and from them the heights, the residuals and their cofactors.
 //
-//   DenseLeastSquares dense(2, 1);                        // two differences, one unknown
+//   DenseLeastSquares dense(2, 1);                         // two differences, one unknown
 //   dense.Observe(0, Known(100.0), Column(0), 1.002, 1);   // 100 m to x0: +1.002 m over 1 km
 //   dense.Observe(1, Column(0), Known(101.0), -0.004, 1);  // x0 to 101 m: -0.004 m over 1 km
 //   const DenseSolution s = dense.Solve();                 // s.x[0] == 101.003, the mean of both
