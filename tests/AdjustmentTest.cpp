@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/DenseLeastSquares.h"
 #include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
 #include "view/adjustment/PortableMath.h"
@@ -326,27 +327,21 @@ void ExpectAgreesWithTheDenseInverse(const Network& network) {
   }
   ASSERT_EQ(static_cast<std::size_t>(count), result.points.size() - network.fixed.size());
   const auto rows = static_cast<Eigen::Index>(result.sections.size());
-  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(rows, count);
-  Eigen::VectorXd l(rows), p(rows);
+  TestSupport::DenseLeastSquares dense(rows, count);
+  const auto end = [&](std::size_t point) {
+    return unknown[point] >= 0 ? TestSupport::Column(unknown[point]) : TestSupport::Known(*result.points[point].height);
+  };
   for (Eigen::Index s = 0; s < rows; ++s) {
     const auto& section = result.sections[static_cast<std::size_t>(s)];
-    l[s] = section.observed.difference;
-    p[s] = 1 / section.observed.lengthKm;
-    if (unknown[section.to] >= 0)
-      a(s, unknown[section.to]) += 1;
-    else
-      l[s] -= *result.points[section.to].height;
-    if (unknown[section.from] >= 0)
-      a(s, unknown[section.from]) -= 1;
-    else
-      l[s] += *result.points[section.from].height;
+    dense.Observe(s, end(section.from), end(section.to), section.observed.difference, section.observed.lengthKm);
   }
-  const Eigen::MatrixXd n = a.transpose() * p.asDiagonal() * a;
-  const Eigen::MatrixXd qxx = n.inverse();
-  const Eigen::VectorXd x = qxx * (a.transpose() * p.asDiagonal() * l);
-  const Eigen::VectorXd v = a * x - l;
-  const double sigma0 = std::sqrt(v.dot(p.asDiagonal() * v) / static_cast<double>(rows - count));
-  const Eigen::MatrixXd qvv = Eigen::MatrixXd(p.cwiseInverse().asDiagonal()) - a * qxx * a.transpose();
+  const TestSupport::DenseSolution solution = dense.Solve();
+  const Eigen::VectorXd& x = solution.x;
+  const Eigen::VectorXd& v = solution.v;
+  const Eigen::VectorXd& p = dense.Weights();
+  const Eigen::MatrixXd& qxx = solution.qxx;
+  const Eigen::MatrixXd& qvv = solution.qvv;
+  const double sigma0 = solution.sigma0;
 
   ASSERT_TRUE(result.test.sigma.has_value());
   EXPECT_NEAR(*result.test.sigma, sigma0 * 1000, 1e-6);
@@ -444,24 +439,17 @@ TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
     }
     return -1;
   };
-  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(6, 3);
-  Eigen::VectorXd l(6), p(6);
+  TestSupport::DenseLeastSquares dense(6, 3);
+  const auto end = [&](const std::string& point) {
+    return column(point) >= 0 ? TestSupport::Column(column(point)) : TestSupport::Known(100.0);
+  };
   for (Eigen::Index s = 0; s < 6; ++s) {
     const Section& section = network.sections[static_cast<std::size_t>(s)];
-    l[s] = section.difference;
-    p[s] = 1 / section.lengthKm;
-    if (column(section.to) >= 0)
-      a(s, column(section.to)) += 1;
-    else
-      l[s] -= 100.0;
-    if (column(section.from) >= 0)
-      a(s, column(section.from)) -= 1;
-    else
-      l[s] += 100.0;
+    dense.Observe(s, end(section.from), end(section.to), section.difference, section.lengthKm);
   }
-  const Eigen::MatrixXd qxx = (a.transpose() * p.asDiagonal() * a).inverse();
-  const Eigen::VectorXd v = a * (qxx * (a.transpose() * p.asDiagonal() * l)) - l;
-  const Eigen::MatrixXd qvv = Eigen::MatrixXd(p.cwiseInverse().asDiagonal()) - a * qxx * a.transpose();
+  const TestSupport::DenseSolution solution = dense.Solve();
+  const Eigen::VectorXd& v = solution.v;
+  const Eigen::MatrixXd& qvv = solution.qvv;
   std::vector<std::size_t> beyond;
   for (Eigen::Index s = 0; s < 6; ++s) {
     const double w = v[s] * 1000 / std::sqrt(qvv(s, s));
@@ -644,7 +632,7 @@ TEST(Adjustment, SectionsLeveledForwardAndBack) {
     SCOPED_TRACE(c.what);
     AdjustmentSettings settings;
     settings.tolerance = c.tolerance;
-    settings.tolerancePerStation = c.perStation;
+    settings.tolerancePer = c.perStation ? TopconView::TolerancePer::kStation : TopconView::TolerancePer::kKilometre;
     const Adjustment result = Adjust(network, settings);
     ASSERT_EQ(result.pairs.size(), 1u);
     const TopconView::ForwardBack& pair = result.pairs[0];

@@ -85,14 +85,14 @@ TEST(FieldCursor, CutFieldNeedsACommaBehindTheField) {
   ASSERT_TRUE(CutField(record, field));
   EXPECT_EQ(field, "");
   EXPECT_EQ(record, "12,P1,tail");
-  ASSERT_TRUE(SkipField(record));
+  ASSERT_TRUE(CutField(record, field));
+  EXPECT_EQ(field, "12");
   ASSERT_TRUE(CutField(record, field));
   EXPECT_EQ(field, "P1");
   EXPECT_EQ(record, "tail");
 
   field = "unchanged";
   EXPECT_FALSE(CutField(record, field));
-  EXPECT_FALSE(SkipField(record));
   EXPECT_EQ(record, "tail");
   EXPECT_EQ(field, "unchanged");
 }
@@ -101,7 +101,8 @@ TEST(FieldCursor, FieldsAreViewsIntoTheRecord) {
   const std::string line = "g,01,12345";
   std::string_view record = line;
   std::string_view field;
-  ASSERT_TRUE(SkipField(record));
+  ASSERT_TRUE(CutField(record, field));
+  EXPECT_EQ(field.data(), line.data());
   ASSERT_TRUE(CutField(record, field));
   EXPECT_EQ(field.data(), line.data() + 2);
 }

@@ -84,14 +84,6 @@ inline bool CutField(std::string_view& record, std::string_view& field) {
   return true;
 }
 
-// As CutField, for a field that is only skipped.
-inline bool SkipField(std::string_view& record) {
-  const std::int32_t comma = NextComma(record);
-  if (comma == kNoPosition) return false;
-  DropField(record, static_cast<std::size_t>(comma) + 1);
-  return true;
-}
-
 // The fields of one record, found in one pass over it: the handlers ask for the fields
 // they read by number instead of cutting them off one after the other. It gives the same
 // fields as CutField would: field n is there only when its comma is there.

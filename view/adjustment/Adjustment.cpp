@@ -370,7 +370,7 @@ Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
     return result.interrupted;
   };
   result.pairs = FindForwardBack(network.sections, settings);
-  result.tolerancePerStation = settings.tolerancePerStation;
+  result.tolerancePer = settings.tolerancePer;
   if (stopped()) return result;
   IndexNetwork(network, settings, result);
   const std::size_t pointCount = result.points.size();

@@ -97,9 +97,9 @@ struct Adjustment {
   std::vector<AdjustedSection> sections;
   std::vector<FixedConflict> conflicts;
   GlobalTest test;
-  std::vector<LeftOut> leftOut;      // leveling not in the network, and why
-  std::vector<ForwardBack> pairs;    // sections leveled forward and back
-  bool tolerancePerStation = false;  // their tolerance is per square root of a station
+  std::vector<LeftOut> leftOut;                          // leveling not in the network, and why
+  std::vector<ForwardBack> pairs;                        // sections leveled forward and back
+  TolerancePer tolerancePer = TolerancePer::kKilometre;  // what their tolerance is given per
   double critical = kCriticalStandardised;
   std::int64_t suspects = 0;           // sections beyond the critical value
   std::optional<std::size_t> largest;  // the section of the largest standardised residual

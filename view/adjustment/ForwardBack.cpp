@@ -65,7 +65,7 @@ std::vector<ForwardBack> FindForwardBack(const std::vector<Section>& sections, c
     pair.meanKm = (sections[match].lengthKm + section.lengthKm) / 2;
     pair.meanStations = static_cast<double>(sections[match].stations + section.stations) / 2;
     if (settings.tolerance) {
-      pair.allowedMm = *settings.tolerance * std::sqrt(settings.tolerancePerStation ? pair.meanStations : pair.meanKm);
+      pair.allowedMm = AllowedMm(*settings.tolerance, settings.tolerancePer, pair.meanKm, pair.meanStations);
       pair.within = std::abs(Tenths(pair.sumMm)) <= Tenths(*pair.allowedMm);
     }
     pairs.push_back(pair);

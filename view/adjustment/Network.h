@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "view/base/Tolerance.h"
+
 namespace TopconView {
 
 // A point whose height is held fixed.
@@ -87,7 +89,7 @@ struct AdjustmentSettings {
   // The tolerance of the run checks, for the pairs leveled forward and back: millimetres
   // per square root of a km, or of a station.
   std::optional<double> tolerance;
-  bool tolerancePerStation = false;
+  TolerancePer tolerancePer = TolerancePer::kKilometre;
   // Asked now and then while the adjustment works, in every phase: true ends it (Ctrl-C);
   // once true, it stays true. None: never.
   std::function<bool()> stopped;

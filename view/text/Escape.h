@@ -65,13 +65,10 @@ std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding)
 template <typename Out>
 void AppendForDisplay(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 
-// A text argument of a call in a trace: in double quotes, readable and reversible: as
-// ForDisplay, with '"' escaped by a backslash too.
+// A text argument of a call in a trace, appended to `out`: in double quotes, readable and
+// reversible: as ForDisplay, with '"' escaped by a backslash too.
 //
-//   Quote("P 1") == "\"P 1\"";  Quote("\xC0\"") == "\"\\xC0\\\"\""
-//   Quote("\xCF1", Encoding::kWindows1251) == "\"П1\""
-std::string Quote(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
-// Quote, appended to `out`.
+//   "P 1" -> "\"P 1\"";  "\xC0\"" -> "\"\\xC0\\\"\"";  "\xCF1" in windows-1251 -> "\"П1\""
 template <typename Out>
 void AppendQuoted(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 // AppendQuoted without the quotes: for a long text written between them a piece at a
