@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "topcon/Decimal.h"
 #include "topcon/ScaleTables.h"
@@ -10,8 +11,8 @@
 namespace Fuzz {
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "import invariant broken: %s\n", what);
+[[noreturn]] void Fail(std::string_view what) {
+  std::fprintf(stderr, "import invariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
 }
 
@@ -51,13 +52,18 @@ void CheckingTarget::Finish() const {
   Require(polled <= expectedLines_, "no more polls than lines");
 }
 
+void CheckingTarget::Enter(std::string_view name) const {
+  if (name.starts_with("Unused")) Fail(std::string(name) + " called: the slot is unused");
+  if (name == "BeginImport" || name == "EndImport" || name == "ContinueImport") return;
+  InLine();
+}
+
 void CheckingTarget::InLine() const {
   Require(begun_ && !ended_, "call outside BeginImport and EndImport");
   Require(lineOpen_, "call outside a line that goes on");
 }
 
 void CheckingTarget::CheckName(const char* text) const {
-  InLine();
   const std::string_view name(text);  // a NUL ends it within the line's bytes or the check below fails
   Require(name.size() <= text_.size() + runName_.size() + 1, "name longer than its sources");
   if (line_.find(name) != std::string_view::npos) return;
@@ -67,36 +73,26 @@ void CheckingTarget::CheckName(const char* text) const {
   Fail("name not made of the record's bytes");
 }
 
-void CheckingTarget::Unused1() { Fail("slot 1 called"); }
-void CheckingTarget::Unused8() { Fail("slot 8 called"); }
-void CheckingTarget::Unused9() { Fail("slot 9 called"); }
-void CheckingTarget::Unused22() { Fail("slot 22 called"); }
-void CheckingTarget::Unused27() { Fail("slot 27 called"); }
-void CheckingTarget::Unused28() { Fail("slot 28 called"); }
-void CheckingTarget::Unused29() { Fail("slot 29 called"); }
-void CheckingTarget::Unused30() { Fail("slot 30 called"); }
-
-void CheckingTarget::BeginImport(std::int32_t length) {
+void CheckingTarget::Check(BeginImportCall, std::int32_t length) {
   Require(!begun_, "BeginImport first and once");
   Require(length == static_cast<std::int32_t>(text_.size()), "BeginImport total is the text length");
   begun_ = true;
   total_ = length;
 }
 
-void CheckingTarget::SetProgress(std::int32_t offset) {
-  InLine();
+void CheckingTarget::Check(SetProgressCall, std::int32_t offset) {
   Require(offset >= lastProgress_, "progress never decreases");
   Require(offset <= total_, "progress never above the total");
   lastProgress_ = offset;
 }
 
-void CheckingTarget::EndImport() {
+void CheckingTarget::Check(EndImportCall) {
   Require(begun_ && !ended_, "EndImport last and once");
   ended_ = true;
   lineOpen_ = false;
 }
 
-bool CheckingTarget::ContinueImport() {
+bool CheckingTarget::Check(ContinueImportCall) {
   Require(begun_ && !ended_ && !stopped_, "ContinueImport inside the import, never after a stop");
   Require(!remaining_.empty(), "a poll for a line that does not exist");
   ++polls_;
@@ -113,57 +109,46 @@ bool CheckingTarget::ContinueImport() {
   return true;
 }
 
-void CheckingTarget::BeginRun(const char* text) {
-  InLine();
+void CheckingTarget::Check(BeginRunCall, const char* text) {
   Require(*text == '\0', "BeginRun with the empty text");
   Require(line_[0] == 'b' || line_[0] == 'c', "BeginRun from a run start record");
 }
 
-void CheckingTarget::OnRecordV(std::int32_t value) {
-  InLine();
+void CheckingTarget::Check(OnRecordVCall, std::int32_t value) {
   Require(value == -1 && line_[0] == 'v', "OnRecordV -1 for a v line");
 }
 
-void CheckingTarget::OnRecordTUW() {
-  InLine();
+void CheckingTarget::Check(OnRecordTUWCall) {
   Require(line_[0] == 't' || line_[0] == 'u' || line_[0] == 'w', "OnRecordTUW for t, u, w lines");
 }
 
-void CheckingTarget::SetRunName(const char* name) { CheckName(name); }
+void CheckingTarget::Check(SetRunNameCall, const char* name) { CheckName(name); }
 
-const char* CheckingTarget::GetRunName() {
-  InLine();
+const char* CheckingTarget::Check(GetRunNameCall) {
   Require(line_[0] == 'c', "GetRunName only from c records");
   return runName_.c_str();
 }
 
-void CheckingTarget::SetRunMode(std::int32_t mode) {
-  InLine();
+void CheckingTarget::Check(SetRunModeCall, std::int32_t mode) {
   Require(mode == (line_[0] == 'c' ? 1 : 0), "run mode 0 for b, 1 for c");
 }
 
-void CheckingTarget::SetRunOption(std::int32_t option) {
-  InLine();
+void CheckingTarget::Check(SetRunOptionCall, std::int32_t option) {
   Require(option == 1 && line_[0] == 'c', "SetRunOption 1 from c records");
 }
 
-void CheckingTarget::BeginPoint() { InLine(); }
-void CheckingTarget::CommitPoint() { InLine(); }
-
-void CheckingTarget::CommitPointAt(std::int32_t index) {
-  InLine();
+void CheckingTarget::Check(CommitPointAtCall, std::int32_t index) {
   Require(hasPointIndex_ && index == pointIndex_, "CommitPointAt carries the record's GetPointIndex answer");
 }
 
-std::int32_t CheckingTarget::GetPointIndex() {
-  InLine();
+std::int32_t CheckingTarget::Check(GetPointIndexCall) {
   Require(!hasPointIndex_, "GetPointIndex once per record");
   hasPointIndex_ = true;
   pointIndex_ = answers_.pointIndexSeed + static_cast<std::int32_t>(polls_) * 7919;
   return pointIndex_;
 }
 
-void CheckingTarget::SetPointName(const char* name) {
+void CheckingTarget::Check(SetPointNameCall, const char* name) {
   CheckName(name);
   if (line_[0] >= 'g' && line_[0] <= 'k') {
     std::string_view field = FieldOf(line_, 8);
@@ -173,46 +158,38 @@ void CheckingTarget::SetPointName(const char* name) {
   }
 }
 
-void CheckingTarget::SetPointHeight(double height) {
-  InLine();
+void CheckingTarget::Check(SetPointHeightCall, double height) {
   RequireScaled(height, Topcon::ScaleHeight, line_, line_[0] == 'b' ? 5 : 7, "the height is its field, scaled");
 }
 
-void CheckingTarget::SetReading(double reading) {
-  InLine();
+void CheckingTarget::Check(SetReadingCall, double reading) {
   RequireScaled(reading, Topcon::ScaleReading, line_, 3, "the reading is field 3, scaled");
 }
 
-void CheckingTarget::SetDistance(double distance) {
-  InLine();
+void CheckingTarget::Check(SetDistanceCall, double distance) {
   RequireScaled(distance, Topcon::ScaleDistance, line_, 4, "the distance is field 4, scaled");
 }
 
-void CheckingTarget::SetRecordCode(const char* code) {
-  InLine();
+void CheckingTarget::Check(SetRecordCodeCall, const char* code) {
   Require(std::strlen(code) == 1 && code[0] == line_[0], "the record code is the line's letter");
 }
 
-void CheckingTarget::SetSightKind(std::int32_t kind) {
-  InLine();
+void CheckingTarget::Check(SetSightKindCall, std::int32_t kind) {
   Require(kind >= 1 && kind <= 3, "sight kinds are 1 to 3");
 }
 
-std::int32_t CheckingTarget::GetSightKind(std::int32_t which) {
-  InLine();
+std::int32_t CheckingTarget::Check(GetSightKindCall, std::int32_t which) {
   Require(which == -1, "GetSightKind asked with -1");
   Require(line_[0] >= 'g' && line_[0] <= 'j', "GetSightKind only from g to j");
   if (answers_.kinds.empty()) return 0;
   return answers_.kinds[nextKind_++ % answers_.kinds.size()];
 }
 
-void CheckingTarget::ReportRepeatedKind1(std::int32_t line) {
-  InLine();
+void CheckingTarget::Check(ReportRepeatedKind1Call, std::int32_t line) {
   Require(line == static_cast<std::int32_t>(polls_), "repeat report carries the line number");
 }
 
-void CheckingTarget::ReportRepeatedKind2(std::int32_t line) {
-  InLine();
+void CheckingTarget::Check(ReportRepeatedKind2Call, std::int32_t line) {
   Require(line == static_cast<std::int32_t>(polls_), "repeat report carries the line number");
 }
 

@@ -4,19 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "tests/support/DenseLeastSquares.h"
 #include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
 #include "view/adjustment/PortableMath.h"
+#include "view/adjustment/SparseLdl.h"
 
 namespace {
 
@@ -308,46 +313,35 @@ TEST(Adjustment, EmptyNetworkAndFixedPointsAlone) {
   EXPECT_EQ(alone.test.degreesOfFreedom, 0);
 }
 
-// A grid of 4 x 5 points with both diagonals in each cell, so that the factor fills in,
-// and two fixed corners: heights, standard deviations and redundancy numbers as the
-// normal equations written out densely and inverted give them.
-TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
-  constexpr int kRows = 4, kColumns = 5;
-  const auto name = TopconView::GridPoint;
-  Network network;
-  network.fixed = {{name(0, 0), 100.0, "control"}, {name(kRows - 1, kColumns - 1), 101.0, "control"}};
-  network.sections = TopconView::GridSections(kRows, kColumns);
+// Heights, standard deviations and redundancy numbers of `network` (weights by length,
+// sigma 1) as its normal equations written out densely and inverted give them.
+void ExpectAgreesWithTheDenseInverse(const Network& network) {
   const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
 
-  // Unknowns: every point but the two fixed ones, in the order of the result's points.
+  // Unknowns: every point but the fixed ones (adjusted, or on a spur), in the order of the
+  // result's points.
   std::vector<int> unknown(result.points.size(), -1);
   int count = 0;
   for (std::size_t i = 0; i < result.points.size(); ++i) {
-    if (result.points[i].how == Determination::kAdjusted) unknown[i] = count++;
+    if (result.points[i].how != Determination::kFixed) unknown[i] = count++;
   }
-  ASSERT_EQ(count, kRows * kColumns - 2);
+  ASSERT_EQ(static_cast<std::size_t>(count), result.points.size() - network.fixed.size());
   const auto rows = static_cast<Eigen::Index>(result.sections.size());
-  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(rows, count);
-  Eigen::VectorXd l(rows), p(rows);
+  TestSupport::DenseLeastSquares dense(rows, count);
+  const auto end = [&](std::size_t point) {
+    return unknown[point] >= 0 ? TestSupport::Column(unknown[point]) : TestSupport::Known(*result.points[point].height);
+  };
   for (Eigen::Index s = 0; s < rows; ++s) {
     const auto& section = result.sections[static_cast<std::size_t>(s)];
-    l[s] = section.observed.difference;
-    p[s] = 1 / section.observed.lengthKm;
-    if (unknown[section.to] >= 0)
-      a(s, unknown[section.to]) += 1;
-    else
-      l[s] -= *result.points[section.to].height;
-    if (unknown[section.from] >= 0)
-      a(s, unknown[section.from]) -= 1;
-    else
-      l[s] += *result.points[section.from].height;
+    dense.Observe(s, end(section.from), end(section.to), section.observed.difference, section.observed.lengthKm);
   }
-  const Eigen::MatrixXd n = a.transpose() * p.asDiagonal() * a;
-  const Eigen::MatrixXd qxx = n.inverse();
-  const Eigen::VectorXd x = qxx * (a.transpose() * p.asDiagonal() * l);
-  const Eigen::VectorXd v = a * x - l;
-  const double sigma0 = std::sqrt(v.dot(p.asDiagonal() * v) / static_cast<double>(rows - count));
-  const Eigen::MatrixXd qvv = Eigen::MatrixXd(p.cwiseInverse().asDiagonal()) - a * qxx * a.transpose();
+  const TestSupport::DenseSolution solution = dense.Solve();
+  const Eigen::VectorXd& x = solution.x;
+  const Eigen::VectorXd& v = solution.v;
+  const Eigen::VectorXd& p = dense.Weights();
+  const Eigen::MatrixXd& qxx = solution.qxx;
+  const Eigen::MatrixXd& qvv = solution.qvv;
+  const double sigma0 = solution.sigma0;
 
   ASSERT_TRUE(result.test.sigma.has_value());
   EXPECT_NEAR(*result.test.sigma, sigma0 * 1000, 1e-6);
@@ -362,6 +356,65 @@ TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
     const auto& section = result.sections[static_cast<std::size_t>(s)];
     EXPECT_NEAR(section.residual, v[s] * 1000, 1e-6);
     EXPECT_NEAR(section.redundancy, qvv(s, s) * p[s], 1e-9);
+  }
+}
+
+// A network of `points` points, a ring through them in random order and `extra` sections
+// more between points drawn at random, of random lengths from 0.3 to 1.9 km and
+// differences of heights up to 10 m with up to 2 mm of noise, held at its first `fixed`
+// points: no regular structure, so that the factor's columns overlap in every way, and
+// no spur (every section is on a loop).
+Network RandomNetwork(int points, int extra, int fixed, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<double> height(static_cast<std::size_t>(points));
+  for (double& h : height) h = 100 + 0.001 * below(10000);
+  Network network;
+  const auto add = [&](int from, int to) {
+    const std::string a = "R" + std::to_string(from), b = "R" + std::to_string(to);
+    const double noise = 0.0001 * (below(41) - 20);
+    network.sections.push_back(S(a.c_str(), b.c_str(),
+                                 height[static_cast<std::size_t>(to)] - height[static_cast<std::size_t>(from)] + noise,
+                                 0.3 + 0.1 * below(17)));
+  };
+  std::vector<int> ring(static_cast<std::size_t>(points));
+  for (int i = 0; i < points; ++i) ring[static_cast<std::size_t>(i)] = i;
+  for (std::size_t i = ring.size(); i > 1; --i)
+    std::swap(ring[i - 1], ring[static_cast<std::size_t>(below(static_cast<int>(i)))]);
+  for (std::size_t i = 0; i < ring.size(); ++i) add(ring[i], ring[(i + 1) % ring.size()]);
+  for (int k = 0; k < extra;) {
+    const int from = below(points), to = below(points);
+    if (from == to) continue;
+    add(from, to);
+    ++k;
+  }
+  for (int i = 0; i < fixed; ++i) {
+    network.fixed.push_back({"R" + std::to_string(i), height[static_cast<std::size_t>(i)], "control"});
+  }
+  return network;
+}
+
+// Networks whose factor fills in, against their normal equations inverted densely: a grid
+// of 4 x 5 points with both diagonals in each cell and two fixed corners, and random
+// networks, whose columns share rows unevenly.
+TEST(Adjustment, SelectedInverseAgreesWithTheDenseInverse) {
+  constexpr int kRows = 4, kColumns = 5;
+  Network grid;
+  grid.fixed = {{TopconView::GridPoint(0, 0), 100.0, "control"},
+                {TopconView::GridPoint(kRows - 1, kColumns - 1), 101.0, "control"}};
+  grid.sections = TopconView::GridSections(kRows, kColumns);
+  const struct {
+    const char* name;
+    Network network;
+  } cases[] = {
+      {"grid", grid},
+      {"random, sparse", RandomNetwork(60, 40, 2, 1)},
+      {"random, dense", RandomNetwork(80, 240, 3, 2)},
+      {"random, one fixed point", RandomNetwork(120, 150, 1, 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectAgreesWithTheDenseInverse(c.network);
   }
 }
 
@@ -386,24 +439,17 @@ TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
     }
     return -1;
   };
-  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(6, 3);
-  Eigen::VectorXd l(6), p(6);
+  TestSupport::DenseLeastSquares dense(6, 3);
+  const auto end = [&](const std::string& point) {
+    return column(point) >= 0 ? TestSupport::Column(column(point)) : TestSupport::Known(100.0);
+  };
   for (Eigen::Index s = 0; s < 6; ++s) {
     const Section& section = network.sections[static_cast<std::size_t>(s)];
-    l[s] = section.difference;
-    p[s] = 1 / section.lengthKm;
-    if (column(section.to) >= 0)
-      a(s, column(section.to)) += 1;
-    else
-      l[s] -= 100.0;
-    if (column(section.from) >= 0)
-      a(s, column(section.from)) -= 1;
-    else
-      l[s] += 100.0;
+    dense.Observe(s, end(section.from), end(section.to), section.difference, section.lengthKm);
   }
-  const Eigen::MatrixXd qxx = (a.transpose() * p.asDiagonal() * a).inverse();
-  const Eigen::VectorXd v = a * (qxx * (a.transpose() * p.asDiagonal() * l)) - l;
-  const Eigen::MatrixXd qvv = Eigen::MatrixXd(p.cwiseInverse().asDiagonal()) - a * qxx * a.transpose();
+  const TestSupport::DenseSolution solution = dense.Solve();
+  const Eigen::VectorXd& v = solution.v;
+  const Eigen::MatrixXd& qvv = solution.qvv;
   std::vector<std::size_t> beyond;
   for (Eigen::Index s = 0; s < 6; ++s) {
     const double w = v[s] * 1000 / std::sqrt(qvv(s, s));
@@ -444,22 +490,26 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
   }
   const struct {
     const char* phase;  // Ctrl-C while this phase is told
-  } phases[] = {{"factorising"}, {"standard deviations"}};
+  } phases[] = {{"ordering"}, {"factorising"}, {"standard deviations"}};
   for (const auto& c : phases) {
     SCOPED_TRACE(c.phase);
     interrupted = 0;
     const auto previous = std::signal(SIGINT, OnTestInterrupt);
     AdjustmentSettings settings;
     settings.stopped = [] { return interrupted != 0; };
-    int told = 0;
+    // The ordering tells its progress every few thousand pivots: once here.
+    const int raiseAt = std::string_view(c.phase) == "ordering" ? 1 : 10;
+    int told = 0, toldAfter = 0;
     settings.progress = [&](std::string_view phase, double) {
-      if (phase == c.phase && ++told == 10) std::raise(SIGINT);
+      if (interrupted) ++toldAfter;
+      if (phase == c.phase && ++told == raiseAt) std::raise(SIGINT);
     };
     const Adjustment result = Adjust(network, settings);
     std::signal(SIGINT, previous);
     EXPECT_EQ(interrupted, 1);
     EXPECT_TRUE(result.interrupted);
-    EXPECT_EQ(told, 10) << "the adjustment stops at the next column";
+    EXPECT_EQ(told, raiseAt);
+    EXPECT_EQ(toldAfter, 0) << "the adjustment stops at the next pivot or column";
   }
   {
     // The line's factor has 599 entries below the diagonal (each point's neighbour) and 600
@@ -486,6 +536,69 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
     EXPECT_FALSE(result.interrupted);
     EXPECT_FALSE(result.refusedBytes.has_value());
     EXPECT_NEAR(*result.points.back().height, 160.0, 1e-9);  // P600 = 100 + 600 * 0.1
+  }
+}
+
+// Which sections pair when several wait for their way back between the same two points:
+// each back section takes the earliest waiting one of another run, and a section is in one
+// pair at most. Runs 1 and 2 go A-B; run 1 comes back B-A and takes run 2's (its own run's
+// is skipped); run 3 comes back and takes run 1's; run 4's B-A finds none left and waits,
+// to be taken by run 5's A-B; the files differ for run 6, so that its B-A is not run 5's.
+TEST(Adjustment, ForwardBackPairsAmongManyWaiting) {
+  Network network;
+  network.fixed = {{"A", 10.0, "control"}};
+  const auto in = [](Section section, const char* file, std::int64_t run) {
+    section.origin.file = file;
+    section.origin.run = run;
+    return section;
+  };
+  network.sections = {
+      in(S("A", "B", 1.0, 1.0), "a.txt", 1),   // 0
+      in(S("A", "B", 1.0, 1.0), "a.txt", 2),   // 1
+      in(S("B", "C", 1.0, 1.0), "a.txt", 2),   // 2: no way back
+      in(S("B", "A", -1.0, 1.0), "a.txt", 1),  // 3: takes 1
+      in(S("B", "A", -1.0, 1.0), "a.txt", 3),  // 4: takes 0
+      in(S("B", "A", -1.0, 1.0), "a.txt", 4),  // 5: waits
+      in(S("A", "B", 1.0, 1.0), "a.txt", 5),   // 6: takes 5
+      in(S("A", "A", 0.0, 1.0), "a.txt", 5),   // 7: a loop of its own, never a pair
+      in(S("A", "B", 1.0, 1.0), "b.txt", 6),   // 8: waits
+      in(S("B", "A", -1.0, 1.0), "a.txt", 6),  // 9: takes 8 (another file)
+  };
+  const Adjustment result = Adjust(network, {});
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{1, 3}, {0, 4}, {5, 6}, {8, 9}};
+  ASSERT_EQ(result.pairs.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("pair " + std::to_string(i));
+    EXPECT_EQ(result.pairs[i].forward, expected[i].first);
+    EXPECT_EQ(result.pairs[i].back, expected[i].second);
+  }
+}
+
+// Ctrl-C wherever the adjustment asks: a grid whose factor fills in, with a free datum
+// (so that every phase runs), stopped at its first, second, ... question, to the last. Each
+// time it ends as interrupted at once, telling no progress after the answer, and the
+// questions are asked in every phase (a network of a few points asks a few times in each).
+TEST(Adjustment, StoppedAtAnyQuestion) {
+  Network network;
+  network.fixed = {{TopconView::GridPoint(0, 0), 100.0, "control"}, {TopconView::GridPoint(2, 3), 100.2, "control"}};
+  network.sections = TopconView::GridSections(3, 4);
+  AdjustmentSettings settings;
+  settings.free = true;
+  int questions = 0;
+  settings.stopped = [&] { return ++questions < 0; };
+  ASSERT_FALSE(Adjust(network, settings).interrupted);
+  const int total = questions;
+  // Questions of the ordering (a pivot each), of the factorisation and of the inverse (a
+  // column each, 11 unknowns in the free datum's solution), and one at least between phases.
+  EXPECT_GT(total, 3 * 11);
+  for (int yes = 1; yes <= total; ++yes) {
+    SCOPED_TRACE("Ctrl-C at question " + std::to_string(yes));
+    int asked = 0, toldAfter = 0;
+    settings.stopped = [&] { return ++asked >= yes; };
+    settings.progress = [&](std::string_view, double) { toldAfter += asked >= yes; };
+    const Adjustment result = Adjust(network, settings);
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(toldAfter, 0);
   }
 }
 
@@ -519,7 +632,7 @@ TEST(Adjustment, SectionsLeveledForwardAndBack) {
     SCOPED_TRACE(c.what);
     AdjustmentSettings settings;
     settings.tolerance = c.tolerance;
-    settings.tolerancePerStation = c.perStation;
+    settings.tolerancePer = c.perStation ? TopconView::TolerancePer::kStation : TopconView::TolerancePer::kKilometre;
     const Adjustment result = Adjust(network, settings);
     ASSERT_EQ(result.pairs.size(), 1u);
     const TopconView::ForwardBack& pair = result.pairs[0];
@@ -643,6 +756,93 @@ TEST(Adjustment, SigmaInsideASectionIsThatOfThePointSplittingIt) {
     ASSERT_TRUE(i->sigma);
     EXPECT_EQ(i->how, Determination::kSpur);
     EXPECT_NEAR(TopconView::SideSightSigma(whole, whole.sections[c.section], c.share, 0.04), *i->sigma, 1e-9);
+  }
+}
+
+// The normal equations' pattern of sections between the pairs given (a point's own entry
+// and one for each pair), as the lower triangle.
+Eigen::SparseMatrix<double> NormalPattern(int points, const std::vector<std::pair<int, int>>& pairs) {
+  std::vector<Eigen::Triplet<double>> entries;
+  for (int i = 0; i < points; ++i) entries.emplace_back(i, i, 1.0);
+  for (const auto& [a, b] : pairs) entries.emplace_back(std::max(a, b), std::min(a, b), -1.0);
+  Eigen::SparseMatrix<double> lower(points, points);
+  lower.setFromTriplets(entries.begin(), entries.end());
+  return lower;
+}
+
+// The factor's entries below the diagonal, column by column, as counted before it is made,
+// against elimination carried out on the pattern written out densely in the factor's
+// order (column k fills row i of column j for each pair j < i of its rows): networks of
+// every shape, from a chain, whose factor has no fill, to random ones that fill in widely.
+TEST(Adjustment, FactorCountedAsEliminationFillsIt) {
+  std::mt19937 random(7);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto chain = [](int n) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 1; i < n; ++i) pairs.emplace_back(i - 1, i);
+    return pairs;
+  };
+  const auto grid = [](int rows, int columns) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (c + 1 < columns) pairs.emplace_back(r * columns + c, r * columns + c + 1);
+        if (r + 1 < rows) pairs.emplace_back(r * columns + c, (r + 1) * columns + c);
+        if (r + 1 < rows && c + 1 < columns) pairs.emplace_back(r * columns + c, (r + 1) * columns + c + 1);
+      }
+    }
+    return pairs;
+  };
+  const auto randomPairs = [&](int n, int extra) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 1; i < n; ++i) pairs.emplace_back(below(i), i);
+    while (extra > 0) {
+      const int a = below(n), b = below(n);
+      if (a == b) continue;
+      pairs.emplace_back(a, b);
+      --extra;
+    }
+    return pairs;
+  };
+  std::vector<std::pair<int, int>> twoParts = grid(5, 5);  // and a second network beside it
+  for (const auto& [a, b] : randomPairs(40, 60)) twoParts.emplace_back(a + 25, b + 25);
+  const struct {
+    const char* name;
+    int points;
+    std::vector<std::pair<int, int>> pairs;
+  } cases[] = {
+      {"one point", 1, {}},
+      {"chain", 50, chain(50)},
+      {"points apart", 10, {}},
+      {"grid", 80, grid(8, 10)},
+      {"random, sparse", 120, randomPairs(120, 30)},
+      {"random, dense", 100, randomPairs(100, 400)},
+      {"two networks", 65, twoParts},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopconView::SparseLdl factor(NormalPattern(c.points, c.pairs));
+    const auto n = static_cast<std::size_t>(c.points);
+    std::vector<std::vector<bool>> filled(n, std::vector<bool>(n, false));
+    const std::vector<std::size_t>& order = factor.Order();
+    for (const auto& [a, b] : c.pairs) {
+      const std::size_t i = order[static_cast<std::size_t>(a)], j = order[static_cast<std::size_t>(b)];
+      filled[std::max(i, j)][std::min(i, j)] = true;
+    }
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      std::vector<std::size_t> rows;
+      for (std::size_t i = k + 1; i < n; ++i) {
+        if (filled[i][k]) rows.push_back(i);
+      }
+      for (std::size_t x = 0; x < rows.size(); ++x) {
+        for (std::size_t y = 0; y < x; ++y) filled[rows[x]][rows[y]] = true;
+      }
+      SCOPED_TRACE("column " + std::to_string(k));
+      EXPECT_EQ(factor.Starts()[k + 1] - factor.Starts()[k], rows.size());
+      total += rows.size();
+    }
+    EXPECT_EQ(factor.FactorEntries(), total);
   }
 }
 

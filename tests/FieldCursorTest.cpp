@@ -1,11 +1,13 @@
 // The field cursor: views shrunk from the front, fields that need a comma behind them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "topcon/FieldCursor.h"
+#include "topcon/TrailingZeros.h"
 
 namespace {
 
@@ -83,14 +85,14 @@ TEST(FieldCursor, CutFieldNeedsACommaBehindTheField) {
   ASSERT_TRUE(CutField(record, field));
   EXPECT_EQ(field, "");
   EXPECT_EQ(record, "12,P1,tail");
-  ASSERT_TRUE(SkipField(record));
+  ASSERT_TRUE(CutField(record, field));
+  EXPECT_EQ(field, "12");
   ASSERT_TRUE(CutField(record, field));
   EXPECT_EQ(field, "P1");
   EXPECT_EQ(record, "tail");
 
   field = "unchanged";
   EXPECT_FALSE(CutField(record, field));
-  EXPECT_FALSE(SkipField(record));
   EXPECT_EQ(record, "tail");
   EXPECT_EQ(field, "unchanged");
 }
@@ -99,7 +101,8 @@ TEST(FieldCursor, FieldsAreViewsIntoTheRecord) {
   const std::string line = "g,01,12345";
   std::string_view record = line;
   std::string_view field;
-  ASSERT_TRUE(SkipField(record));
+  ASSERT_TRUE(CutField(record, field));
+  EXPECT_EQ(field.data(), line.data());
   ASSERT_TRUE(CutField(record, field));
   EXPECT_EQ(field.data(), line.data() + 2);
 }
@@ -201,6 +204,35 @@ TEST(RecordFields, AgreesWithTheCursorOnRandomRecords) {
     }
     EXPECT_EQ(fields.count(), cut);
   }
+}
+
+// The bit counts the commas' places come from, in both halves of the word and across
+// them (where words are 32 bits wide, the word is counted in two halves), and a word with
+// no bit set, which counts 64: no comma left; and the count over a 32-bit word.
+TEST(RecordFields, TrailingZerosInBothHalvesOfTheWord) {
+  const struct {
+    std::uint64_t word;
+    int zeros;
+  } cases[] = {
+      {0, 64},
+      {1, 0},
+      {0x100, 8},
+      {0x8000'0000ull, 31},
+      {0x1'0000'0000ull, 32},
+      {0x1'0000'0001ull, 0},
+      {0x8000'0000'0000'0000ull, 63},
+      {0xFFFF'FFFF'0000'0000ull, 32},
+      {0xFFFF'FFFF'FFFF'FFFFull, 0},
+      {0x0000'0100'0000'0000ull, 40},
+      {0x0001'0000'8000'0000ull, 31},
+      {0x2C2C'0000'0000'0000ull, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.word);
+    EXPECT_EQ(Topcon::TrailingZeros(c.word), c.zeros);
+  }
+  EXPECT_EQ(Topcon::TrailingZeros(std::uint32_t{0}), 32);
+  EXPECT_EQ(Topcon::TrailingZeros(std::uint32_t{0x80000000u}), 31);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // densely.
 #include <gtest/gtest.h>
 
-#include <Eigen/Dense>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DenseLeastSquares.h"
 #include "tests/support/NetworkFixtures.h"
 #include "tests/support/Written.h"
 #include "view/adjustment/Adjustment.h"
@@ -249,14 +249,12 @@ TEST(FreeAdjustment, AgreesWithTheBorderedNormalEquations) {
   const auto points = static_cast<Eigen::Index>(result.points.size());
   ASSERT_EQ(points, kRows * kColumns);
   const auto rows = static_cast<Eigen::Index>(result.sections.size());
-  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(rows, points);
-  Eigen::VectorXd l(rows), p(rows);
+  TestSupport::DenseLeastSquares dense(rows, points);
   for (Eigen::Index s = 0; s < rows; ++s) {
     const auto& section = result.sections[static_cast<std::size_t>(s)];
-    l[s] = section.observed.difference;
-    p[s] = 1 / section.observed.lengthKm;
-    a(s, static_cast<Eigen::Index>(section.to)) += 1;
-    a(s, static_cast<Eigen::Index>(section.from)) -= 1;
+    dense.Observe(s, TestSupport::Column(static_cast<Eigen::Index>(section.from)),
+                  TestSupport::Column(static_cast<Eigen::Index>(section.to)), section.observed.difference,
+                  section.observed.lengthKm);
   }
   // The condition: the mean of the control points' heights is the mean of their listed ones.
   Eigen::VectorXd c = Eigen::VectorXd::Zero(points);
@@ -265,18 +263,12 @@ TEST(FreeAdjustment, AgreesWithTheBorderedNormalEquations) {
     c[static_cast<Eigen::Index>(Find(result, fixed.point) - result.points.data())] = 0.25;
     listedMean += fixed.height / 4;
   }
-  Eigen::MatrixXd bordered = Eigen::MatrixXd::Zero(points + 1, points + 1);
-  bordered.topLeftCorner(points, points) = a.transpose() * p.asDiagonal() * a;
-  bordered.block(0, points, points, 1) = c;
-  bordered.block(points, 0, 1, points) = c.transpose();
-  Eigen::VectorXd right(points + 1);
-  right.head(points) = a.transpose() * p.asDiagonal() * l;
-  right[points] = listedMean;
-  const Eigen::MatrixXd inverse = bordered.inverse();
-  const Eigen::VectorXd x = (inverse * right).head(points);
-  const Eigen::MatrixXd q = inverse.topLeftCorner(points, points);
-  const Eigen::VectorXd v = a * x - l;
-  const double sigma0 = std::sqrt(v.dot(p.asDiagonal() * v) / static_cast<double>(rows - (points - 1))) * 1000;
+  dense.Condition(c, listedMean);
+  const TestSupport::DenseSolution solution = dense.Solve();
+  const Eigen::VectorXd& x = solution.x;
+  const Eigen::MatrixXd& q = solution.qxx;
+  const Eigen::VectorXd& v = solution.v;
+  const double sigma0 = solution.sigma0 * 1000;
 
   EXPECT_EQ(result.test.degreesOfFreedom, rows - (points - 1));
   ASSERT_TRUE(result.test.sigma.has_value());

@@ -132,7 +132,9 @@ TEST(TextOutput, FileTextsShowC1ControlsEscapedInEveryEncoding) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.display));
     EXPECT_EQ(TopconView::ForDisplay(c.bytes, c.encoding), c.display);
-    EXPECT_EQ(TopconView::Quote(c.bytes, c.encoding), c.quoted);
+    std::string quoted;
+    TopconView::AppendQuoted(quoted, c.bytes, c.encoding);
+    EXPECT_EQ(quoted, c.quoted);
   }
 }
 

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/app/ExitStatus.h"
@@ -298,6 +301,27 @@ TEST(CommandLine, ListFormsGivesEachFormsOptionOnALine) {
   EXPECT_NE(TopconView::UsageText().find("\n  --list-forms "), std::string::npos);
 }
 
+// --version: the program's name and the version the project declares (CMakeLists.txt,
+// "VERSION 1.0.10.0"), its minor number in two digits and its patch in four ("1.00.0010");
+// asked with files, it imports nothing.
+TEST(CommandLine, VersionGivesTheProjectsVersionPadded) {
+  const std::string project = ReadFile(TOPCON_SOURCE_DIR "/CMakeLists.txt");
+  std::smatch declared;
+  ASSERT_TRUE(std::regex_search(
+      project, declared, std::regex("\nproject\\(TopconImport VERSION ([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.[0-9]+ ")));
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "topcon-view %d.%02d.%04d\n", std::stoi(declared[1]), std::stoi(declared[2]),
+                std::stoi(declared[3]));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"a.txt", "--version", "--json"}}) {
+    SCOPED_TRACE(arguments.front());
+    const TopconView::Command version = TopconView::ParseCommandLine(arguments);
+    EXPECT_EQ(version.status, ExitStatus::kImported);
+    EXPECT_FALSE(version.options);
+    EXPECT_EQ(version.output, expected);
+  }
+}
+
 TEST(CommandLine, TheWindowsGuideNamesEveryOutputForm) {
   const std::string guide = ReadFile(TOPCON_SOURCE_DIR "/packaging/INSTALL.txt.in");
   ASSERT_FALSE(guide.empty());
@@ -319,9 +343,65 @@ TEST(CommandLine, TheUsersGuideNamesEveryExitStatusAndVerdict) {
   }
   const std::size_t verdicts = guide.find("\nThe verdicts, and what to do\n");
   ASSERT_NE(verdicts, std::string::npos);
-#define VERDICT(kind, name, text, counted, strip, severity) \
+#define VERDICT(kind, name, text, counted, strip, judged, severity) \
   EXPECT_NE(guide.find("\n" + std::string(text) + "\n", verdicts), std::string::npos) << text;
 #include "view/leveling/Verdicts.def"
+}
+
+// The string literals of a C++ source, comments left out.
+std::vector<std::string> LiteralsOf(const std::string& source) {
+  std::vector<std::string> literals;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source.compare(i, 2, "//") == 0) {
+      i = source.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (source[i] == '\'' && i + 1 < source.size()) {
+      i = source.find('\'', i + (source[i + 1] == '\\' ? 3 : 2));  // '"', '\''
+      if (i == std::string::npos) break;
+    } else if (source[i] == '"') {
+      std::string literal;
+      for (++i; i < source.size() && source[i] != '"'; ++i) {
+        if (source[i] == '\\') literal += source[i++];
+        literal += source[i];
+      }
+      literals.push_back(literal);
+    }
+  }
+  return literals;
+}
+
+// Each verdict's words in capitals (FAILED, NOT CHECKED, OUTSIDE THE TOLERANCE) stand in
+// its table only: every form and message takes them from there, so that none can say
+// them otherwise. (The words in small letters, "within" and the like, are common words.)
+TEST(CommandLine, EachVerdictsWordsStandInItsTableOnly) {
+  std::set<std::string> words;
+  const auto capitals = [&](const char* word) {
+    const std::string text(word);
+    if (!text.empty() && std::regex_match(text, std::regex("[A-Z ]+"))) words.insert(text);
+  };
+#define VERDICT(kind, name, text, counted, strip, judged, severity) \
+  capitals(text);                                                   \
+  capitals(counted);                                                \
+  capitals(strip);                                                  \
+  capitals(judged);
+#include "view/leveling/Verdicts.def"
+  ASSERT_GE(words.size(), 3u);
+  std::vector<std::pair<std::string, std::regex>> wholeWords;
+  for (const std::string& word : words) wholeWords.emplace_back(word, std::regex("(^|[^A-Z])" + word + "($|[^A-Z])"));
+  std::size_t sources = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TOPCON_SOURCE_DIR "/view")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".cpp" && extension != ".h") continue;
+    ++sources;
+    for (const std::string& literal : LiteralsOf(ReadFile(entry.path().string()))) {
+      for (const auto& [word, whole] : wholeWords) {
+        if (literal.find(word) == std::string::npos) continue;
+        EXPECT_FALSE(std::regex_search(literal, whole))
+            << entry.path().filename().string() << ": \"" << literal << "\" says " << word;
+      }
+    }
+  }
+  EXPECT_GT(sources, 100u);
 }
 
 TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {

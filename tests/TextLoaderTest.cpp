@@ -174,6 +174,29 @@ TEST(TextLoader, RawBytesImportAsTheirText) {
   }
 }
 
+// A line's end and its commas are found in one step of 32 bytes, which may reach past the
+// end of the data: line feeds and commas behind a Ctrl-Z or NUL, in the same step as the
+// last line, must belong to no line. The cut is put at every place of records of every
+// length up to past one step, with commas and line feeds behind it.
+TEST(TextLoader, NothingBehindTheEndOfTheDataJoinsTheLastLine) {
+  using namespace std::string_literals;
+  const std::string records[] = {"g,00,14235,3012,0,0,0,TP12,1", "k,4", "g,00,1,2,0,0,0,P,", "a,1,Job,Part,",
+                                 "g,40,14235,3012,0,0,0," + std::string(12, 'N') + ",1"};
+  std::string data;
+  for (const std::string& record : records) data += record + "\r\n";
+  for (std::size_t cut = 0; cut <= data.size(); ++cut) {
+    for (const std::string& stop : {"\x1A"s, "\0"s}) {
+      const std::string raw = data.substr(0, cut) + stop + ",\n,,\r\n,,,,,,,,\n" + std::string(40, ',');
+      SCOPED_TRACE(testing::PrintToString(raw.substr(0, cut + 1)));
+      std::string text = raw;
+      Topcon::ApplyTextMode(text);
+      TopconView::TraceTarget inPlace;
+      Topcon::ParseRawText(raw, inPlace);
+      ASSERT_EQ(inPlace.Lines(), TestSupport::Import(text));
+    }
+  }
+}
+
 TEST(TextLoader, CrLfAndLfFilesImportIdentically) {
   const std::string lf = ImportFile(Fixture("lf.txt"));
   EXPECT_EQ(ImportFile(Fixture("crlf.txt")), lf);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "topcon/NumberConversion.h"
+#include "topcon/TrailingZeros.h"
 
 namespace Topcon {
 
@@ -42,7 +43,7 @@ inline int LeadingDigits(std::uint64_t word) {
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
   constexpr std::uint64_t kThrees = 0x3030303030303030ull;
   const std::uint64_t other = ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606ull) & kHigh) ^ kThrees);
-  return other == 0 ? 8 : std::countr_zero(other) / 8;
+  return other == 0 ? 8 : TrailingZeros(other) / 8;
 }
 
 // The digit characters of `word` (the first byte lowest) as digit values, the first
@@ -73,6 +74,15 @@ inline std::uint64_t DigitValuesNumber(std::uint64_t values) {
 // lowest).
 inline std::uint64_t DigitsValue(std::uint64_t word, int count) { return DigitValuesNumber(DigitValues(word, count)); }
 
+// The same four for a field of one to four digits in a 32-bit word, which a 32-bit target
+// takes in one register: its digit values moved to the top, checked, and their number.
+inline std::uint32_t DigitValues(std::uint32_t word, int count) { return (word - 0x30303030u) << (8 * (4 - count)); }
+inline bool AllDigitValues(std::uint32_t values) { return (((values + 0x76767676u) | values) & 0x80808080u) == 0; }
+inline std::uint32_t DigitValuesNumber(std::uint32_t values) {
+  values = values * 10 + (values >> 8);  // pairs of digits in bytes 0 and 2, the first highest
+  return (values & 0xFFu) * 100 + ((values >> 16) & 0xFFu);
+}
+
 }  // namespace Detail
 
 // The number shape a level writes, in one pass: blanks or tabs, an optional sign, at most
@@ -93,7 +103,17 @@ inline bool ReadPlainDecimal(std::string_view text, const char* readableEnd, dou
   if constexpr (std::endian::native == std::endian::little) {
     // The commonest field, one to eight digits and nothing else, in one step: an integer
     // below 10^8, exact as it is. The field's bytes are made digit values first, the bytes
-    // behind the field shifted out, and then checked.
+    // behind the field shifted out, and then checked. Up to four digits (a distance, many
+    // a reading) in 32-bit arithmetic.
+    if (readableEnd - p >= 4 && text.size() - 1 < 4) {
+      std::uint32_t word = 0;
+      std::memcpy(&word, p, 4);
+      const std::uint32_t values = Detail::DigitValues(word, static_cast<int>(text.size()));
+      if (Detail::AllDigitValues(values)) {
+        value = static_cast<double>(static_cast<std::int32_t>(Detail::DigitValuesNumber(values)));
+        return true;
+      }
+    }
     if (readableEnd - p >= 8 && text.size() - 1 < 8) {
       std::uint64_t word = 0;
       std::memcpy(&word, p, 8);

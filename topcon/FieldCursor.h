@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "topcon/TrailingZeros.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,14 +84,6 @@ inline bool CutField(std::string_view& record, std::string_view& field) {
   return true;
 }
 
-// As CutField, for a field that is only skipped.
-inline bool SkipField(std::string_view& record) {
-  const std::int32_t comma = NextComma(record);
-  if (comma == kNoPosition) return false;
-  DropField(record, static_cast<std::size_t>(comma) + 1);
-  return true;
-}
-
 // The fields of one record, found in one pass over it: the handlers ask for the fields
 // they read by number instead of cutting them off one after the other. It gives the same
 // fields as CutField would: field n is there only when its comma is there.
@@ -114,26 +108,35 @@ class RecordFields {
   // left out.
   RecordFields(std::string_view record, std::size_t wanted, const char* readableEnd) : record_(record) {
     wanted = std::min(wanted, kMaxFields);
+    if (record.size() <= 32) {
+      // The commas of a short record fit a 32-bit word, which a 32-bit target takes in
+      // one register.
+      TakeLowestCommas(ShortCommaBits(record.data(), record.size(), readableEnd), wanted);
+      return;
+    }
     if (record.size() <= 64) {
-      std::uint64_t commas = CommaBits(record.data(), record.size(), readableEnd);
-      std::size_t found = 0;
-      for (std::size_t n = 0; n < wanted; ++n) {
-        // No comma left: the end recorded is 64, beyond the record, and never read.
-        ends_[n] = static_cast<unsigned>(std::countr_zero(commas));
-        found += commas != 0;
-        commas &= commas - 1;
-      }
-      count_ = found;
+      TakeLowestCommas(CommaBits(record.data(), record.size()), wanted);
       return;
     }
     std::size_t found = 0;
     for (std::size_t block = 0; block < record.size() && found < wanted; block += 64) {
       std::uint64_t commas = CommaBits(record.data() + block, std::min<std::size_t>(64, record.size() - block));
       for (; commas != 0 && found < wanted; commas &= commas - 1) {
-        ends_[found++] = block + static_cast<unsigned>(std::countr_zero(commas));
+        ends_[found++] = block + static_cast<unsigned>(TrailingZeros(commas));
       }
     }
     count_ = found;
+  }
+
+  // The commas of a record of at most 32 bytes, found already with its line end: bit i set
+  // when record[i] is a comma, no bit at or beyond the record's end.
+  struct KnownCommas {
+    std::uint32_t bits;
+  };
+
+  // The same from commas found already.
+  RecordFields(std::string_view record, std::size_t wanted, KnownCommas commas) : record_(record) {
+    TakeLowestCommas(commas.bits, std::min(wanted, kMaxFields));
   }
 
   // The number of fields found: the commas found, at most the number wanted.
@@ -150,25 +153,39 @@ class RecordFields {
   bool MoreAfter(std::size_t n) const { return n < count_ || ends_[n - 1] + 1 < record_.size(); }
 
  private:
+  // Records the first `wanted` commas of `commas` (bit i for a comma at index i) lowest
+  // first, in a fixed number of steps without a branch. No comma left: the end recorded
+  // is the width of the word, at or beyond the record's end, and never read.
+  template <typename Word>
+  void TakeLowestCommas(Word commas, std::size_t wanted) {
+    std::size_t found = 0;
+    for (std::size_t n = 0; n < wanted; ++n) {
+      ends_[n] = static_cast<unsigned>(TrailingZeros(commas));
+      found += commas != 0;
+      commas &= commas - 1;
+    }
+    count_ = found;
+  }
+
 #if defined(__SSE2__)
   // Bit i set when text[i] is a comma, for the 16 bytes at `text`.
-  static std::uint64_t BlockCommaBits(const char* text) {
+  static std::uint32_t BlockCommaBits(const char* text) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
   }
 #endif
 
-  // The same as the other CommaBits, reading up to `readableEnd`.
-  static std::uint64_t CommaBits(const char* text, std::size_t size, const char* readableEnd) {
+  // The same as the other CommaBits for at most 32 bytes, reading up to `readableEnd`.
+  static std::uint32_t ShortCommaBits(const char* text, std::size_t size, const char* readableEnd) {
 #if defined(__SSE2__)
-    if (size <= 32 && readableEnd - text >= 32) {
-      const std::uint64_t bits = BlockCommaBits(text) | BlockCommaBits(text + 16) << 16;
-      return bits & ((std::uint64_t{1} << size) - 1);
+    if (readableEnd - text >= 32) {
+      const std::uint32_t bits = BlockCommaBits(text) | BlockCommaBits(text + 16) << 16;
+      return size == 32 ? bits : bits & ((std::uint32_t{1} << size) - 1);
     }
 #else
     (void)readableEnd;
 #endif
-    return CommaBits(text, size);
+    return static_cast<std::uint32_t>(CommaBits(text, size));
   }
 
   // Bit i set when text[i] is a comma, for the `size` (at most 64) bytes at `text`.
@@ -177,9 +194,9 @@ class RecordFields {
     std::size_t at = 0;
 #if defined(__SSE2__)
     if (size >= 16) {
-      for (; at + 16 <= size; at += 16) bits |= BlockCommaBits(text + at) << at;
+      for (; at + 16 <= size; at += 16) bits |= std::uint64_t{BlockCommaBits(text + at)} << at;
       // The rest in one more step: the last 16 bytes, without those already read.
-      if (at != size) bits |= BlockCommaBits(text + size - 16) >> (at + 16 - size) << at;
+      if (at != size) bits |= std::uint64_t{BlockCommaBits(text + size - 16) >> (at + 16 - size)} << at;
       return bits;
     }
 #endif

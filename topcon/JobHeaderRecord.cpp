@@ -8,7 +8,7 @@
 namespace Topcon {
 
 void HandleJobHeader(ParseState& state) {
-  const RecordFields fields(state.record, 4, state.textEnd);
+  const RecordFields fields = state.Fields(4);
   if (fields.count() < 1 || !fields.MoreAfter(1)) return;  // field 1: the letter
   if (fields.count() < 2 || !fields.MoreAfter(2)) return;  // field 2: not used
   if (fields.count() < 3) return;

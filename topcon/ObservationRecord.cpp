@@ -50,7 +50,7 @@ void HandleObservation(ParseState& state) {
   target.SetRecordCode(kLetterTexts[letter - 'g']);
   SetKind(state, letter);
 
-  const RecordFields fields(state.record, 8, state.textEnd);
+  const RecordFields fields = state.Fields(8);
   if (fields.count() < 2 || fields[2].size() != 2) return;
   const std::string_view code = fields[2];
   const bool flagged = !IsPlainMark(code[0]);

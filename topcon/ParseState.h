@@ -9,6 +9,7 @@
 
 #include "plugin/interface/IImportTarget.h"
 #include "topcon/Decimal.h"
+#include "topcon/FieldCursor.h"
 
 namespace Topcon {
 
@@ -23,6 +24,10 @@ struct ParseState {
   // The end of the text the current line belongs to: the bytes up to there may be read in
   // whole steps past the end of a field of the line, what lies beyond the field unused.
   const char* const textEnd;
+  // The commas of the current line, when the record loop found them with its end (a line
+  // of at most 32 bytes); else commasKnown is false and the handlers look for them.
+  std::uint32_t recordCommas = 0;
+  bool commasKnown = false;
   // The 1-based number of the current line.
   std::int32_t recordNumber = 0;
   // The title of the last job header, used in run names.
@@ -34,6 +39,11 @@ struct ParseState {
   // Whether that point is "." or ",", so that the plain shapes can be read directly.
   bool plainDecimalPoint;
 
+  // The first `wanted` fields of the current record.
+  RecordFields Fields(std::size_t wanted) const {
+    return commasKnown ? RecordFields(record, wanted, RecordFields::KnownCommas{recordCommas})
+                       : RecordFields(record, wanted, textEnd);
+  }
   // Reads a decimal field of the current record ("." and "," both separate decimals), as
   // ParseDecimal does; the field is read with the rest of the text behind it.
   double Decimal(std::string_view field) {

@@ -79,16 +79,53 @@ void ParseLines(std::string_view text, std::size_t total, const char* readableEn
   const char* at = text.data();
   const char* const end = at + text.size();
   while (at != end) {
-    if (const char* const lineEnd = LineEnd(at, end)) {
-      auto length = static_cast<std::size_t>(lineEnd - at);
+    const auto left = static_cast<std::size_t>(end - at);
+    std::size_t length = left;  // an unterminated last line: the rest
+    const char* lineEnd = nullptr;
+    state.commasKnown = false;
+#if defined(__SSE2__)
+    // The line's end and its commas in one step of 32 bytes, as long as the line ends
+    // within them: nearly every line does.
+    if (readableEnd - at >= 32) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+      const auto bits = [&](char c) {
+        const __m128i match = _mm_set1_epi8(c);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, match))) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, match))) << 16;
+      };
+      std::uint32_t lineFeeds = bits('\n');
+      if (left < 32) lineFeeds &= (std::uint32_t{1} << left) - 1;  // none behind the text
+      if (lineFeeds != 0 || left <= 32) {
+        if (lineFeeds != 0) {
+          length = static_cast<std::size_t>(std::countr_zero(lineFeeds));
+          lineEnd = at + length;
+        }
+        if constexpr (kRawCrLf) {
+          if (lineEnd != nullptr && length != 0 && at[length - 1] == '\r') --length;
+        }
+        state.recordCommas = bits(',') & (length == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << length) - 1);
+        state.commasKnown = true;
+      } else {
+        lineEnd = LineEnd(at + 32, end);
+      }
+    } else {
+      lineEnd = LineEnd(at, end);
+    }
+#else
+    lineEnd = LineEnd(at, end);
+#endif
+    if (!state.commasKnown && lineEnd != nullptr) {
+      length = static_cast<std::size_t>(lineEnd - at);
       if constexpr (kRawCrLf) {
         if (length != 0 && at[length - 1] == '\r') --length;
       }
-      state.record = std::string_view(at, length);
+    }
+    state.record = std::string_view(at, length);
+    if (lineEnd != nullptr) {
       runningOffset += static_cast<std::uint32_t>(length);
       at = lineEnd + 1;
     } else {
-      state.record = std::string_view(at, static_cast<std::size_t>(end - at));
       at = end;
     }
 

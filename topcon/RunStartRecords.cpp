@@ -45,7 +45,7 @@ void ReadHeight(ParseState& state, const RecordFields& fields, std::size_t field
 }  // namespace
 
 void HandleRunStartB(ParseState& state) {
-  const RecordFields fields(state.record, 5, state.textEnd);
+  const RecordFields fields = state.Fields(5);
   std::int32_t scaleCode = 0;
   if (!BeginRunRecord(state, fields, 0, scaleCode)) return;
   Plugin::IImportTarget& target = state.target;
@@ -61,7 +61,7 @@ void HandleRunStartB(ParseState& state) {
 }
 
 void HandleRunStartC(ParseState& state) {
-  const RecordFields fields(state.record, 7, state.textEnd);
+  const RecordFields fields = state.Fields(7);
   std::int32_t scaleCode = 0;
   if (!BeginRunRecord(state, fields, 1, scaleCode)) return;
   Plugin::IImportTarget& target = state.target;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -19,15 +20,17 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 // A redundancy number below this is none: the section is not checked by any other.
 constexpr double kNoRedundancy = 1e-9;
 
-// The point indices of the network by name, the fixed points first.
+// The point indices of the network by name, the fixed points first; the names are the
+// network's own, which outlive the index.
 class PointIndex {
  public:
-  std::size_t Find(const std::string& name) const {
+  explicit PointIndex(std::size_t names) { index_.reserve(names); }
+  std::size_t Find(std::string_view name) const {
     const auto found = index_.find(name);
     return found == index_.end() ? kNone : found->second;
   }
   std::size_t Add(std::vector<NetworkPoint>& points, const std::string& name) {
-    const auto [it, added] = index_.emplace(name, points.size());
+    const auto [it, added] = index_.try_emplace(name, points.size());
     if (added) {
       NetworkPoint point;
       point.name = name;
@@ -37,7 +40,7 @@ class PointIndex {
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string_view, std::size_t> index_;
 };
 
 }  // namespace
@@ -94,8 +97,8 @@ struct Solution {
 
 // The network's points by name, the fixed points first (a second, different height of one
 // is reported, the first held), and its sections between them.
-void IndexNetwork(const Network& network, Adjustment& result) {
-  PointIndex index;
+void IndexNetwork(Network& network, const AdjustmentSettings& settings, Adjustment& result) {
+  PointIndex index(network.fixed.size() + network.sections.size());
   for (const FixedHeight& fixed : network.fixed) {
     const std::size_t known = index.Find(fixed.point);
     if (known != kNone) {
@@ -110,14 +113,17 @@ void IndexNetwork(const Network& network, Adjustment& result) {
     point.height = fixed.height;
     point.source = fixed.source;
   }
+  // The sections are moved, not copied, and the index keys on their names where they
+  // stay: the sections are reserved, so that none moves again.
   result.sections.reserve(network.sections.size());
-  for (const Section& section : network.sections) {
-    AdjustedSection adjusted;
-    adjusted.observed = section;
-    adjusted.from = index.Add(result.points, section.from);
-    adjusted.to = index.Add(result.points, section.to);
-    result.sections.push_back(std::move(adjusted));
+  for (Section& section : network.sections) {
+    if (settings.StopsAt(result.sections.size())) return;
+    AdjustedSection& adjusted = result.sections.emplace_back();
+    adjusted.observed = std::move(section);
+    adjusted.from = index.Add(result.points, adjusted.observed.from);
+    adjusted.to = index.Add(result.points, adjusted.observed.to);
   }
+  std::vector<Section>().swap(network.sections);
 }
 
 // Searches from the fixed points: every point reached is determined and gets an
@@ -125,7 +131,8 @@ void IndexNetwork(const Network& network, Adjustment& result) {
 // free adjustment holds only the first fixed point of each component for the solution: a
 // fixed point the search from an earlier one reaches is solved for like any other. Then
 // numbers the unknowns.
-void Reach(const Adjustment& result, bool free, Solution& solution) {
+void Reach(const Adjustment& result, const AdjustmentSettings& settings, Solution& solution) {
+  const bool free = settings.free;
   const std::size_t pointCount = result.points.size();
   // The sections at each point, for the search.
   std::vector<std::size_t> starts(pointCount + 1, 0), incident(2 * result.sections.size());
@@ -151,6 +158,7 @@ void Reach(const Adjustment& result, bool free, Solution& solution) {
   std::vector<std::size_t> queue;
   const auto search = [&](std::size_t head) {
     for (; head < queue.size(); ++head) {
+      if (settings.StopsAt(head)) return;
       const std::size_t at = queue[head];
       for (std::size_t p = starts[at]; p < starts[at + 1]; ++p) {
         const AdjustedSection& section = result.sections[incident[p]];
@@ -185,12 +193,14 @@ void Reach(const Adjustment& result, bool free, Solution& solution) {
 // The normal equations N dx = n over the sections of the determined components, with the
 // reduced observation l = difference - (approximate(to) - approximate(from)); marks those
 // sections adjusted.
-Eigen::SparseMatrix<double> NormalEquations(Adjustment& result, Weighting weighting, Solution& solution,
+Eigen::SparseMatrix<double> NormalEquations(Adjustment& result, const AdjustmentSettings& settings, Solution& solution,
                                             Eigen::VectorXd& rhs) {
+  const Weighting weighting = settings.weighting;
   std::vector<Eigen::Triplet<double>> triplets;
   triplets.reserve(4 * result.sections.size());
   rhs = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(solution.unknownCount));
   for (AdjustedSection& section : result.sections) {
+    if (settings.StopsAt(static_cast<std::size_t>(&section - result.sections.data()))) return {};
     if (!solution.reached[section.from]) continue;
     section.adjusted = true;
     ++solution.observations;
@@ -231,8 +241,12 @@ bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const
       if (settings.progress) settings.progress(phase, done);
     };
   };
-  SparseLdl factor(normal);
+  SparseLdl factor(normal, settings.stopped, told("ordering"));
   normal = {};
+  if (factor.Stopped()) {
+    result.interrupted = true;
+    return false;
+  }
   const std::uint64_t bytes = FactorBytes(factor.FactorEntries(), solution.unknownCount);
   result.factorBytes = bytes;
   if (bytes > settings.memoryBound || bytes > std::numeric_limits<std::size_t>::max()) {
@@ -259,6 +273,10 @@ bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const
     }
     solution.unknownCount = 0;
     return true;
+  }
+  if (settings.stopped && settings.stopped()) {
+    result.interrupted = true;
+    return false;
   }
   const Eigen::VectorXd dx = factor.Solve(rhs);
   for (std::size_t i = 0; i < solution.correction.size(); ++i)
@@ -288,6 +306,10 @@ bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const
   }
   for (std::size_t i = 0; i < solution.unknownCount; ++i) solution.variance[i] = inverse.At(order[i], order[i]);
   for (std::size_t s = 0; s < result.sections.size(); ++s) {
+    if (settings.StopsAt(s)) {
+      result.interrupted = true;
+      return false;
+    }
     const AdjustedSection& section = result.sections[s];
     const std::size_t f = solution.unknown[section.from], t = solution.unknown[section.to];
     if (section.adjusted && f != kNone && t != kNone && f != t) {
@@ -347,27 +369,41 @@ void GlobalTestOf(double squares, std::int64_t degreesOfFreedom, double sigma, G
 }  // namespace
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
+  return Adjust(Network(network), settings);
+}
+
+Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
   Adjustment result;
   result.weighting = settings.weighting;
   result.test.aPriori = settings.sigma;
   result.test.aPrioriFrom = settings.sigmaFrom;
   result.critical = settings.critical;
   result.free = settings.free;
-  result.leftOut = network.leftOut;
+  result.leftOut = std::move(network.leftOut);
+  // Ctrl-C ends any phase within a fraction of a second; then nothing of it holds.
+  const auto stopped = [&settings, &result] {
+    result.interrupted = result.interrupted || (settings.stopped && settings.stopped());
+    return result.interrupted;
+  };
   result.pairs = FindForwardBack(network.sections, settings);
-  result.tolerancePerStation = settings.tolerancePerStation;
-  IndexNetwork(network, result);
+  result.tolerancePer = settings.tolerancePer;
+  if (stopped()) return result;
+  IndexNetwork(network, settings, result);
   const std::size_t pointCount = result.points.size();
 
   Solution solution;
-  Reach(result, settings.free, solution);
+  if (stopped()) return result;
+  Reach(result, settings, solution);
   Eigen::VectorXd rhs;
-  Eigen::SparseMatrix<double> normal = NormalEquations(result, settings.weighting, solution, rhs);
+  if (stopped()) return result;
+  Eigen::SparseMatrix<double> normal = NormalEquations(result, settings, solution, rhs);
+  if (stopped()) return result;
   solution.correction.assign(solution.unknownCount, 0);
   solution.variance.assign(solution.unknownCount, 0);
   solution.held.covariance.assign(pointCount, 0);
   solution.sectionCovariance.assign(result.sections.size(), 0);
   if (solution.unknownCount > 0 && !Solve(std::move(normal), rhs, settings, result, solution)) return result;
+  if (stopped()) return result;
   for (std::size_t i = 0; i < pointCount; ++i) result.undetermined += !solution.reached[i];
 
   // Heights, residuals, the global test.
@@ -378,6 +414,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     }
   }
   const double squares = Residuals(settings, solution, result);
+  if (stopped()) return result;
   GlobalTestOf(squares, solution.observations - static_cast<std::int64_t>(solution.unknownCount), settings.sigma,
                result.test);
 
@@ -388,6 +425,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     if (solution.unknown[i] != kNone && solution.reached[i]) cofactor[i] = solution.variance[solution.unknown[i]];
   }
   if (settings.free && !result.singular) HoldByTheMean(result, solution.held, cofactor);
+  if (stopped()) return result;
   const double scale = result.test.sigma.value_or(settings.sigma);
   for (std::size_t i = 0; i < pointCount; ++i) {
     if (result.points[i].how == Determination::kAdjusted) {
@@ -395,6 +433,7 @@ Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
     }
   }
   MarkSpurs(result, settings.sigma);
+  stopped();
   return result;
 }
 

@@ -97,9 +97,9 @@ struct Adjustment {
   std::vector<AdjustedSection> sections;
   std::vector<FixedConflict> conflicts;
   GlobalTest test;
-  std::vector<LeftOut> leftOut;      // leveling not in the network, and why
-  std::vector<ForwardBack> pairs;    // sections leveled forward and back
-  bool tolerancePerStation = false;  // their tolerance is per square root of a station
+  std::vector<LeftOut> leftOut;                          // leveling not in the network, and why
+  std::vector<ForwardBack> pairs;                        // sections leveled forward and back
+  TolerancePer tolerancePer = TolerancePer::kKilometre;  // what their tolerance is given per
   double critical = kCriticalStandardised;
   std::int64_t suspects = 0;           // sections beyond the critical value
   std::optional<std::size_t> largest;  // the section of the largest standardised residual
@@ -140,6 +140,9 @@ struct Adjustment {
 };
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings);
+// The same, taking the network's sections over instead of copying them: a large network is
+// not held twice while it is adjusted.
+Adjustment Adjust(Network&& network, const AdjustmentSettings& settings);
 
 // The weight of a section's observation: 1 / length in km (at least kShortestSectionKm), or
 // 1 / stations (at least one).

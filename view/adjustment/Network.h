@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "view/base/Tolerance.h"
+
 namespace TopconView {
 
 // A point whose height is held fixed.
@@ -87,14 +89,19 @@ struct AdjustmentSettings {
   // The tolerance of the run checks, for the pairs leveled forward and back: millimetres
   // per square root of a km, or of a station.
   std::optional<double> tolerance;
-  bool tolerancePerStation = false;
-  // Asked now and then while the adjustment works: true ends it (Ctrl-C). None: never.
+  TolerancePer tolerancePer = TolerancePer::kKilometre;
+  // Asked now and then while the adjustment works, in every phase: true ends it (Ctrl-C);
+  // once true, it stays true. None: never.
   std::function<bool()> stopped;
-  // Told how far it is, now and then: the phase ("factorising", "standard deviations")
-  // and the share of it done, from 0 to 1.
+  // Told how far it is, now and then: the phase ("ordering", "factorising", "standard
+  // deviations") and the share of it done, from 0 to 1.
   std::function<void(std::string_view phase, double done)> progress;
   // The memory that the factor of the normal equations and its selected inverse may take.
   std::uint64_t memoryBound = kAdjustmentMemoryBound;
+
+  // For a loop over the sections or the points: asks `stopped` every few thousand steps,
+  // so that Ctrl-C ends any phase within a small fraction of a second.
+  bool StopsAt(std::size_t step) const { return step % 4096 == 0 && stopped && stopped(); }
 };
 
 // The section length below which a section counts as this long for its weight (10 m): a

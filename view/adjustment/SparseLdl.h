@@ -1,9 +1,9 @@
 // The sparse L D L' factorization of the normal equations, in the fill-reducing order of
 // approximate minimum degree: its size is counted before anything large is allocated
-// (the elimination tree gives each column's entries), so that a network beyond the memory
-// bound is refused up front; the numbers are then worked out column by column (up-looking,
-// as in Davis's LDL), so that Ctrl-C stops it between any two columns and its progress
-// can be told.
+// (each column's entries from the elimination tree, in time near the matrix's size), so
+// that a network beyond the memory bound is refused up front; the numbers are then
+// worked out column by column (up-looking, as in Davis's LDL), so that Ctrl-C stops it
+// between any two columns and its progress can be told.
 #pragma once
 
 #include <Eigen/SparseCore>
@@ -16,8 +16,14 @@ namespace TopconView {
 
 class SparseLdl {
  public:
-  // Orders the matrix whose lower triangle is `lower` and counts its factor's entries.
-  explicit SparseLdl(const Eigen::SparseMatrix<double>& lower);
+  // Orders the matrix whose lower triangle is `lower` and counts its factor's entries;
+  // `stopped` is asked between any two pivots of the ordering and after each step,
+  // `progress` told the share of the ordering done.
+  explicit SparseLdl(const Eigen::SparseMatrix<double>& lower, const std::function<bool()>& stopped = {},
+                     const std::function<void(double)>& progress = {});
+
+  // Whether `stopped` ended the ordering or the count: nothing else is then to be asked.
+  bool Stopped() const { return stopped_; }
 
   // Entries of the strictly lower triangle of L, as counted: in 64 bits on every build, so
   // that a factor beyond what a 32-bit process can address is counted as it is.
@@ -48,6 +54,7 @@ class SparseLdl {
 
   std::size_t size_ = 0;
   std::uint64_t entries_ = 0;
+  bool stopped_ = false;
   Eigen::SparseMatrix<double> upper_;  // P A P', upper triangle by columns
   std::vector<std::size_t> order_, parent_, starts_, rows_;
   std::vector<double> values_, diagonal_;

@@ -17,6 +17,7 @@
 #include "view/system/Input.h"
 #include "view/system/PluginLibrary.h"
 #include "view/text/Escape.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
@@ -160,7 +161,10 @@ ExitStatus Session::Run() {
     status = Interrupted(status, "during the adjustment");
   }
   if (status != ExitStatus::kCannotWrite) {
-    writer->OnEnd();
+    try {
+      writer->OnEnd();
+    } catch (const OutputStopped&) {  // Ctrl-C while the end of an adjusted network's output is written
+    }
     out_.Flush();
   }
   plugin.reset();  // the plug-in's part ends with the output, before the report takes its place
@@ -195,7 +199,8 @@ ExitStatus Session::Run() {
   }
   if (status != ExitStatus::kImported) {
     if (watch_)
-      closing_ = "NOT CHECKED: not every file was imported (exit status " + std::to_string(Code(status)) + ")";
+      closing_ = std::string(WordsOf(Verdict::kNotChecked).text) + ": not every file was imported (exit status " +
+                 std::to_string(Code(status)) + ")";
     return status;
   }
   // Every file imported: the overall verdict decides, as the report shows it; what could
@@ -205,10 +210,11 @@ ExitStatus Session::Run() {
   const Overall overall = OverallOf(facts);
   if (watch_) {
     if (overall == Overall::kFailed) {
-      closing_ = "FAILED: " + (watch_->FirstFailed().empty() ? "the adjustment of the network" : watch_->FirstFailed());
+      closing_ = std::string(WordsOf(Verdict::kOutside).text) + ": " +
+                 (watch_->FirstFailed().empty() ? "the adjustment of the network" : watch_->FirstFailed());
     } else if (overall == Overall::kNotChecked) {
-      closing_ =
-          "NOT CHECKED: " + (watch_->FirstNotChecked().empty() ? std::string("see above") : watch_->FirstNotChecked());
+      closing_ = std::string(WordsOf(Verdict::kNotChecked).text) + ": " +
+                 (watch_->FirstNotChecked().empty() ? std::string("see above") : watch_->FirstNotChecked());
     } else {
       closing_ = std::string(WordsOf(overall).word);
       if (!asked && overall == Overall::kClosed) closing_ += ": give a tolerance to have the misclosures judged";
@@ -228,7 +234,7 @@ ExitStatus Session::Run() {
   // The form's own findings (points whose determinations part) fail the check too.
   if (form->Findings() > 0) {
     if (watch_ && overall != Overall::kFailed) {
-      closing_ = "FAILED: " + std::to_string(form->Findings()) +
+      closing_ = std::string(WordsOf(Verdict::kOutside).text) + ": " + std::to_string(form->Findings()) +
                  " point(s) whose determinations part by more than the bound (see the point list's findings)";
     }
     return ExitStatus::kOutsideTolerance;

@@ -199,7 +199,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   if (options.files.empty()) return WrongUsage("no file given");
   SigmaFromTolerance(options);
   options.adjustment.tolerance = options.checks.tolerance;
-  options.adjustment.tolerancePerStation = options.checks.per == CheckSettings::Per::kStation;
+  options.adjustment.tolerancePer = options.checks.per;
   options.form = form.value_or(Form::kListing);
   // Options that act only with another say so rather than doing nothing.
   for (const char* name : {"--free", "--sigma", "--weight", "--critical", "--exclude"}) {

@@ -12,6 +12,7 @@
 #include "view/settlement/Settlement.h"
 #include "view/text/CodePages.h"
 #include "view/text/Escape.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
@@ -32,7 +33,7 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   const Adjustment adjustment = [&] {
     AdjustmentProgress progress(errors_, options_.progress);
     settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
-    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed), settings.stopped), settings);
     settings.progress = nullptr;
     return adjusted;
   }();
@@ -44,30 +45,37 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
     outcome.refused = true;
     return outcome;
   }
-  writer.OnAdjustment(adjustment);
+  // Ctrl-C while the network block (or the settlement's) is written ends it at the next
+  // block, and nothing more is written (not the end of the output either).
+  out_.StopOn(&interrupted_);
   AdjustOutcome outcome;
-  if (!options_.compare.empty()) {
-    // The adjusted heights, of the network's points and of the side marks inside its
-    // sections, against the earlier epochs, whose lists hold names in UTF-8. A turning
-    // point inside a section is a change point, not a mark.
-    sideMarks_->OnAdjustment(adjustment);
-    std::vector<PresentPoint> present;
-    for (const PointListWriter::Adjusted& point : sideMarks_->AdjustedPoints()) {
-      present.push_back({*point.name, ToUtf8(*point.name, options_.encoding.value_or(Encoding::kLatin1)), point.height,
-                         point.sigma, point.how == Determination::kFixed,
-                         point.how == Determination::kNotDetermined || (point.distributed && !point.sideSight)});
+  try {
+    writer.OnAdjustment(adjustment);
+    if (!options_.compare.empty()) {
+      // The adjusted heights, of the network's points and of the side marks inside its
+      // sections, against the earlier epochs, whose lists hold names in UTF-8. A turning
+      // point inside a section is a change point, not a mark.
+      sideMarks_->OnAdjustment(adjustment);
+      std::vector<PresentPoint> present;
+      for (const PointListWriter::Adjusted& point : sideMarks_->AdjustedPoints()) {
+        present.push_back({*point.name, ToUtf8(*point.name, options_.encoding.value_or(Encoding::kLatin1)),
+                           point.height, point.sigma, point.how == Determination::kFixed,
+                           point.how == Determination::kNotDetermined || (point.distributed && !point.sideSight)});
+      }
+      const Settlement settlement = CompareEpochs(
+          present, epochs_, {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});
+      writer.OnSettlement(settlement);
+      outcome.alarmed = settlement.Alarmed();
+      // A script sees the points that sound the alarm whatever the form, as the exit status.
+      for (const SettlementPoint& point : settlement.points) {
+        if (point.alarm != Alarm::kSounds) continue;
+        OutputBuffer line;
+        AppendAlarm(line, settlement, point, options_.encoding);
+        Say(std::string(line.view()));
+      }
     }
-    const Settlement settlement = CompareEpochs(
-        present, epochs_, {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});
-    writer.OnSettlement(settlement);
-    outcome.alarmed = settlement.Alarmed();
-    // A script sees the points that sound the alarm whatever the form, as the exit status.
-    for (const SettlementPoint& point : settlement.points) {
-      if (point.alarm != Alarm::kSounds) continue;
-      OutputBuffer line;
-      AppendAlarm(line, settlement, point, options_.encoding);
-      Say(std::string(line.view()));
-    }
+  } catch (const OutputStopped&) {
+    return {};
   }
   outcome.failed = adjustment.Failed();
   outcome.nothing = adjustment.AdjustedNothing();

@@ -7,8 +7,12 @@
 //
 //   Status read = reader.Feed(bytes);
 //   if (!read) Say(read.Reason());
+//
+// A value taken from a failure is a fault of the caller: a checked build (without NDEBUG)
+// stops there with an assertion instead of reading an empty value.
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,8 +30,14 @@ class [[nodiscard]] Result {
   Result(Error error) : error_(std::move(error)) {}  // NOLINT: so does an error
 
   explicit operator bool() const { return value_.has_value(); }
-  T& operator*() { return *value_; }
-  T* operator->() { return &*value_; }
+  T& operator*() {
+    assert(value_.has_value() && "a value taken from a failed Result");
+    return *value_;
+  }
+  T* operator->() {
+    assert(value_.has_value() && "a value taken from a failed Result");
+    return &*value_;
+  }
   // Why there is no value; empty when there is one.
   const std::string& Reason() const { return error_.reason; }
 

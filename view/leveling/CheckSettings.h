@@ -4,10 +4,12 @@
 
 #include <optional>
 
+#include "view/base/Tolerance.h"
+
 namespace TopconView {
 
 struct CheckSettings {
-  enum class Per { kKilometre, kStation };
+  using Per = TolerancePer;
   std::optional<double> tolerance;  // millimetres per square root of the section's length in km, or of its stations
   Per per = Per::kKilometre;
   bool acceptOpen = false;                  // a run that ends on no known height is an open line, not unchecked

@@ -61,7 +61,7 @@ void RunChecks::AddSection(Closure section) {
 
 const VerdictWords& WordsOf(Verdict::Kind kind) {
   static constexpr VerdictWords kWords[] = {
-#define VERDICT(kind, name, text, counted, strip, severity) {name, text, counted, strip, severity},
+#define VERDICT(kind, name, text, counted, strip, judged, severity) {name, text, counted, strip, judged, severity},
 #include "view/leveling/Verdicts.def"
   };
   return kWords[static_cast<std::size_t>(kind)];
@@ -98,6 +98,7 @@ void CheckTally::Count(Verdict::Kind kind) {
 
 std::int64_t CheckTally::Of(Verdict::Kind kind) const {
   const std::int64_t counts[] = {within, closed, failed, notChecked, open, waiting};
+  static_assert(sizeof counts / sizeof counts[0] == Verdict::kKinds, "a count for every verdict, in their order");
   return counts[kind];
 }
 

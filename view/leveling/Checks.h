@@ -29,11 +29,11 @@ inline std::optional<double> Plus(std::optional<double> a, double b) {
 // What a run's checks come to; the kinds and their words are declared in Verdicts.def.
 struct Verdict {
   enum Kind {
-#define VERDICT(kind, name, text, counted, strip, severity) kind,
+#define VERDICT(kind, name, text, counted, strip, judged, severity) kind,
 #include "view/leveling/Verdicts.def"
   };
   static constexpr std::size_t kKinds = 0
-#define VERDICT(kind, name, text, counted, strip, severity) +1
+#define VERDICT(kind, name, text, counted, strip, judged, severity) +1
 #include "view/leveling/Verdicts.def"
       ;
   Kind kind = kNotChecked;
@@ -46,9 +46,12 @@ struct VerdictWords {
   const char* text;     // "FAILED": the listing's verdict
   const char* counted;  // "FAILED": the count of a file's verdicts
   const char* strip;    // "OUTSIDE": under a section of the report's profile
+  const char* judged;   // "OUTSIDE THE TOLERANCE": a misclosure against its allowed value
   int severity;         // for the worst of several
 };
 const VerdictWords& WordsOf(Verdict::Kind kind);
+// A misclosure within its allowed value or not, in words: "within", "OUTSIDE THE TOLERANCE".
+inline const char* JudgedWord(bool within) { return WordsOf(within ? Verdict::kWithin : Verdict::kOutside).judged; }
 
 // How a section of a run closes on a point of known height: from the run's start point
 // or the last known point the run passed, to the next known point it lands on. The

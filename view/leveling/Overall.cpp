@@ -1,5 +1,7 @@
 #include "view/leveling/Overall.h"
 
+#include <string>
+
 namespace TopconView {
 
 Overall OverallOf(const CheckFacts& facts) {
@@ -17,10 +19,14 @@ Overall OverallOf(const CheckFacts& facts) {
 
 OverallWords WordsOf(Overall overall) {
   switch (overall) {
-    case Overall::kFailed:
-      return {"failed", "\xE2\x9C\x98 FAILED"};  // ✘
-    case Overall::kNotChecked:
-      return {"notChecked", "? NOT CHECKED"};
+    case Overall::kFailed: {
+      static const std::string word = "\xE2\x9C\x98 " + std::string(WordsOf(Verdict::kOutside).text);  // ✘
+      return {"failed", word};
+    }
+    case Overall::kNotChecked: {
+      static const std::string word = "? " + std::string(WordsOf(Verdict::kNotChecked).text);
+      return {"notChecked", word};
+    }
     case Overall::kNothingChecked:
       return {"empty", "NOTHING CHECKED"};
     case Overall::kPassed:

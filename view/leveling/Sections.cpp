@@ -12,9 +12,9 @@ void Judge(Closure& closure, const KnownHeight& known, std::string source, const
   closure.misclosure = (closure.observed - (closure.known - closure.fromKnown)) * 1000;
   if (!std::isfinite(closure.misclosure) && closure.unchecked.empty()) closure.unchecked = "its height is no number";
   if (!settings.tolerance) return;
-  const double base =
-      settings.per == CheckSettings::Per::kStation ? static_cast<double>(closure.stations) : closure.lengthKm;
-  if (std::isfinite(base) && base >= 0) closure.tolerance = *settings.tolerance * std::sqrt(base);
+  const double allowed =
+      AllowedMm(*settings.tolerance, settings.per, closure.lengthKm, static_cast<double>(closure.stations));
+  if (std::isfinite(allowed)) closure.tolerance = allowed;
   if (!closure.tolerance && closure.unchecked.empty()) closure.unchecked = "its length is not known";
 }
 

@@ -166,8 +166,10 @@ void SectionCollector::AddSection(Network& network, const Section& section) {
   }
 }
 
-Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
+Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std::function<bool()>& stopped) const {
   Network network;
+  std::size_t steps = 0;
+  const auto stopsNow = [&] { return ++steps % 4096 == 0 && stopped && stopped(); };
   if (fixed.empty() && !known_.empty()) {
     // The first height of the file whose name sorts first (the earliest day of files
     // named by date); of files named alike, the first named.
@@ -182,6 +184,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
   network.leftOut = excludedRuns_;
 
   for (std::size_t r = 0; r < runs_.size(); ++r) {
+    if (stopsNow()) return network;
     const Run& run = runs_[r];
     if (run.excluded || !run.ended) continue;
     Section section;
@@ -218,6 +221,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
       AddSection(network, section);
     };
     for (std::size_t c = run.firstCandidate; c < run.firstCandidate + run.candidates; ++c) {
+      if (stopsNow()) return network;
       const Candidate& candidate = candidates_[c];
       if (!networkPoint_[candidate.name]) continue;
       cut(candidate.name, candidate.height, candidate.lengthKm, candidate.stations, candidate.foresightLine);

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -74,7 +75,9 @@ class SectionCollector final : public LevelingSink {
   // runs; `fixed` held, or without any, the first height given by the files taken in the
   // order of their names (so that it too does not depend on their order on the command
   // line).
-  Network MakeNetwork(std::vector<FixedHeight> fixed) const;
+  // `stopped` is asked every few thousand sections: once it says so (Ctrl-C), the network
+  // is left unfinished, to be thrown away.
+  Network MakeNetwork(std::vector<FixedHeight> fixed, const std::function<bool()>& stopped = {}) const;
 
   // The text that says where a height held fixed comes from when no control is given.
   static constexpr const char* kFirstKnownHeight = "first known height, no control list";

@@ -50,11 +50,12 @@ void AppendMisclosure(OutputBuffer& out, const Closure& closure) {
   AppendRounded(out, closure.misclosure, 1, true);
   out += " mm";
   if (!closure.unchecked.empty()) {
-    out += ": NOT CHECKED, " + closure.unchecked;
+    out += std::string(": ") + WordsOf(Verdict::kNotChecked).judged + ", " + closure.unchecked;
   } else if (closure.tolerance) {
     out += ", allowed ";
     AppendFixed(out, *closure.tolerance, 1);
-    out += closure.Within() ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
+    out += " mm: ";
+    out += JudgedWord(closure.Within());
   }
 }
 

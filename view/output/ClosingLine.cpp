@@ -41,9 +41,11 @@ void ClosingLineSink::OnRunEnd(const ReducedRun& run) {
   if (checks.verdict.kind == Verdict::kOutside) {
     const Closure* outside = FirstOutside(checks);
     Keep(failed_, file_, run.header.number, run.header.name,
-         outside != nullptr ? MissText(*outside, encoding_) : "FAILED: " + checks.verdict.reason);
+         outside != nullptr ? MissText(*outside, encoding_)
+                            : std::string(WordsOf(Verdict::kOutside).text) + ": " + checks.verdict.reason);
   } else if (checks.verdict.kind == Verdict::kNotChecked) {
-    Keep(notChecked_, file_, run.header.number, run.header.name, "is NOT CHECKED: " + checks.verdict.reason);
+    Keep(notChecked_, file_, run.header.number, run.header.name,
+         "is " + std::string(WordsOf(Verdict::kNotChecked).text) + ": " + checks.verdict.reason);
   }
   form_.OnRunEnd(run);
 }
@@ -56,7 +58,8 @@ void ClosingLineSink::OnFileEnd(const ReducedFile& file) {
       if (closure.verdict.kind == Verdict::kOutside && closure.tolerance && !closure.Within()) {
         Keep(failed_, closure.file, closure.run, name, MissText(closure, encoding_));
       } else if (closure.verdict.kind == Verdict::kNotChecked) {
-        Keep(notChecked_, closure.file, closure.run, name, "is NOT CHECKED: " + closure.verdict.reason);
+        Keep(notChecked_, closure.file, closure.run, name,
+             "is " + std::string(WordsOf(Verdict::kNotChecked).text) + ": " + closure.verdict.reason);
       }
     }
   }

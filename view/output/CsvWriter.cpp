@@ -182,7 +182,8 @@ void CsvWriter::ClosureRow(const Closure& closure, std::string_view kind) {
   } else if (closure.tolerance) {
     check += ", allowed ";
     AppendFixed(check, *closure.tolerance, 1);
-    check += closure.Within() ? " mm, within" : " mm, OUTSIDE THE TOLERANCE";
+    check += " mm, ";
+    check += JudgedWord(closure.Within());
   }
   check += closure.knownFrom != 0 ? ", keyed in the field by " : ", given by ";
   check += closure.knownBy;

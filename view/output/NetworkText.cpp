@@ -102,7 +102,7 @@ void AppendGlobalTest(OutputBuffer& out, const Adjustment& adjustment) {
     out += test.passed ? " <= " : " > ";
     AppendFixed(out, *test.quantile, 2);
     out += " = chi-square(95 %, " + std::to_string(test.degreesOfFreedom) + "): ";
-    out += test.passed ? "passed" : "FAILED";
+    out += test.passed ? "passed" : WordsOf(Verdict::kOutside).text;
   }
 }
 
@@ -120,7 +120,7 @@ void AppendForwardBack(OutputBuffer& out, const Adjustment& adjustment, const Fo
   if (pair.sumMm >= 0) out += '+';
   AppendFixed(out, pair.sumMm, 1);
   out += " mm, mean ";
-  if (adjustment.tolerancePerStation) {
+  if (adjustment.tolerancePer == TolerancePer::kStation) {
     AppendFixed(out, pair.meanStations, 1);
     out += " stations";
   } else {
@@ -133,7 +133,8 @@ void AppendForwardBack(OutputBuffer& out, const Adjustment& adjustment, const Fo
   }
   out += ", allowed ";
   AppendFixed(out, *pair.allowedMm, 1);
-  out += pair.within ? " mm: within" : " mm: OUTSIDE THE TOLERANCE";
+  out += " mm: ";
+  out += JudgedWord(pair.within);
 }
 
 void AppendSuspects(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {

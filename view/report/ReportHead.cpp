@@ -57,10 +57,11 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
     if (!said.empty()) said += "; ";
     said += sentence;
   };
-  if (t.failed > 0) say(Plural(t.failed, "run", "runs") + " FAILED its check" + (t.failed > 1 ? "s" : ""));
-  if (page.adjusted && page.adjustmentFailed) say("the adjustment of the network FAILED its check");
+  const std::string failed = WordsOf(Verdict::kOutside).text, notChecked = WordsOf(Verdict::kNotChecked).text;
+  if (t.failed > 0) say(Plural(t.failed, "run", "runs") + " " + failed + " its check" + (t.failed > 1 ? "s" : ""));
+  if (page.adjusted && page.adjustmentFailed) say("the adjustment of the network " + failed + " its check");
   if (page.alarmed) say("a point moved beyond the alarm (see the settlement)");
-  if (t.notChecked > 0) say(Plural(t.notChecked, "run", "runs") + " NOT CHECKED");
+  if (t.notChecked > 0) say(Plural(t.notChecked, "run", "runs") + " " + notChecked);
   if (page.waiting > 0) say(Plural(page.waiting, "run waits", "runs wait") + " for a known height no file gave");
   if (notImported > 0) say(Plural(notImported, "file", "files") + " not imported");
   if (incomplete > 0) say(Plural(incomplete, "import", "imports") + " incomplete or interrupted");
@@ -216,7 +217,9 @@ void AppendFacts(OutputBuffer& out, const ReportSettings& settings, std::optiona
     }
     if (!settings.exclude.empty()) out += " left out (--exclude)";
     if (page.adjusted) {
-      out += page.adjustmentFailed ? ": <a href=\"#network\">FAILED</a>" : ": <a href=\"#network\">passed</a>";
+      out += ": <a href=\"#network\">";
+      out += page.adjustmentFailed ? WordsOf(Verdict::kOutside).text : "passed";
+      out += "</a>";
     }
   } else {
     out += "not asked for (--adjust)";

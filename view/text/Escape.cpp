@@ -168,12 +168,6 @@ void AppendForDisplay(Out& out, std::string_view bytes, std::optional<Encoding> 
   AppendEscaped(out, bytes, ForFileTexts(encoding));
 }
 
-std::string Quote(std::string_view bytes, std::optional<Encoding> encoding) {
-  std::string out;
-  AppendQuoted(out, bytes, encoding);
-  return out;
-}
-
 template <typename Out>
 void AppendQuoted(Out& out, std::string_view bytes, std::optional<Encoding> encoding) {
   out += '"';

@@ -29,7 +29,7 @@ struct EscapeRules {
   // doubled only where it could be read as the start of an escape: a run of backslashes
   // before an 'x' or before a byte that shows as \xHH is doubled, every other stays one.
   bool backslashAsWritten = false;
-  char quote = '\0';                      // this character too gets a backslash in front
+  char quote = '\0';  // this character too gets a backslash in front
   // For a terminal: C1 controls and bidirectional formatting characters (U+061C, U+200E,
   // U+200F, U+202A to U+202E, U+2066 to U+2069) as \xHH of their bytes too, since a
   // terminal acts on them (CSI, OSC, a right-to-left override) instead of showing them.
@@ -65,13 +65,10 @@ std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding)
 template <typename Out>
 void AppendForDisplay(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 
-// A text argument of a call in a trace: in double quotes, readable and reversible: as
-// ForDisplay, with '"' escaped by a backslash too.
+// A text argument of a call in a trace, appended to `out`: in double quotes, readable and
+// reversible: as ForDisplay, with '"' escaped by a backslash too.
 //
-//   Quote("P 1") == "\"P 1\"";  Quote("\xC0\"") == "\"\\xC0\\\"\""
-//   Quote("\xCF1", Encoding::kWindows1251) == "\"П1\""
-std::string Quote(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
-// Quote, appended to `out`.
+//   "P 1" -> "\"P 1\"";  "\xC0\"" -> "\"\\xC0\\\"\"";  "\xCF1" in windows-1251 -> "\"П1\""
 template <typename Out>
 void AppendQuoted(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
 // AppendQuoted without the quotes: for a long text written between them a piece at a

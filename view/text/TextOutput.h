@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 #include "view/text/TextSink.h"
 
 namespace TopconView {
+
+// Thrown by a write of a TextOutput armed with StopOn once Ctrl-C has come.
+struct OutputStopped {};
 
 class TextOutput {
  public:
@@ -23,7 +27,7 @@ class TextOutput {
   TextOutput& operator<<(std::string_view text) {
     if (text.size() >= kBlock) return WriteThrough(text);  // a long text (one long name) is not copied
     buffer_ += text;
-    if (buffer_.size() >= kBlock) Flush();
+    if (buffer_.size() >= kBlock) PassBlock();
     return *this;
   }
   TextOutput& operator<<(char c) {
@@ -43,17 +47,27 @@ class TextOutput {
   // call Written().
   OutputBuffer& Buffer() { return buffer_; }
   void Written() {
-    if (buffer_.size() >= kBlock) Flush();
+    if (buffer_.size() >= kBlock) PassBlock();
   }
+
+  // From now on, Ctrl-C (`*stop` set) ends the writing at the next block: that write
+  // throws OutputStopped, so that a long block (the network's) ends within a moment, and
+  // whatever is written afterwards is dropped, so that nothing follows it (no closing that
+  // would make a cut document look whole).
+  void StopOn(const volatile std::sig_atomic_t* stop) { stop_ = stop; }
+  bool Stopped() const { return stopped_; }
 
  private:
   TextOutput& WriteThrough(std::string_view text);
+  void PassBlock();
 
   static constexpr std::size_t kBlock = 1 << 16;
   StreamSink own_{nullptr};  // the sink of a TextOutput made over a C stream
   TextSink* sink_;
   OutputBuffer buffer_;
   int error_ = 0;
+  const volatile std::sig_atomic_t* stop_ = nullptr;
+  bool stopped_ = false;
 };
 
 }  // namespace TopconView

@@ -1,0 +1,79 @@
+// A large network adjusted as a whole process, to be timed and measured from outside side
+// by side with a reference solver on the same normal equations:
+//
+//   network_scale grid|random SECTIONS adjust|count [CTRL-C-AFTER-SECONDS]
+//
+// grid: a jittered grid of SECTIONS / 2 points levelled to neighbours within two cells;
+// random: SECTIONS / 2 points and sections between any two. "adjust" adjusts it with
+// every statistic (no memory bound); "count" only orders the normal equations and counts
+// the factor (the memory bound set to nothing, so that it is refused). Prints the figures
+// that show the work was done, and how long each phase took. With a last argument, a stop
+// is asked that many seconds after the network is made, as Ctrl-C asks it, and the time
+// from then to the adjustment's end is told: how soon each phase hears it.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "bench/SampleNetwork.h"
+#include "view/adjustment/Adjustment.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: network_scale grid|random SECTIONS adjust|count [CTRL-C-AFTER-SECONDS]\n");
+    return 2;
+  }
+  const std::string_view kind = argv[1], what = argv[3];
+  const auto sections = static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10));
+  const int points = static_cast<int>(sections / 2);
+  int columns = 1;
+  while (columns * columns < 2 * points) ++columns;  // rows : columns = 1 : 2
+  TopconView::Network network = kind == "grid" ? Bench::GridNetwork(points / columns, columns, sections)
+                                               : Bench::RandomPairsNetwork(points, sections);
+  TopconView::AdjustmentSettings settings;
+  settings.memoryBound = what == "count" ? 0 : std::numeric_limits<std::uint64_t>::max();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  std::string phase = "building";
+  settings.progress = [&](std::string_view now, double) {
+    if (now == phase) return;
+    const Clock::time_point at = Clock::now();
+    std::fprintf(stderr, "%-20s %8.3f s\n", phase.c_str(), std::chrono::duration<double>(at - last).count());
+    phase = now;
+    last = at;
+  };
+  std::atomic<bool> stop{false};
+  Clock::time_point stoppedAt;
+  std::thread interrupter;
+  if (argc == 5) {
+    const auto after = std::chrono::duration<double>(std::strtod(argv[4], nullptr));
+    interrupter = std::thread([&] {
+      std::this_thread::sleep_for(after);
+      stoppedAt = Clock::now();
+      stop = true;
+    });
+    settings.stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+  }
+  const TopconView::Adjustment result = TopconView::Adjust(std::move(network), settings);
+  if (interrupter.joinable()) {
+    interrupter.join();
+    if (result.interrupted) {
+      std::printf("stopped in %s, %.3f s after the question\n", phase.c_str(),
+                  std::chrono::duration<double>(Clock::now() - stoppedAt).count());
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "%-20s %8.3f s\n", phase.c_str(), std::chrono::duration<double>(Clock::now() - last).count());
+  double variances = 0;
+  for (const TopconView::NetworkPoint& point : result.points) variances += point.sigma.value_or(0);
+  std::printf("%zu points, %zu sections, factor %.1f MiB%s, sigma0 %.6f mm, sum of sigmas %.6f mm\n",
+              result.points.size(), result.sections.size(), static_cast<double>(result.factorBytes) / (1 << 20),
+              result.refusedBytes ? " (refused)" : "", result.test.sigma.value_or(0), variances);
+  return 0;
+}
