@@ -35,6 +35,9 @@ TEST(SettingsFile, LinesAreOptions) {
       {"control = /office/bm.txt\n", {"--control=/office/bm.txt"}, ""},
       {"control = -\n", {"--control=-"}, ""},
       {"report = day.html\n", {"--report=job/day.html"}, ""},
+      {"compare = october.csv\ncompare = 2026-11-01=november.csv\n",
+       {"--compare=job/october.csv", "--compare=2026-11-01=job/november.csv"},
+       ""},
       // Flags by yes or no; forms by name.
       {"accept-open = yes\ncurvature = no\nIGNORE-CASE = On\n", {"--accept-open", "--ignore-case"}, ""},
       {"form = Summary\n", {"--summary"}, ""},

@@ -100,6 +100,10 @@ Result<std::vector<Setting>> ParseSettings(std::string_view bytes, const std::st
     std::string taken(value);
     if ((info->value == "FILE" || info->value == "PATH") && taken != "-" && !IsAbsolute(taken)) {
       taken = folder + taken;
+    } else if (info->value == "[DATE=]FILE") {  // an earlier epoch: its file, after a date if one is given
+      const bool dated = taken.size() > 11 && taken[10] == '=' && taken.find_first_not_of("0123456789-") == 10;
+      const std::string file = taken.substr(dated ? 11 : 0);
+      if (file != "-" && !IsAbsolute(file)) taken = taken.substr(0, dated ? 11 : 0) + folder + file;
     }
     settings.push_back({option + "=" + taken, option, number});
   }
