@@ -35,6 +35,17 @@ done | tee "$work/failures"
 grep -q '"type": "settlement", "present": "2026-12-02".*"fixed": 1, "alarms": 0' "$work/out.jsonl" ||
   fail "the settlement line: $(grep '"type": "settlement"' "$work/out.jsonl")"
 
+# A list with its change points (NAME@N, one row per run) reads back too: those rows mark
+# nothing, so they are neither compared nor named as marks this survey lacks.
+"$tool" --points --adjust --change-points --date 2026-11-02 "${days[@]}" >"$work/all.csv" ||
+  fail "writing the point list with its change points"
+grep -q '^TP1@1,.*,change,' "$work/all.csv" || fail "no change point TP1@1 in the list"
+"$tool" --json --adjust --date 2026-12-02 --compare "$work/all.csv" "${days[@]}" >"$work/all.json" ||
+  fail "comparing with the list of change points"
+movements=$(grep -c '"changeMm"' "$work/all.json")
+[ "$movements" = 2 ] || fail "$movements movements against the list of change points, not 2"
+grep -q '"absent": \[\]' "$work/all.json" || fail "change points named as absent marks"
+
 # The list names its date, and a date given with --compare wins over it.
 "$tool" --json --adjust --date 2026-12-02 --compare 2026-11-22="$work/epoch.csv" "${days[@]}" >"$work/out.json"
 grep -q '"perDayMm"' "$work/out.json" && grep -q '"date": "2026-11-22"' "$work/out.json" ||
