@@ -162,7 +162,11 @@ Loops FindLoops(const Network& network, const LoopSettings& settings) {
       closure.stations += section.stations;
     }
     closure.misclosureMm = (closure.observed - closure.known) * 1000;
-    if (settings.tolerance) {
+    const bool lengthKnown = std::all_of(loops.begin(closure), loops.end(closure),
+                                         [&](const LoopLeg& l) { return sections[l.section].lengthKnown; });
+    if (settings.tolerance && !settings.perStation && !lengthKnown) {
+      closure.verdict = LoopVerdict::kLengthUnknown;
+    } else if (settings.tolerance) {
       closure.allowedMm = *settings.tolerance *
                           std::sqrt(settings.perStation ? static_cast<double>(closure.stations) : closure.lengthKm);
       closure.verdict = std::abs(Tenths(closure.misclosureMm)) <= Tenths(*closure.allowedMm) ? LoopVerdict::kWithin
@@ -171,15 +175,44 @@ Loops FindLoops(const Network& network, const LoopSettings& settings) {
     loops.closures.push_back(std::move(closure));
   };
 
-  // A loop for each section outside the forest: the section, then back along the forest.
+  // A loop for each section outside the forest, taken nearest the roots first: the
+  // section and the shortest way back between its ends over the forest and the sections
+  // taken before it (a search of a bounded number of points), or the forest's path when
+  // that is not longer. Each loop holds one section no earlier loop holds, so that they
+  // are independent; in a grid each is a cell.
+  std::vector<std::size_t> order;
   for (std::size_t s = 0; s < sections.size(); ++s) {
-    if (forest.tree[s]) continue;
+    if (!forest.tree[s]) order.push_back(s);
+  }
+  const auto orderKey = [&](std::size_t s) {
+    const std::uint32_t u = graph.from[s], v = graph.to[s];
+    const SectionOrigin& origin = sections[s].origin;
+    return std::make_tuple(std::max(forest.depth[u], forest.depth[v]), std::min(u, v), std::max(u, v), origin.file,
+                           origin.run, origin.firstLine);
+  };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return orderKey(a) < orderKey(b); });
+  constexpr std::uint32_t kNotTaken = 0xffffffffu;
+  std::vector<std::uint32_t> taken(sections.size(), kNotTaken);  // a section outside the forest: when its loop came
+  // The bounded search: marks by search, the section and point each point was reached by.
+  std::vector<std::uint32_t> mark(graph.names.size(), 0);
+  std::vector<std::size_t> via(graph.names.size(), 0);
+  std::vector<std::uint32_t> previous(graph.names.size(), kNoPoint);
+  std::vector<std::uint32_t> hops(graph.names.size(), 0);
+  std::vector<std::uint32_t> queue;
+  constexpr std::size_t kSearched = 64;  // points a search may reach
+  for (std::uint32_t i = 0; i < order.size(); ++i) {
+    const std::size_t s = order[i];
+    taken[s] = i;
     LoopClosure closure;
     closure.firstLeg = loops.legs.size();
     closure.from = closure.to = sections[s].from;
     const std::uint32_t u = graph.from[s], v = graph.to[s];
     leg(s, u);
-    // Up from v to where the two paths meet, then down to u.
+    if (u == v) {
+      close(std::move(closure));
+      continue;
+    }
+    // The forest's path: up from v and u to where they meet.
     std::uint32_t x = v, y = u;
     while (forest.depth[x] > forest.depth[y]) x = forest.parent[x];
     while (forest.depth[y] > forest.depth[x]) y = forest.parent[y];
@@ -188,11 +221,45 @@ Loops FindLoops(const Network& network, const LoopSettings& settings) {
       y = forest.parent[y];
     }
     const std::uint32_t meet = x;
-    for (std::uint32_t p = v; p != meet; p = forest.parent[p]) {
-      const std::size_t e = forest.parentEdge[p];
-      loops.legs.push_back({e, graph.from[e] == p});
+    const std::uint32_t treeLength = forest.depth[u] + forest.depth[v] - 2 * forest.depth[meet];
+    // A shorter way from v to u over the forest and the sections taken before.
+    bool found = false;
+    if (treeLength > 2) {
+      const std::uint32_t stamp = i + 1;
+      queue.clear();
+      queue.push_back(v);
+      mark[v] = stamp;
+      hops[v] = 0;
+      for (std::size_t head = 0; head < queue.size() && !found && queue.size() < kSearched; ++head) {
+        const std::uint32_t p = queue[head];
+        if (hops[p] + 1 >= treeLength) break;  // no shorter than the forest's
+        for (std::size_t e = graph.firstEdge[p]; e < graph.firstEdge[p + 1]; ++e) {
+          const auto [q, t] = graph.edges[e];
+          if (mark[q] == stamp || t == s || (!forest.tree[t] && taken[t] >= i)) continue;
+          mark[q] = stamp;
+          via[q] = t;
+          previous[q] = p;
+          hops[q] = hops[p] + 1;
+          if (q == u) {
+            found = true;
+            break;
+          }
+          queue.push_back(q);
+        }
+      }
     }
-    down(meet, u);
+    if (found) {
+      for (std::uint32_t p = u; p != v; p = previous[p]) path.push_back({via[p], graph.from[via[p]] == previous[p]});
+      // Collected from u back to v: walked from v to u.
+      loops.legs.insert(loops.legs.end(), path.rbegin(), path.rend());
+      path.clear();
+    } else {
+      for (std::uint32_t p = v; p != meet; p = forest.parent[p]) {
+        const std::size_t e = forest.parentEdge[p];
+        loops.legs.push_back({e, graph.from[e] == p});
+      }
+      down(meet, u);
+    }
     close(std::move(closure));
   }
   // A line from each control height to the nearest one above it, in the order of the

@@ -41,7 +41,9 @@ struct LoopLeg {
 };
 
 // How a closure compares with the tolerance, both as printed to 0.1 mm.
-enum class LoopVerdict { kWithin, kOutside, kNoTolerance };
+// A closure through a section whose length is not known is not judged by a tolerance per
+// kilometre.
+enum class LoopVerdict { kWithin, kOutside, kNoTolerance, kLengthUnknown };
 
 struct LoopClosure {
   enum Kind { kLoop, kLine };
@@ -78,6 +80,24 @@ struct Loops {
   // The closure's legs.
   const LoopLeg* begin(const LoopClosure& closure) const { return legs.data() + closure.firstLeg; }
   const LoopLeg* end(const LoopClosure& closure) const { return legs.data() + closure.firstLeg + closure.legs; }
+};
+
+// A run with no closure of its own (it starts or ends on a point of no check height) whose
+// sections all lie in closures: checked by them.
+struct RunByLoops {
+  std::string file;  // as named
+  std::int64_t run = 0;
+  std::size_t closure = 0;  // the deciding one: the first outside the tolerance, else the first
+  LoopVerdict verdict = LoopVerdict::kNoTolerance;
+};
+
+// What the check of the network's loops comes to, after the last file: the network's
+// sections it refers to, its closures, and the runs they check.
+struct LoopCheck {
+  const Network* network = nullptr;
+  Loops loops;
+  std::vector<RunByLoops> runs;
+  bool perStation = false;  // the tolerance is per square root of a station
 };
 
 // The loops and lines of `network` (its fixed heights are the control heights).

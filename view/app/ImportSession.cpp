@@ -84,7 +84,9 @@ ExitStatus Session::Run() {
     both = std::make_unique<FanOutSink>(*form, report_->Writer());
   }
   OutputSink* const writer = both ? static_cast<OutputSink*>(both.get()) : form.get();
-  if (options_.adjust) {
+  // The sections are kept for the loop closures of the network (with a tolerance) and the
+  // adjustment.
+  if (options_.adjust || options_.checks.tolerance) {
     sections_ = std::make_unique<SectionCollector>(*writer);
     for (const auto& [file, run] : options_.exclude) sections_->Exclude(file, run);
     survey_.known.ForEachControl(
@@ -106,10 +108,13 @@ ExitStatus Session::Run() {
     }
   }
   CheckFacts facts;
-  if (options_.adjust &&
-      (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
-    where_ = "during the adjustment, " + where_;
-    const AdjustOutcome outcome = AdjustNetwork(*writer);
+  const bool read =
+      status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete;
+  if (sections_ && read) where_ = (options_.adjust ? "during the adjustment, " : "during the loop closures, ") + where_;
+  const Network network = sections_ && read ? MakeNetwork() : Network();
+  if (sections_ && read) facts.loopsFailed = CheckLoops(*writer, network);
+  if (options_.adjust && read) {
+    const AdjustOutcome outcome = AdjustNetwork(*writer, network);
     facts.adjustmentFailed = outcome.failed;
     facts.adjustedNothing = outcome.nothing;
     facts.comparedNothing = outcome.comparedNothing;

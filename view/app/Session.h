@@ -56,7 +56,14 @@ class Session {
   struct AdjustOutcome {
     bool failed = false, nothing = false, comparedNothing = false, refused = false;
   };
-  AdjustOutcome AdjustNetwork(OutputSink& writer);
+  AdjustOutcome AdjustNetwork(OutputSink& writer, const Network& network);
+  // The network of every file's sections: the control list's heights held, or without one
+  // the first height given.
+  Network MakeNetwork();
+  // With a tolerance or --adjust: the loop closures of the network, told to the writer;
+  // a run that only they check takes their verdict into the tally. Answers whether a
+  // closure is outside the tolerance.
+  bool CheckLoops(OutputSink& writer, const Network& network);
   // With --report: opens the report's file and spool and makes its writer; false when
   // either cannot be made, said on standard error (or Ctrl-C ended the wait for a FIFO's
   // reader).

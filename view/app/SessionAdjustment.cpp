@@ -12,12 +12,16 @@
 
 namespace TopconView {
 
-Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
+Network Session::MakeNetwork() {
   // The control list's heights are held fixed; without one, the first height given.
   std::vector<FixedHeight> fixed;
   survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
     fixed.push_back({point, known.height, "control list line " + std::to_string(known.line)});
   });
+  return sections_->MakeNetwork(std::move(fixed));
+}
+
+Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer, const Network& network) {
   for (const std::string& unmatched : sections_->UnmatchedExclusions()) {
     Say("note: --exclude " + ShownName(unmatched) + " matches no run");
   }
@@ -29,7 +33,7 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   const Adjustment adjustment = [&] {
     AdjustmentProgress progress(errors_, options_.progress);
     settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
-    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed)), settings);
+    Adjustment adjusted = Adjust(network, settings);
     settings.progress = nullptr;
     return adjusted;
   }();

@@ -66,7 +66,7 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   // does not stream to the same screen) -> journal -> reduction -> (with --adjust) section
   // collector -> output form.
   survey_.known.BeginFile(index, shown);
-  if (sections_) sections_->BeginFile(file);
+  if (sections_) sections_->BeginFile(file, shown);
   ChainSettings chain;
   chain.lastFile = index + 1 == options_.files.size();
   chain.stop = &interrupted_;

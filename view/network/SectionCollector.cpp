@@ -14,7 +14,54 @@ std::string BaseName(const std::string& file) {
 
 }  // namespace
 
-void SectionCollector::BeginFile(const std::string& file) { files_.push_back(file); }
+void SectionCollector::BeginFile(const std::string& file, const std::string& shown) {
+  files_.push_back(file);
+  shownFiles_.push_back(shown);
+}
+
+namespace {
+
+std::uint64_t WaitingKey(std::size_t file, std::int64_t run) {
+  return (static_cast<std::uint64_t>(file) << 40) ^ static_cast<std::uint64_t>(run);
+}
+
+// The run's reduction is whole: every sight understood, no station left open, no limit
+// exceeded, every section judged (its length known).
+bool LengthKnown(const RunChecks& checks) {
+  const auto judged = [](const std::optional<Closure>& closure) { return !closure || closure->unchecked.empty(); };
+  return judged(checks.closure) && judged(checks.open) && judged(checks.head) &&
+         std::all_of(checks.sections.begin(), checks.sections.end(),
+                     [](const Closure& closure) { return closure.unchecked.empty(); });
+}
+
+bool Whole(const RunChecks& checks) {
+  return checks.stations > 0 && checks.problem.empty() && checks.notUnderstood == 0 && checks.unfinished == 0 &&
+         checks.failures == 0 && LengthKnown(checks);
+}
+
+}  // namespace
+
+void SectionCollector::OnFileEnd(const ReducedFile& file) {
+  // The closures told here give the final verdicts of runs that waited.
+  if (!waiting_.empty()) {
+    for (const Closure& closure : file.closures) {
+      for (std::size_t f = shownFiles_.size(); f-- > 0;) {
+        if (shownFiles_[f] != closure.file) continue;
+        const auto it = waiting_.find(WaitingKey(f, closure.run));
+        if (it == waiting_.end()) continue;
+        runs_[it->second].verdict = closure.verdict.kind;
+        if (closure.verdict.kind != Verdict::kWaiting) waiting_.erase(it);
+        break;
+      }
+    }
+  }
+  out_.OnFileEnd(file);
+}
+
+SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) const {
+  const Run& run = runs_[runIndex];
+  return {files_.empty() ? std::string() : files_[run.file], run.number, run.verdict, run.whole, run.excluded};
+}
 
 std::uint32_t SectionCollector::Name(const std::string& name) {
   const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
@@ -106,6 +153,12 @@ void SectionCollector::OnStation(const Station& station) {
 
 void SectionCollector::OnRunEnd(const ReducedRun& ended) {
   Run& run = runs_.back();
+  run.verdict = ended.checks.verdict.kind;
+  run.whole = Whole(ended.checks);
+  run.lengthKnown = LengthKnown(ended.checks);
+  if (run.verdict == Verdict::kWaiting && !files_.empty()) {
+    waiting_[WaitingKey(files_.size() - 1, run.number)] = runs_.size() - 1;
+  }
   turning_.reset();  // the run's last station ends it: its end is no cut candidate
   if (run.excluded) {
     const RunChecks& checks = ended.checks;
@@ -183,6 +236,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
     section.origin.file = files_[run.file];
     section.origin.run = run.number;
     section.origin.runIndex = r;
+    section.lengthKnown = run.lengthKnown;
     if (!run.reduced) {
       section.from = names_[run.start];
       section.to = names_[run.end];

@@ -49,7 +49,9 @@ class SectionCollector final : public LevelingSink {
 
   // The file whose journal comes next, for the sections' origins: as named on the
   // command line.
-  void BeginFile(const std::string& file);
+  void BeginFile(const std::string& file) { BeginFile(file, file); }
+  // The same, with the file's name as the closures told at a file's end name it.
+  void BeginFile(const std::string& file, const std::string& shown);
   // A point of known height from elsewhere (the control list): a network point.
   void AddNetworkPoint(const std::string& point);
   // Leaves run `run` (1-based) of `file` (as named, or its name without directories) out
@@ -62,7 +64,7 @@ class SectionCollector final : public LevelingSink {
   void OnPoint(const Point& point) override;
   void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
-  void OnFileEnd(const ReducedFile& file) override { out_.OnFileEnd(file); }
+  void OnFileEnd(const ReducedFile& file) override;
   bool Failed() const override { return out_.Failed(); }
 
   // Every height the files gave, in their order (a point may come more than once), but
@@ -73,6 +75,22 @@ class SectionCollector final : public LevelingSink {
   // order of their names (so that it too does not depend on their order on the command
   // line).
   Network MakeNetwork(std::vector<FixedHeight> fixed) const;
+
+  // What became of a run, for the loops that may check it: its final verdict (told at its
+  // end, or at a later file's end for a run that waited for a height), and whether its
+  // reduction is whole (every sight understood, no station left open, no limit exceeded,
+  // every section's length known), so that only its missing check height kept it from a
+  // verdict.
+  struct RunVerdict {
+    std::string file;  // as named
+    std::int64_t run = 0;
+    Verdict::Kind verdict = Verdict::kNotChecked;
+    bool whole = false;
+    bool excluded = false;
+  };
+  // By the run's index among the runs read (SectionOrigin::runIndex).
+  RunVerdict VerdictOf(std::size_t runIndex) const;
+  std::size_t RunCount() const { return runs_.size(); }
 
   // The text that says where a height held fixed comes from when no control is given.
   static constexpr const char* kFirstKnownHeight = "first known height, no control list";
@@ -95,8 +113,11 @@ class SectionCollector final : public LevelingSink {
     double startHeight = 0, endHeight = 0, endKm = 0, difference = 0;
     std::int64_t endStations = 0;
     std::size_t firstCandidate = 0, candidates = 0;
-    bool ended = false;     // its end gives a section
-    bool excluded = false;  // left out on request: nothing of it is kept
+    bool ended = false;       // its end gives a section
+    bool excluded = false;    // left out on request: nothing of it is kept
+    bool whole = false;       // its reduction is whole (RunVerdict)
+    bool lengthKnown = true;  // every closure of it judged: no distance missing or impossible
+    Verdict::Kind verdict = Verdict::kNotChecked;
   };
   static constexpr std::uint32_t kNoName = 0xffffffffu;
 
@@ -108,6 +129,9 @@ class SectionCollector final : public LevelingSink {
 
   LevelingSink& out_;
   std::vector<std::string> files_;
+  std::vector<std::string> shownFiles_;
+  // The runs that wait for a height, by their file and number, for their final verdict.
+  std::unordered_map<std::uint64_t, std::size_t> waiting_;
   std::vector<std::string> names_;
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
   std::vector<bool> networkPoint_;  // by name

@@ -39,6 +39,10 @@ class FanOutSink final : public OutputSink {
     form_.OnAdjustment(adjustment);
     second_.OnAdjustment(adjustment);
   }
+  void OnLoops(const LoopCheck& check) override {
+    form_.OnLoops(check);
+    second_.OnLoops(check);
+  }
   void OnEnd() override {
     form_.OnEnd();
     second_.OnEnd();

@@ -2,6 +2,7 @@
 
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/text/OutputBuffer.h"
 
@@ -87,6 +88,12 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   AppendFileTotals(members, totals);
   AppendFileVerdicts(members, totals);
   line_ += "}\n";
+  out_ << line_;
+}
+
+void JsonLinesWriter::OnLoops(const LoopCheck& check) {
+  line_.clear();
+  AppendJsonLinesLoops(line_, check, encoding_);
   out_ << line_;
 }
 

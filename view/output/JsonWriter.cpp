@@ -2,6 +2,7 @@
 
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/text/OutputBuffer.h"
 
@@ -86,6 +87,14 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   Members members(line_);
   AppendFileTotals(members, totals);
   AppendFileVerdicts(members, totals);
+  line_ += "\n}\n";
+  out_ << line_;
+}
+
+// The loop closures of every file's network: a document of its own after the files' ones.
+void JsonWriter::OnLoops(const LoopCheck& check) {
+  line_ = "{\n  \"loops\": ";
+  AppendJsonLoops(line_, check, encoding_);
   line_ += "\n}\n";
   out_ << line_;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "view/output/ChecksText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
@@ -206,6 +207,12 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
 void ListingWriter::OnAdjustment(const Adjustment& adjustment) {
   line_.clear();
   AppendNetworkBlock(line_, adjustment, encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnLoops(const LoopCheck& check) {
+  line_.clear();
+  AppendLoopsBlock(line_, check, encoding_);
   out_ << line_;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "view/adjustment/Adjustment.h"
+#include "view/adjustment/Loops.h"
 #include "view/leveling/LevelingSink.h"
 
 namespace TopconView {
@@ -26,6 +27,9 @@ class OutputSink : public LevelingSink {
   // The network of every file adjusted (with --adjust), after the last file and before
   // OnEnd. A form that shows no adjustment ignores it.
   virtual void OnAdjustment(const Adjustment&) {}
+  // The loop closures of the network (with a tolerance or --adjust), after the last file
+  // and before the adjustment. A form that shows no checks ignores it.
+  virtual void OnLoops(const LoopCheck&) {}
   // Every file is done; anything still owed is written.
   virtual void OnEnd() {}
 };

@@ -1,6 +1,7 @@
 #include "view/output/SummaryWriter.h"
 
 #include "view/output/ChecksText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -35,6 +36,12 @@ void SummaryWriter::OnFileEnd(const ReducedFile& file) {
   AppendVerdicts(line_, file);
   out_ << line_;
   WriteFileEnd(out_, file, "Run", file_, encoding_, false);
+}
+
+void SummaryWriter::OnLoops(const LoopCheck& check) {
+  line_.clear();
+  AppendLoopsBlock(line_, check, encoding_);
+  out_ << line_;
 }
 
 void SummaryWriter::OnAdjustment(const Adjustment& adjustment) {
