@@ -290,6 +290,8 @@ TEST(OverallVerdict, TheReportsHeadingAndTheExitStatusComeFromIt) {
   notImported.notImported = 1;
   CheckFacts networkFailed{tally(2, 0, 0, 0, 0)};
   networkFailed.adjustmentFailed = true;
+  CheckFacts loopFailed{tally(2, 0, 0, 0, 0)};
+  loopFailed.loopsFailed = true;
   CheckFacts nothingAdjusted{tally(0, 2, 0, 0, 0)};
   nothingAdjusted.adjustedNothing = true;
   CheckFacts nothingCompared{tally(2, 0, 0, 0, 0)};
@@ -303,6 +305,8 @@ TEST(OverallVerdict, TheReportsHeadingAndTheExitStatusComeFromIt) {
        ExitStatus::kOutsideTolerance},
       {"the network's test failed", networkFailed, Overall::kFailed, "failed", ExitStatus::kOutsideTolerance,
        ExitStatus::kOutsideTolerance},
+      {"a loop of the network outside the tolerance", loopFailed, Overall::kFailed, "failed",
+       ExitStatus::kOutsideTolerance, ExitStatus::kOutsideTolerance},
       {"a run not checked",
        {tally(3, 0, 0, 1, 0)},
        Overall::kNotChecked,

@@ -82,9 +82,15 @@ check "site check outside the tolerance" 7 "\"$tool\" --summary --tolerance 1.5 
 page "site check outside the tolerance" "$work/outside.html" 2 "5 3" FAILED
 check "day 1 alone" 8 "\"$tool\" --tolerance 12 --report \"$work/day1.html\" --control examples/riverside-control.txt examples/riverside-day1.txt"
 page "day 1 alone" "$work/day1.html" 1 "5" "NOT CHECKED"
-# The network: runs 2 of each day have no start height, so no heights to draw.
+# The network: runs 2 of each day have no start height, so no heights to draw; they and
+# day 2's run 1 (ending on BM9, of no height) are checked by the two loops, so every run
+# closes.
 check "network adjusted" 0 "\"$tool\" --json --adjust --report \"$work/network.html\" examples/network-day1.txt examples/network-day2.txt"
-page "network adjusted" "$work/network.html" 4 "4 3" "NOT CHECKED"
+page "network adjusted" "$work/network.html" 4 "4 3" "CLOSED"
+if ! grep -q 'id="loop-2"' "$work/network.html" || ! grep -q '3 runs have no closure of their own' "$work/network.html"; then
+  echo "FAILED network adjusted: no loops"
+  failed=$((failed + 1))
+fi
 if ! grep -q 'id="network"' "$work/network.html" || ! grep -q 'global test: 2 degrees of freedom' "$work/network.html"; then
   echo "FAILED network adjusted: no network part"
   failed=$((failed + 1))

@@ -45,6 +45,7 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   facts.adjustmentFailed = page.adjustmentFailed;
   facts.adjustedNothing = page.adjustedNothing;
   facts.comparedNothing = page.comparedNothing;
+  facts.loopsFailed = page.loopsFailed;
   const OverallWords words = WordsOf(OverallOf(facts));
   const CheckTally& t = page.tally;
   out += "<div class=\"overall ";
@@ -59,6 +60,7 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   };
   if (t.failed > 0) say(Plural(t.failed, "run", "runs") + " FAILED its check" + (t.failed > 1 ? "s" : ""));
   if (page.adjusted && page.adjustmentFailed) say("the adjustment of the network FAILED its check");
+  if (page.loopsFailed) say("a loop closure of the network is OUTSIDE THE TOLERANCE");
   if (t.notChecked > 0) say(Plural(t.notChecked, "run", "runs") + " NOT CHECKED");
   if (page.waiting > 0) say(Plural(page.waiting, "run waits", "runs wait") + " for a known height no file gave");
   if (notImported > 0) say(Plural(notImported, "file", "files") + " not imported");
@@ -84,7 +86,30 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   OutputBuffer verdicts;
   AppendVerdicts(verdicts, counted);
   ForEachLine(verdicts, [&](std::string_view line) { AppendHtmlOfShown(out, line); });
-  out += "</span></div>";
+  out += "</span>";
+  // What the loops of the network say: the closures outside the tolerance, each linked,
+  // and the runs checked by them alone.
+  if (!page.failedLoops.empty()) {
+    out += "<br/><span class=\"said\">Outside the tolerance: ";
+    for (std::size_t i = 0; i < page.failedLoops.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += "<a href=\"#";
+      out += page.failedLoops[i].first;
+      out += "\">";
+      out += page.failedLoops[i].second;
+      out += "</a>";
+    }
+    out += " of the <a href=\"#loops\">loop closures</a>.</span>";
+  }
+  if (page.runsByLoops > 0) {
+    out += "<br/><span class=\"note\">";
+    AppendHtmlOfShown(out, page.runsByLoops == 1
+                               ? std::string("1 run has no closure of its own and is checked by the network's loops")
+                               : std::to_string(page.runsByLoops) +
+                                     " runs have no closure of their own and are checked by the network's loops");
+    out += " (<a href=\"#loops\">loop closures</a>).</span>";
+  }
+  out += "</div>";
 }
 
 // The table of runs, with what it and the page leave out.

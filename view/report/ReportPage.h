@@ -53,6 +53,11 @@ struct PageState {
   CheckTally tally;          // the final verdicts of every file so far
   std::int64_t waiting = 0;  // runs still waiting after the last file seen
   bool adjusted = false, adjustmentFailed = false, adjustedNothing = false, comparedNothing = false;
+  // The loop closures of the network: whether one is outside the tolerance, the first of
+  // those (anchor, name), and how many runs only they check.
+  bool loopsFailed = false;
+  std::vector<std::pair<std::string, std::string>> failedLoops;
+  std::int64_t runsByLoops = 0;
 };
 
 }  // namespace TopconView
