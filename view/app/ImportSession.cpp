@@ -89,6 +89,9 @@ ExitStatus Session::Run() {
   if (options_.adjust || options_.checks.tolerance) {
     sections_ = std::make_unique<SectionCollector>(*writer);
     for (const auto& [file, run] : options_.exclude) sections_->Exclude(file, run);
+    for (const Options::SectionExclusion& section : options_.excludeSections) {
+      sections_->ExcludeSection(section.file, section.run, section.section);
+    }
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }

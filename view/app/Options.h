@@ -37,8 +37,17 @@ struct Options {
   AdjustmentSettings adjustment;  // its weights, a-priori sigma and critical value
   bool sigmaGiven = false;        // --sigma; else a tolerance sets the a-priori sigma
   std::vector<std::pair<std::string, std::int64_t>> exclude;  // runs left out of the network: file, run
-  int decimals = 4;                                           // of the heights in the point list
-  std::string report;                                         // the HTML report to write as well; empty: none
+  // Sections left out of the network: file, run, and the section's number in its run or
+  // its ends as "FROM-TO".
+  struct SectionExclusion {
+    std::string file;
+    std::int64_t run = 0;
+    std::string section;
+    bool operator==(const SectionExclusion&) const = default;
+  };
+  std::vector<SectionExclusion> excludeSections;
+  int decimals = 4;    // of the heights in the point list
+  std::string report;  // the HTML report to write as well; empty: none
   std::vector<std::string> files;
 };
 

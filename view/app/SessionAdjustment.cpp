@@ -25,6 +25,9 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer, const Network&
   for (const std::string& unmatched : sections_->UnmatchedExclusions()) {
     Say("note: --exclude " + ShownName(unmatched) + " matches no run");
   }
+  for (const std::string& unmatched : sections_->UnmatchedSectionExclusions()) {
+    Say("note: --exclude " + ShownName(unmatched) + " matches no section");
+  }
   out_.Flush();
   // Ctrl-C ends the adjustment between two columns of its factor; a long one tells its
   // progress on standard error once it has taken a second.

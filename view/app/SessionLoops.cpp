@@ -33,6 +33,10 @@ bool Session::CheckLoops(OutputSink& writer, const Network& network) {
       deciding[r] = c;
     }
   }
+  // A run with a section left out (on request, or of no number) is not wholly held.
+  for (const LeftOut& left : network.leftOut) {
+    if (left.origin.runIndex < runs) held[left.origin.runIndex] = kOneUnchecked;
+  }
   for (std::size_t r = 0; r < runs; ++r) {
     if (held[r] != kAllHeld) continue;
     const SectionCollector::RunVerdict run = sections_->VerdictOf(r);

@@ -58,6 +58,16 @@ void SectionCollector::OnFileEnd(const ReducedFile& file) {
   out_.OnFileEnd(file);
 }
 
+std::vector<std::string> SectionCollector::UnmatchedSectionExclusions() const {
+  std::vector<std::string> unmatched;
+  for (const SectionExclusion& exclusion : sectionExclusions_) {
+    if (!exclusion.matched) {
+      unmatched.push_back(exclusion.file + ':' + std::to_string(exclusion.run) + ':' + exclusion.section);
+    }
+  }
+  return unmatched;
+}
+
 SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) const {
   const Run& run = runs_[runIndex];
   return {files_.empty() ? std::string() : files_[run.file], run.number, run.verdict, run.whole, run.excluded};
@@ -169,6 +179,7 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
     left.origin.run = ended.header.number;
     left.origin.firstLine = ended.header.line;
     left.origin.lastLine = lastLine_;
+    left.origin.runIndex = runs_.size() - 1;
     left.reason = "excluded on request";
     excludedRuns_.push_back(std::move(left));
     out_.OnRunEnd(ended);
@@ -237,6 +248,23 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
     section.origin.run = run.number;
     section.origin.runIndex = r;
     section.lengthKnown = run.lengthKnown;
+    // The sections of this run left out on request, by number or ends.
+    std::int64_t number = 0;
+    const auto add = [&] {
+      ++number;
+      const std::string& file = files_[run.file];
+      for (const SectionExclusion& exclusion : sectionExclusions_) {
+        if (exclusion.run != run.number || (exclusion.file != file && exclusion.file != BaseName(file))) continue;
+        if (exclusion.section != std::to_string(number) && exclusion.section != section.from + '-' + section.to) {
+          continue;
+        }
+        exclusion.matched = true;
+        network.leftOut.push_back({section.from, section.to, section.origin,
+                                   "excluded on request, section " + std::to_string(number) + " of its run"});
+        return;
+      }
+      AddSection(network, section);
+    };
     if (!run.reduced) {
       section.from = names_[run.start];
       section.to = names_[run.end];
@@ -245,7 +273,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
       section.stations = run.endStations;
       section.origin.firstLine = run.line;
       section.origin.lastLine = run.lastLine;
-      AddSection(network, section);
+      add();
       continue;
     }
     // Cut at every turning point that is a network point.
@@ -264,7 +292,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed) const {
       section.origin.firstStation = stations;
       section.origin.startKm = km;
       section.origin.startHeight = height;
-      AddSection(network, section);
+      add();
     };
     for (std::size_t c = run.firstCandidate; c < run.firstCandidate + run.candidates; ++c) {
       const Candidate& candidate = candidates_[c];

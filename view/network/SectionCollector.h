@@ -57,8 +57,16 @@ class SectionCollector final : public LevelingSink {
   // Leaves run `run` (1-based) of `file` (as named, or its name without directories) out
   // of the network. Told before the files are read.
   void Exclude(const std::string& file, std::int64_t run) { exclusions_.push_back({file, run, false}); }
+  // Leaves only a section of run `run` of `file` out: `section` is its number in the run
+  // (from 1, in the order of the network's sections) or its ends, "FROM-TO".
+  void ExcludeSection(const std::string& file, std::int64_t run, const std::string& section) {
+    sectionExclusions_.push_back({file, run, section, false});
+  }
   // The exclusions that matched no run read so far, as "FILE:RUN".
   std::vector<std::string> UnmatchedExclusions() const;
+  // The exclusions of a section that matched none when the network was made, as
+  // "FILE:RUN:SECTION".
+  std::vector<std::string> UnmatchedSectionExclusions() const;
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
@@ -145,6 +153,13 @@ class SectionCollector final : public LevelingSink {
     bool matched = false;
   };
   std::vector<Exclusion> exclusions_;
+  struct SectionExclusion {
+    std::string file;
+    std::int64_t run = 0;
+    std::string section;
+    mutable bool matched = false;  // found when the network is made
+  };
+  std::vector<SectionExclusion> sectionExclusions_;
   std::vector<LeftOut> excludedRuns_;
 
   // The run being read.
