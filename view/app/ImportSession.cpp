@@ -95,6 +95,10 @@ ExitStatus Session::Run() {
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
   }
+  if (!options_.twoPegFile.empty()) {
+    LevelingSink& next = sections_ ? static_cast<LevelingSink&>(*sections_) : *writer;
+    twoPeg_ = std::make_unique<TwoPegSink>(next, options_.twoPegFile, options_.twoPegRun, options_.checks.refraction);
+  }
   ExitStatus status = ExitStatus::kImported;
   for (std::size_t i = 0; i < options_.files.size(); ++i) {
     if (out_.Failed() || ReportFailed()) {  // no more files once the output failed, whatever failed before
@@ -113,6 +117,11 @@ ExitStatus Session::Run() {
   CheckFacts facts;
   const bool read =
       status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete;
+  if (twoPeg_ && read) {
+    const TwoPegTest test = twoPeg_->Result();
+    if (!test.arcsec) Say("note: no collimation from the two-peg test " + ShownName(test.file) + ": " + test.problem);
+    writer->OnTwoPeg(test);
+  }
   if (sections_ && read) where_ = (options_.adjust ? "during the adjustment, " : "during the loop closures, ") + where_;
   const Network network = sections_ && read ? MakeNetwork() : Network();
   if (sections_ && read) facts.loopsFailed = CheckLoops(*writer, network);

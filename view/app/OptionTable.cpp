@@ -219,6 +219,19 @@ constexpr OptionInfo kOptions[] = {
        options.exclude.emplace_back(value.substr(0, colon), *number);
        return {};
      }},
+    {"--two-peg", "FILE[:RUN]",
+     "FILE (as named, or its name without directories), or its run RUN, holds a two-peg test: two stations on the "
+     "same two pegs, one midway and one close to a peg; after the last file its collimation angle c in seconds of "
+     "arc, without and with curvature and refraction, the value to give --collimation",
+     [](Options& options, const std::string& value) -> Status {
+       const std::size_t colon = value.rfind(':');
+       const std::optional<int> run =
+           colon == std::string::npos ? std::nullopt : ParseCount(value.substr(colon + 1), 1, 999);
+       options.twoPegFile = run ? value.substr(0, colon) : value;
+       options.twoPegRun = run.value_or(0);
+       if (options.twoPegFile.empty()) return Error{"--two-peg needs FILE or FILE:RUN, not " + value};
+       return {};
+     }},
     {"--weight", "BY",
      "weights of the sections for --adjust: length (1 / length in km, the default) or stations (1 / stations)",
      [](Options& options, const std::string& value) -> Status {

@@ -46,6 +46,10 @@ struct Options {
     bool operator==(const SectionExclusion&) const = default;
   };
   std::vector<SectionExclusion> excludeSections;
+  // The file (as named, or its name without directories) and run (0: every run) that hold
+  // a two-peg test; empty file: none.
+  std::string twoPegFile;
+  std::int64_t twoPegRun = 0;
   int decimals = 4;    // of the heights in the point list
   std::string report;  // the HTML report to write as well; empty: none
   std::vector<std::string> files;

@@ -15,6 +15,7 @@
 #include "view/app/Options.h"
 #include "view/app/ReportFile.h"
 #include "view/leveling/Survey.h"
+#include "view/leveling/TwoPegSink.h"
 #include "view/network/SectionCollector.h"
 #include "view/output/OutputSink.h"
 #include "view/text/TextOutput.h"
@@ -86,6 +87,8 @@ class Session {
   Survey survey_;
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
+  // With --two-peg, in front of the sections or the writer: keeps the test's stations.
+  std::unique_ptr<TwoPegSink> twoPeg_;
   // With --report: the page, written to its file only when it is complete.
   std::unique_ptr<ReportFile> report_;
   std::string where_ = "before the first file";  // how far the program came

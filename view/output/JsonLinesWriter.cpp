@@ -4,6 +4,7 @@
 #include "view/output/JsonText.h"
 #include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
+#include "view/output/TwoPegText.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -87,6 +88,13 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   members.Plain("encoding", EncodingName(encoding_));
   AppendFileTotals(members, totals);
   AppendFileVerdicts(members, totals);
+  line_ += "}\n";
+  out_ << line_;
+}
+
+void JsonLinesWriter::OnTwoPeg(const TwoPegTest& test) {
+  line_ = "{\"type\": \"twoPeg\", \"test\": ";
+  AppendJsonTwoPeg(line_, test, encoding_);
   line_ += "}\n";
   out_ << line_;
 }

@@ -8,6 +8,7 @@
 #include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/PointText.h"
+#include "view/output/TwoPegText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
@@ -207,6 +208,12 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
 void ListingWriter::OnAdjustment(const Adjustment& adjustment) {
   line_.clear();
   AppendNetworkBlock(line_, adjustment, encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnTwoPeg(const TwoPegTest& test) {
+  line_.clear();
+  AppendTwoPegBlock(line_, test, encoding_);
   out_ << line_;
 }
 

@@ -8,6 +8,7 @@
 #include "view/adjustment/Adjustment.h"
 #include "view/adjustment/Loops.h"
 #include "view/leveling/LevelingSink.h"
+#include "view/leveling/TwoPeg.h"
 
 namespace TopconView {
 
@@ -30,6 +31,9 @@ class OutputSink : public LevelingSink {
   // The loop closures of the network (with a tolerance or --adjust), after the last file
   // and before the adjustment. A form that shows no checks ignores it.
   virtual void OnLoops(const LoopCheck&) {}
+  // The two-peg test asked for (--two-peg), after the last file and before the loops. A
+  // form that shows no checks ignores it.
+  virtual void OnTwoPeg(const TwoPegTest&) {}
   // Every file is done; anything still owed is written.
   virtual void OnEnd() {}
 };
