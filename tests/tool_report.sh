@@ -91,6 +91,19 @@ if ! grep -q 'id="loop-2"' "$work/network.html" || ! grep -q '3 runs have no clo
   echo "FAILED network adjusted: no loops"
   failed=$((failed + 1))
 fi
+# The head of a disturbed benchmark's check names what failed, each linked: the line to BM5
+# (-6.0 mm), the two sections of the loop through BM5 (w +4.37, -3.85) and BM5 on trial
+# (-6.0 mm from its list, held on the others); the schematic draws the loop.
+check "disturbed benchmark" 7 "\"$tool\" --adjust --sigma 4 --tolerance 12 --report \"$work/disturbed.html\" --control tests/fixtures/riverside-disturbed.txt examples/riverside-day1.txt examples/riverside-day2.txt"
+for named in 'Outside the tolerance: <a href="#line-2">line 2</a>' \
+  'Suspect sections, the largest first: <a href="#sections">BM4 to BM5 (w +4.37' \
+  '<a href="#sections">BM5 to BM1 (w -3.85' 'Suspect control heights: <a href="#trials">BM5 (-6.0 mm, held on the others)' \
+  '<svg class="schematic"' 'id="line-2"' 'id="trials"'; do
+  if ! grep -qF "$named" "$work/disturbed.html"; then
+    echo "FAILED disturbed benchmark: the page has no $named"
+    failed=$((failed + 1))
+  fi
+done
 if ! grep -q 'id="network"' "$work/network.html" || ! grep -q 'global test: 2 degrees of freedom' "$work/network.html"; then
   echo "FAILED network adjusted: no network part"
   failed=$((failed + 1))

@@ -9,6 +9,7 @@
 #include "view/report/HtmlText.h"
 #include "view/report/LoopsHtml.h"
 #include "view/report/NetworkHtml.h"
+#include "view/report/NetworkSchematic.h"
 #include "view/report/ReportHead.h"
 #include "view/report/RunPart.h"
 #include "view/text/Escape.h"
@@ -139,6 +140,7 @@ void HtmlReportWriter::OnLoops(const LoopCheck& check) {
 
 void HtmlReportWriter::OnAdjustment(const Adjustment& adjustment) {
   page_.adjusted = true;
+  NameSuspects(adjustment, encoding_, page_);
   page_.adjustmentFailed = adjustment.Failed();
   page_.adjustedNothing = adjustment.AdjustedNothing();
   page_.comparedNothing = adjustment.ComparedNothing();

@@ -10,6 +10,7 @@
 #include "view/output/ChecksText.h"
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
+#include "view/report/NetworkSchematic.h"
 #include "view/report/ReportStyle.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -264,6 +265,7 @@ void AppendHead(OutputBuffer& out, const ReportSettings& settings, std::optional
   out += ReportStyle();
   out += "</style>\n</head>\n<body>\n<header><h1>Leveling check</h1>";
   AppendOverall(out, page);
+  AppendSuspectsAndSchematic(out, page, settings.adjustment.critical);
   AppendFacts(out, settings, encoding, page);
   out += "</header>";
   AppendRunsTable(out, page);

@@ -58,6 +58,22 @@ struct PageState {
   bool loopsFailed = false;
   std::vector<std::pair<std::string, std::string>> failedLoops;
   std::int64_t runsByLoops = 0;
+  // What the head names of the adjustment: the suspect sections and the control heights
+  // suspect on trial (or in the free network), the largest first, each as shown.
+  std::vector<std::string> suspectSections, suspectControls;
+  bool suspectTrials = false;  // the control heights are suspect on trial, not in a free network
+  // A small network for the head's schematic: its points' names and its sections (ends,
+  // |standardised residual|, suspect); none beyond kSchematicPoints points.
+  struct SchematicSection {
+    std::size_t from = 0, to = 0;
+    double w = -1;  // none: not adjusted or no redundancy
+    bool suspect = false;
+  };
+  std::vector<std::string> schematicPoints;
+  std::vector<SchematicSection> schematicSections;
 };
+
+// The largest network the head draws.
+inline constexpr std::size_t kSchematicPoints = 40, kSchematicSections = 120;
 
 }  // namespace TopconView
