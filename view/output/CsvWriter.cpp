@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/output/LoopsText.h"
+#include "view/output/NetworkText.h"
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -206,6 +208,60 @@ void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view p
   AppendCsvField(row, check, guard_);
   row += "\r\n";
   out_.Written();
+}
+
+void CsvWriter::OnLoops(const LoopCheck& check) {
+  const Loops& loops = check.loops;
+  // file,run,run name,line,code,kind,point,reading,distance,height,reduced height,commit,check
+  const auto row = [&](std::string_view file, std::optional<std::int64_t> run, std::string_view name,
+                       std::string_view kind, std::string_view point, std::optional<double> distance,
+                       std::optional<double> height, std::optional<double> reduced, std::string_view text) {
+    OutputBuffer& line = out_.Buffer();
+    AppendCsvField(line, file, guard_);
+    line += ',';
+    if (run) AppendInteger(line, *run);
+    line += ',';
+    AppendCsvField(line, name, guard_);
+    line += ",,,";
+    line += kind;
+    line += ',';
+    AppendTextField(line, point, encoding_, guard_);
+    line += ",,";
+    AppendOptional(line, distance);
+    line += ',';
+    AppendOptional(line, height);
+    line += ',';
+    AppendOptional(line, reduced);
+    line += ",,";
+    AppendCsvField(line, text, guard_);
+    line += "\r\n";
+    out_.Written();
+  };
+  OutputBuffer text;
+  for (std::size_t c = 0; c < loops.closures.size(); ++c) {
+    const LoopClosure& closure = loops.closures[c];
+    text.clear();
+    AppendClosureLine(text, check, c, encoding_);
+    const bool line = closure.kind == LoopClosure::kLine;
+    row("", std::nullopt, ClosureName(loops, c), line ? "line" : "loop", closure.from, closure.lengthKm * 1000,
+        line ? std::optional<double>(closure.known) : std::nullopt, closure.observed, text.view());
+  }
+  for (const std::size_t s : loops.unchecked) {
+    const Section& section = check.network->sections[s];
+    text.clear();
+    text += "section " + std::to_string(s + 1) + " to " + ForDisplay(section.to, encoding_) + ", " +
+            WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
+    row(ShownName(section.origin.file), section.origin.run, "", "unchecked", section.from, section.lengthKm * 1000,
+        std::nullopt, section.difference, text.view());
+  }
+  for (const RunByLoops& run : check.runs) {
+    text.clear();
+    text += "no closure of its own: checked by " + ClosureName(loops, run.closure) + ", ";
+    text += run.verdict == LoopVerdict::kWithin    ? "within the tolerance"
+            : run.verdict == LoopVerdict::kOutside ? "FAILED"
+                                                   : "closed (no tolerance given)";
+    row(ShownName(run.file), run.run, "", "verdict", "", std::nullopt, std::nullopt, std::nullopt, text.view());
+  }
 }
 
 }  // namespace TopconView

@@ -131,7 +131,12 @@ void AppendSuspectsAndSchematic(OutputBuffer& out, const PageState& page, double
     AppendFixed(out, y(i) + 16 * (y(i) - kCentre) / kRadius + 3, 1);
     out += "\">";
     const std::string& name = page.schematicPoints[i];
-    AppendHtmlOfShown(out, name.size() <= 40 ? name : "#" + std::to_string(i + 1));
+    if (name.size() <= 40) {
+      AppendHtmlOfShown(out, name);
+    } else {
+      out += '#';
+      AppendInteger(out, static_cast<std::int64_t>(i + 1));
+    }
     out += "</text>";
   }
   out += "</svg><p class=\"note\">The network (beside): green |w| below 2, amber below ";
