@@ -8,10 +8,12 @@
 //   CA --s3--> P --s4--> CB             line: s3, s4 forward; misclosure
 //                                       d3 + d4 - (H(CB) - H(CA))
 //
-// The loops are a fundamental cycle basis: a spanning forest of the network's points is
-// grown breadth first (so that no loop is longer than twice the forest's depth plus one),
-// and each section outside it closes one loop with the forest's path between its ends.
-// They are independent and every section that lies in any loop lies in one of them. Each
+// The loops are a cycle basis grown from a spanning forest: the forest is grown breadth
+// first, and each section outside it closes one loop, taken nearest the roots first, with
+// the shortest way back between its ends over the forest and the sections of the loops
+// before it (a bounded search), or the forest's path (no longer than twice the forest's
+// depth) when that is not longer. Each loop holds one section no earlier one holds, so
+// they are independent, and every section that lies in any loop lies in one of them. Each
 // component of the network that holds control heights is grown from one of them, and
 // each other control height gets the line along the forest to the nearest control height
 // above it, so that a traverse of benchmarks A, B, C gives A -> B and B -> C. Loops and
