@@ -47,6 +47,12 @@ class CsvWriter final : public OutputSink {
   void OnPoint(const Point& point) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
+  // After the last file, a row per loop closure (kind "loop" or "line", its name as the run
+  // name, its start as the point, its length in metres as the distance, a line's known
+  // difference as the height and the observed one as the reduced height, the closure in
+  // the listing's words as the check), per unchecked section ("unchecked") and per run the
+  // loops check ("verdict", with its file and run).
+  void OnLoops(const LoopCheck& check) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:

@@ -43,6 +43,14 @@ class FanOutSink final : public OutputSink {
     form_.OnAdjustment(adjustment);
     second_.OnAdjustment(adjustment);
   }
+  void OnTwoPeg(const TwoPegTest& test) override {
+    form_.OnTwoPeg(test);
+    second_.OnTwoPeg(test);
+  }
+  void OnLoops(const LoopCheck& check) override {
+    form_.OnLoops(check);
+    second_.OnLoops(check);
+  }
   void OnEnd() override {
     form_.OnEnd();
     second_.OnEnd();

@@ -28,6 +28,8 @@ class JsonWriter final : public OutputSink {
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& totals) override;
   void OnAdjustment(const Adjustment& adjustment) override;
+  void OnLoops(const LoopCheck& check) override;
+  void OnTwoPeg(const TwoPegTest& test) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:

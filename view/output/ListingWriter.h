@@ -32,6 +32,8 @@ class ListingWriter final : public OutputSink {
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
   void OnAdjustment(const Adjustment& adjustment) override;
+  void OnLoops(const LoopCheck& check) override;
+  void OnTwoPeg(const TwoPegTest& test) override;
   void OnEnd() override;
   bool Failed() const override { return out_.Failed(); }
 

@@ -47,6 +47,7 @@ class HtmlReportWriter final : public OutputSink {
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
   void OnAdjustment(const Adjustment& adjustment) override;
+  void OnLoops(const LoopCheck& check) override;
   // Writes the head and copies the spool behind it.
   void OnEnd() override;
   // The spool or the page could not be written.
