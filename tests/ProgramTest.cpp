@@ -240,9 +240,17 @@ TEST(CommandLine, ExclusionsAndTheCriticalValue) {
   EXPECT_EQ(command.options->exclude, (std::vector<Exclusion>{{"C:\\jobs\\day1.txt", 2}, {"day2.txt", 11}}));
   EXPECT_EQ(command.options->adjustment.critical, 2.5);
   EXPECT_EQ(TopconView::ParseCommandLine({"a.txt"}).options->adjustment.critical, 3.29);
-  for (const char* wrong : {"day1.txt", "day1.txt:", ":2", "day1.txt:0", "day1.txt:x"}) {
+  // One section: FILE:RUN:N or FILE:RUN:FROM-TO, a drive's colon still part of FILE.
+  const TopconView::Command sections = TopconView::ParseCommandLine(
+      {"--adjust", "--exclude", "C:\\jobs\\day1.txt:2:3", "--exclude=day2.txt:1:BM-4-NB7", "a.txt"});
+  ASSERT_TRUE(sections.options);
+  EXPECT_TRUE(sections.options->exclude.empty());
+  EXPECT_EQ(sections.options->excludeSections, (std::vector<TopconView::Options::SectionExclusion>{
+                                                   {"C:\\jobs\\day1.txt", 2, "3"}, {"day2.txt", 1, "BM-4-NB7"}}));
+  for (const char* wrong : {"day1.txt", "day1.txt:", ":2", "day1.txt:0", "day1.txt:x", "day1.txt:1:", "day1.txt:1:0",
+                            "day1.txt:1:-BM2", "day1.txt:1:BM1-", "day1.txt:1:x", ":1:2"}) {
     SCOPED_TRACE(wrong);
-    EXPECT_EQ(TopconView::ParseCommandLine({"--exclude", wrong, "a.txt"}).status, ExitStatus::kWrongUsage);
+    EXPECT_EQ(TopconView::ParseCommandLine({"--adjust", "--exclude", wrong, "a.txt"}).status, ExitStatus::kWrongUsage);
   }
   // A run's number is any from 1, as large as a run number can be; nothing else.
   const struct {
@@ -472,6 +480,8 @@ TEST(OverallVerdict, TheReportsHeadingAndTheExitStatusComeFromIt) {
   notImported.notImported = 1;
   CheckFacts networkFailed{tally(2, 0, 0, 0, 0)};
   networkFailed.adjustmentFailed = true;
+  CheckFacts loopFailed{tally(2, 0, 0, 0, 0)};
+  loopFailed.loopsFailed = true;
   CheckFacts nothingAdjusted{tally(0, 2, 0, 0, 0)};
   nothingAdjusted.adjustedNothing = true;
   CheckFacts nothingCompared{tally(2, 0, 0, 0, 0)};
@@ -485,6 +495,8 @@ TEST(OverallVerdict, TheReportsHeadingAndTheExitStatusComeFromIt) {
        ExitStatus::kOutsideTolerance},
       {"the network's test failed", networkFailed, Overall::kFailed, "failed", ExitStatus::kOutsideTolerance,
        ExitStatus::kOutsideTolerance},
+      {"a loop of the network outside the tolerance", loopFailed, Overall::kFailed, "failed",
+       ExitStatus::kOutsideTolerance, ExitStatus::kOutsideTolerance},
       {"a run not checked",
        {tally(3, 0, 0, 1, 0)},
        Overall::kNotChecked,

@@ -287,6 +287,40 @@ TEST(SectionCollector, AJunctionInEitherOrderOfTheFiles) {
   }
 }
 
+TEST(SectionCollector, OneSectionLeftOutOfTheNetwork) {
+  // Run A is cut at J, where run B starts: BM1 -> J (+0.5 m) and J -> BM2 (+0.2 m). Its
+  // second section left out, by number or by its ends, takes nothing else with it: BM1 ->
+  // J and run B stay; an exclusion of a section the run does not have matches nothing.
+  const File a{"jobs/a.txt", std::string(kPassesJunction)}, b{"b.txt", std::string(kStartsOnJunction)};
+  for (const char* section : {"2", "J-BM2"}) {
+    SCOPED_TRACE(section);
+    RecordingSink recording;
+    SectionCollector collector(recording);
+    collector.ExcludeSection("a.txt", 1, section);
+    collector.ExcludeSection("a.txt", 1, "3");
+    collector.ExcludeSection("a.txt", 1, "BM2-J");
+    TopconView::Survey survey;
+    const File files[] = {a, b};
+    for (std::size_t i = 0; i < 2; ++i) {
+      survey.known.BeginFile(i, files[i].name);
+      collector.BeginFile(files[i].name);
+      TopconView::ReducedJournal journal(collector, survey, i == 1);
+      Topcon::ParseText(files[i].text, journal.Target());
+      journal.Finish();
+    }
+    const Network network = collector.MakeNetwork({});
+    ExpectSections(network,
+                   {{"BM1", "J", 0.5, 0.06, 1, "jobs/a.txt", 1, 1, 3}, {"J", "BM1", -0.503, 0.1, 2, "b.txt", 1, 1, 5}});
+    ASSERT_EQ(network.leftOut.size(), 1u);
+    EXPECT_EQ(network.leftOut[0].from, "J");
+    EXPECT_EQ(network.leftOut[0].to, "BM2");
+    EXPECT_EQ(network.leftOut[0].origin.firstLine, 4);
+    EXPECT_EQ(network.leftOut[0].reason, "excluded on request, section 2 of its run");
+    EXPECT_EQ(collector.UnmatchedSectionExclusions(), (std::vector<std::string>{"a.txt:1:3", "a.txt:1:BM2-J"}));
+    EXPECT_TRUE(collector.UnmatchedExclusions().empty());
+  }
+}
+
 TEST(SectionCollector, RunsLeftOutOfTheNetwork) {
   // --exclude b.txt:1 leaves run B out: J is then no network point and run A one section;
   // a run whose reading is no number gives a section that is left out and named.

@@ -62,13 +62,16 @@ PY
 
 # Day 1 reaches BM4 at 100 + (1.421 - 1.8875) + (1.102 - 1.8712) = 98.7643 against the list's
 # 98.765: -0.7 mm, allowed 3 sqrt 2 = 4.24 mm. The chain BM4 -> BM5 -> BM1 comes back to
-# 100.0000: 0.0 mm, allowed 3 sqrt 4 = 6 mm; the same chain closes both days' runs.
+# 100.0000: 0.0 mm, allowed 3 sqrt 4 = 6 mm; the same chain closes both days' runs. The
+# network's loop BM4 -> BM5 -> BM1 -> BM4: (1.654 - 0.9875 + 1.5523 - 0.872) + (1.3344 -
+# 1.6022 + 1.221 - 1.065) - 1.2357 = -0.7 mm over 6 stations, allowed 3 sqrt 6 = 7.35 mm;
+# the line BM1 -> BM4 between control heights, -0.7 mm, allowed 3 sqrt 2.
 "$tool" --csv "${site[@]}" >"$work/site.csv"
 table "the site check" "$work/site.csv" 4 \
-  "[('section', 'BM4', '-0.7', '4.2'), ('closure', 'BM1', '0.0', '6.0'), ('closure', 'BM1', '0.0', '6.0')]"
+  "[('section', 'BM4', '-0.7', '4.2'), ('closure', 'BM1', '0.0', '6.0'), ('closure', 'BM1', '0.0', '6.0'), ('loop', 'BM4', '-0.7', '7.3'), ('line', 'BM1', '-0.7', '4.2')]"
 "$tool" --csv --decimals 6 "${site[@]}" >"$work/site6.csv"
 table "the site check to 6 decimals" "$work/site6.csv" 6 \
-  "[('section', 'BM4', '-0.700', '4.243'), ('closure', 'BM1', '0.000', '6.000'), ('closure', 'BM1', '0.000', '6.000')]"
+  "[('section', 'BM4', '-0.700', '4.243'), ('closure', 'BM1', '0.000', '6.000'), ('closure', 'BM1', '0.000', '6.000'), ('loop', 'BM4', '-0.700', '7.348'), ('line', 'BM1', '-0.700', '4.243')]"
 # Without a tolerance: no allowed value. Loop A comes back to 100 + 0.3132 - 0.2522 - 0.2533
 # + 0.1931 = 100.0008 on BM1 (keyed 100.000): +0.8 mm. Line C: 102.015 + 1.2 - 2.1 + 0.9 -
 # 2.0162 = 99.9988, -1.2 mm. Line B, each station's mean readings: 101.2345 + (1.4568 -

@@ -83,9 +83,27 @@ page "site check outside the tolerance" "$work/outside.html" 2 "5 3" FAILED
 check "day 1 alone" 8 "\"$tool\" --tolerance 12 --report \"$work/day1.html\" --control examples/riverside-control.txt examples/riverside-day1.txt"
 page "day 1 alone" "$work/day1.html" 1 "5" "NOT CHECKED"
 # The network: run 2 of day 1 starts on NB7, which day 2 keys; run 2 of day 2 has no
-# start height, so no heights to draw.
+# start height, so no heights to draw; it and day 2's run 1 (ending on BM9, of no height)
+# are checked by their loop, so every run closes.
 check "network adjusted" 0 "\"$tool\" --json --adjust --report \"$work/network.html\" examples/network-day1.txt examples/network-day2.txt"
-page "network adjusted" "$work/network.html" 4 "4 4 3" "NOT CHECKED"
+page "network adjusted" "$work/network.html" 4 "4 4 3" "CLOSED"
+if ! grep -q 'id="loop-2"' "$work/network.html" || ! grep -q '2 runs have no closure of their own' "$work/network.html"; then
+  echo "FAILED network adjusted: no loops"
+  failed=$((failed + 1))
+fi
+# The head of a disturbed benchmark's check names what failed, each linked: the line to BM5
+# (-6.0 mm), the two sections of the loop through BM5 (w +4.37, -3.85) and BM5 on trial
+# (-6.0 mm from its list, held on the others); the schematic draws the loop.
+check "disturbed benchmark" 7 "\"$tool\" --adjust --sigma 4 --tolerance 12 --report \"$work/disturbed.html\" --control tests/fixtures/riverside-disturbed.txt examples/riverside-day1.txt examples/riverside-day2.txt"
+for named in 'Outside the tolerance: <a href="#line-2">line 2</a>' \
+  'Suspect sections, the largest first: <a href="#sections">BM4 to BM5 (w +4.37' \
+  '<a href="#sections">BM5 to BM1 (w -3.85' 'Suspect control heights: <a href="#trials">BM5 (-6.0 mm, held on the others)' \
+  '<svg class="schematic"' 'id="line-2"' 'id="trials"'; do
+  if ! grep -qF "$named" "$work/disturbed.html"; then
+    echo "FAILED disturbed benchmark: the page has no $named"
+    failed=$((failed + 1))
+  fi
+done
 if ! grep -q 'id="network"' "$work/network.html" || ! grep -q 'global test: 2 degrees of freedom' "$work/network.html"; then
   echo "FAILED network adjusted: no network part"
   failed=$((failed + 1))

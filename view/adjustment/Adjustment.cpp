@@ -91,6 +91,9 @@ struct Solution {
   std::int64_t observations = 0;  // sections of the determined components
   std::vector<double> correction, variance;
   std::vector<double> sectionCovariance;  // per section: of its two ends' unknowns
+  // Per fixed point: the weight of its height were it freed, the others held (the Schur
+  // complement of the bordered normal equations); 0 where the others do not determine it.
+  std::vector<double> trialWeight;
 
   double VarianceOf(std::size_t point) const { return unknown[point] != kNone ? variance[unknown[point]] : 0.0; }
 };
@@ -228,6 +231,50 @@ Eigen::SparseMatrix<double> NormalEquations(Adjustment& result, const Adjustment
   return normal;
 }
 
+// With two or more fixed points, each one's weight were it freed and the others held:
+// n_ii - n_i' N^-1 n_i, n_i its column of the bordered normal equations (the weights of
+// the sections to unknowns, negative) and n_ii the weights of all its sections, by one
+// solve with the held network's factor. False when stopped.
+bool TrialWeights(const SparseLdl* factor, const AdjustmentSettings& settings, const Adjustment& result,
+                  Solution& solution) {
+  const std::size_t pointCount = result.points.size();
+  solution.trialWeight.assign(pointCount, 0);
+  std::vector<std::size_t> fixed;
+  for (std::size_t i = 0; i < pointCount; ++i) {
+    if (result.points[i].how == Determination::kFixed) fixed.push_back(i);
+  }
+  if (fixed.size() < 2) return true;
+  std::vector<double> own(pointCount, 0);  // n_ii
+  std::vector<std::vector<std::pair<std::size_t, double>>> column(pointCount);
+  for (const AdjustedSection& section : result.sections) {
+    if (section.from == section.to || !section.adjusted) continue;
+    const double p = Weight(section.observed, settings.weighting);
+    for (const auto& [at, other] : {std::pair{section.from, section.to}, std::pair{section.to, section.from}}) {
+      if (result.points[at].how != Determination::kFixed) continue;
+      own[at] += p;
+      if (solution.unknown[other] != kNone) column[at].emplace_back(solution.unknown[other], -p);
+    }
+  }
+  Eigen::VectorXd n = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(solution.unknownCount));
+  for (std::size_t k = 0; k < fixed.size(); ++k) {
+    if (settings.stopped && settings.stopped()) return false;
+    if (settings.progress)
+      settings.progress("control heights on trial", static_cast<double>(k) / static_cast<double>(fixed.size()));
+    const std::size_t i = fixed[k];
+    if (own[i] == 0) continue;
+    double weight = own[i];
+    if (factor != nullptr && !column[i].empty()) {
+      n.setZero();
+      for (const auto& [u, value] : column[i]) n[static_cast<Eigen::Index>(u)] += value;
+      const Eigen::VectorXd y = factor->Solve(n);
+      weight -= n.dot(y);
+    }
+    // The others determine it unless its sections lead only to points it alone holds.
+    if (weight > 1e-9 * own[i]) solution.trialWeight[i] = weight;
+  }
+  return true;
+}
+
 // Factorises the normal equations (refused beyond the memory bound, stopped on request),
 // solves for the corrections and, for a free adjustment, each point's covariance with the
 // sum of its component's fixed heights, and takes the variances and the sections' end
@@ -295,6 +342,10 @@ bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const
         solution.held.covariance[i] = sums[static_cast<Eigen::Index>(solution.unknown[i])];
       }
     }
+  }
+  if (!settings.free && !TrialWeights(&factor, settings, result, solution)) {
+    result.interrupted = true;
+    return false;
   }
   // The factor is of P N P'; the original unknown i is row P(i) there.
   const std::vector<std::size_t> order = factor.Order();
@@ -366,6 +417,39 @@ void GlobalTestOf(double squares, std::int64_t degreesOfFreedom, double sigma, G
   }
 }
 
+// Each fixed point that the others determine, on trial: the move of its height that the
+// freed network makes, -g / w, g = the sum over its sections of p v (+ at a section's end,
+// - at its start) in metres, w its trial weight; the standard deviation sigma / sqrt w.
+void TryControls(const AdjustmentSettings& settings, const Solution& solution, Adjustment& result) {
+  if (solution.trialWeight.empty()) return;
+  std::vector<double> gradient(result.points.size(), 0);
+  for (const AdjustedSection& section : result.sections) {
+    if (!section.adjusted || section.from == section.to) continue;
+    const double pv = Weight(section.observed, settings.weighting) * section.residual / 1000;
+    gradient[section.to] += pv;
+    gradient[section.from] -= pv;
+  }
+  for (std::size_t i = 0; i < result.points.size(); ++i) {
+    const double w = solution.trialWeight[i];
+    if (!(w > 0)) continue;
+    NetworkPoint& point = result.points[i];
+    ControlTrial trial;
+    trial.listed = *point.height;
+    trial.fromOthers = trial.listed - gradient[i] / w;
+    trial.difference = (trial.fromOthers - trial.listed) * 1000;
+    trial.sigma = settings.sigma / std::sqrt(w);
+    trial.standardised = trial.difference / trial.sigma;
+    trial.suspect = std::abs(trial.standardised) > settings.critical;
+    result.trialSuspects += trial.suspect;
+    ++result.trials;
+    if (!result.largestTrial ||
+        std::abs(trial.standardised) > std::abs(result.points[*result.largestTrial].trial->standardised) * (1 + 1e-9)) {
+      result.largestTrial = i;
+    }
+    point.trial = trial;
+  }
+}
+
 }  // namespace
 
 Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
@@ -404,6 +488,11 @@ Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
   solution.sectionCovariance.assign(result.sections.size(), 0);
   if (solution.unknownCount > 0 && !Solve(std::move(normal), rhs, settings, result, solution)) return result;
   if (stopped()) return result;
+  // Held on its fixed points alone: each tried against the others by their sections.
+  if (solution.unknownCount == 0 && !settings.free && !TrialWeights(nullptr, settings, result, solution)) {
+    result.interrupted = true;
+    return result;
+  }
   for (std::size_t i = 0; i < pointCount; ++i) result.undetermined += !solution.reached[i];
 
   // Heights, residuals, the global test.
@@ -433,6 +522,7 @@ Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
     }
   }
   MarkSpurs(result, settings.sigma);
+  TryControls(settings, solution, result);
   stopped();
   return result;
 }

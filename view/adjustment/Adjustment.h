@@ -53,6 +53,22 @@ struct ControlDifference {
   bool suspect = false;                // |standardised| beyond the critical value
 };
 
+// A control height on trial: the network held on the other control heights gives it a
+// height, and its listed one is tested against that, with the a-priori sigma (the
+// listed heights of the others taken as without error). Found without a factor of its
+// own: freeing one held height borders the normal equations by one row and column, so
+// that the held network's factor gives the new height's weight (the Schur complement
+// n_ii - n_i' N^-1 n_i, one solve) and the move from the listed height is -g / that
+// weight, g the weighted sum of the residuals of the sections at it.
+struct ControlTrial {
+  double listed = 0;        // metres
+  double fromOthers = 0;    // metres: its height held on the others
+  double difference = 0;    // millimetres: from the others minus listed, as a free adjustment has it
+  double sigma = 0;         // millimetres, a priori
+  double standardised = 0;  // difference / sigma
+  bool suspect = false;     // |standardised| beyond the critical value
+};
+
 struct NetworkPoint {
   std::string name;
   Determination how = Determination::kNotDetermined;
@@ -62,6 +78,9 @@ struct NetworkPoint {
   // A control point of a free adjustment whose part of the network has another to compare
   // with.
   std::optional<ControlDifference> control;
+  // A fixed point of an adjustment held on two or more, which the others determine: on
+  // trial.
+  std::optional<ControlTrial> trial;
 };
 
 struct AdjustedSection {
@@ -111,6 +130,9 @@ struct Adjustment {
   std::int64_t compared = 0;                  // control points compared with their listed heights
   std::int64_t controlSuspects = 0;           // of them, beyond the critical value
   std::optional<std::size_t> largestControl;  // the point of the largest |difference / s.d.|
+  std::int64_t trials = 0;                    // control heights on trial (ControlTrial)
+  std::int64_t trialSuspects = 0;             // of them, beyond the critical value
+  std::optional<std::size_t> largestTrial;    // the point of the largest |test| on trial
   bool singular = false;                      // the normal equations could not be factorized
   bool interrupted = false;                   // stopped (Ctrl-C): nothing of it holds
   // The memory that the factor and its selected inverse would take, when beyond the bound:

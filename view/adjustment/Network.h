@@ -41,6 +41,8 @@ struct Section {
   double lengthKm = 0;        // sum of its sight distances
   std::int64_t stations = 0;  // instrument stations
   SectionOrigin origin;
+  // Every distance of its sights known and possible: a tolerance per kilometre can judge it.
+  bool lengthKnown = true;
 };
 
 // How a section's observation is weighted.

@@ -113,9 +113,11 @@ ExitStatus Session::Run() {
     watch_ = std::make_unique<ClosingLineSink>(*writer, options_.encoding);
     writer = watch_.get();
   }
-  if (options_.adjust) {
+  // The sections are kept for the loop closures of the network (with a tolerance) and the
+  // adjustment.
+  if (options_.adjust || options_.checks.tolerance) {
     OutputSink* reduced = writer;
-    if (!options_.compare.empty()) {
+    if (options_.adjust && !options_.compare.empty()) {
       PointListSettings marks;
       marks.guard = false;
       marks.known = &survey_.known;
@@ -126,8 +128,15 @@ ExitStatus Session::Run() {
     }
     sections_ = std::make_unique<SectionCollector>(*reduced);
     for (const auto& [file, run] : options_.exclude) sections_->Exclude(file, run);
+    for (const Options::SectionExclusion& section : options_.excludeSections) {
+      sections_->ExcludeSection(section.file, section.run, section.section);
+    }
     survey_.known.ForEachControl(
         [&](const std::string& point, const KnownHeight&) { sections_->AddNetworkPoint(point); });
+  }
+  if (!options_.twoPegFile.empty()) {
+    LevelingSink& next = sections_ ? static_cast<LevelingSink&>(*sections_) : *writer;
+    twoPeg_ = std::make_unique<TwoPegSink>(next, options_.twoPegFile, options_.twoPegRun, options_.checks.refraction);
   }
   // Every height the files key is known before any run is judged; every file is opened
   // then, so the last one that opens is known, and the chains are judged at its end.
@@ -150,10 +159,18 @@ ExitStatus Session::Run() {
     }
   }
   CheckFacts facts;
-  if (options_.adjust &&
-      (status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete)) {
-    where_ = "during the adjustment, " + where_;
-    const AdjustOutcome outcome = AdjustNetwork(*writer);
+  const bool read =
+      status == ExitStatus::kImported || status == ExitStatus::kCannotOpen || status == ExitStatus::kIncomplete;
+  if (twoPeg_ && read) {
+    const TwoPegTest test = twoPeg_->Result();
+    if (!test.arcsec) Say("note: no collimation from the two-peg test " + ShownName(test.file) + ": " + test.problem);
+    writer->OnTwoPeg(test);
+  }
+  if (sections_ && read) where_ = (options_.adjust ? "during the adjustment, " : "during the loop closures, ") + where_;
+  Network network = sections_ && read ? MakeNetwork() : Network();
+  if (sections_ && read) facts.loopsFailed = CheckLoops(*writer, network);
+  if (options_.adjust && read) {
+    const AdjustOutcome outcome = AdjustNetwork(*writer, std::move(network));
     facts.adjustmentFailed = outcome.failed || outcome.alarmed;
     facts.adjustedNothing = outcome.nothing;
     facts.comparedNothing = outcome.comparedNothing;

@@ -207,15 +207,48 @@ constexpr OptionInfo kOptions[] = {
        options.adjustment.critical = *critical;
        return {};
      }},
-    {"--exclude", "FILE:RUN",
+    {"--exclude", "FILE:RUN[:SECTION]",
      "--adjust: leave run RUN (its number in the file, from 1) of FILE (as named, or its name without directories) "
-     "out of the network; its checks still show. May be given more than once",
+     "out of the network, or only its section SECTION (its number in the run, from 1, or its ends FROM-TO, as the "
+     "network block names them); its checks still show. May be given more than once",
      [](Options& options, const std::string& value) -> Status {
        const std::size_t colon = value.rfind(':');
+       // FILE:RUN:SECTION when the part before the last colon ends in ":RUN".
+       if (colon != std::string::npos && colon > 0) {
+         const std::size_t before = value.rfind(':', colon - 1);
+         const std::optional<int> run = before == std::string::npos
+                                            ? std::nullopt
+                                            : ParseCount(value.substr(before + 1, colon - before - 1), 1, 999);
+         if (run && before == 0) return Error{"--exclude needs FILE:RUN:SECTION with a file, not " + value};
+         if (run) {
+           const std::string section = value.substr(colon + 1);
+           const std::size_t dash = section.find('-');
+           const bool ends = dash != std::string::npos && dash > 0 && dash + 1 < section.size();
+           if (!ends && !ParseCount(section, 1, 999999999)) {
+             return Error{"--exclude needs FILE:RUN or FILE:RUN:SECTION, a section's number or its ends FROM-TO, not " +
+                          value};
+           }
+           options.excludeSections.push_back({value.substr(0, before), *run, section});
+           return {};
+         }
+       }
        const std::string run = colon == std::string::npos ? std::string() : value.substr(colon + 1);
        const std::optional<std::int64_t> number = ParseRunNumber(run);
        if (colon == 0 || !number) return Error{"--exclude needs FILE:RUN, a file and a run's number, not " + value};
        options.exclude.emplace_back(value.substr(0, colon), *number);
+       return {};
+     }},
+    {"--two-peg", "FILE[:RUN]",
+     "FILE (as named, or its name without directories), or its run RUN, holds a two-peg test: two stations on the "
+     "same two pegs, one midway and one close to a peg; after the last file its collimation angle c in seconds of "
+     "arc, without and with curvature and refraction, the value to give --collimation",
+     [](Options& options, const std::string& value) -> Status {
+       const std::size_t colon = value.rfind(':');
+       const std::optional<int> run =
+           colon == std::string::npos ? std::nullopt : ParseCount(value.substr(colon + 1), 1, 999);
+       options.twoPegFile = run ? value.substr(0, colon) : value;
+       options.twoPegRun = run.value_or(0);
+       if (options.twoPegFile.empty()) return Error{"--two-peg needs FILE or FILE:RUN, not " + value};
        return {};
      }},
     {"--weight", "BY",

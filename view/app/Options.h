@@ -39,7 +39,20 @@ struct Options {
   AdjustmentSettings adjustment;  // its weights, a-priori sigma and critical value
   bool sigmaGiven = false;        // --sigma; else a tolerance sets the a-priori sigma
   std::vector<std::pair<std::string, std::int64_t>> exclude;  // runs left out of the network: file, run
-  int decimals = 4;                                           // of the heights in the point list and the CSV
+  // Sections left out of the network: file, run, and the section's number in its run or
+  // its ends as "FROM-TO".
+  struct SectionExclusion {
+    std::string file;
+    std::int64_t run = 0;
+    std::string section;
+    bool operator==(const SectionExclusion&) const = default;
+  };
+  std::vector<SectionExclusion> excludeSections;
+  // The file (as named, or its name without directories) and run (0: every run) that hold
+  // a two-peg test; empty file: none.
+  std::string twoPegFile;
+  std::int64_t twoPegRun = 0;
+  int decimals = 4;           // of the heights in the point list and the CSV
   bool changePoints = false;  // the point list: a row per run for change points that are no network points
   double pointBoundMm = PointListSettings::kDefaultBoundMm;  // the point list: determinations part by more: a finding
   std::string report;                                        // the HTML report to write as well; empty: none

@@ -17,6 +17,7 @@
 #include "view/app/Options.h"
 #include "view/app/ReportFile.h"
 #include "view/leveling/Survey.h"
+#include "view/leveling/TwoPegSink.h"
 #include "view/network/SectionCollector.h"
 #include "view/output/ClosingLine.h"
 #include "view/output/FanOutSink.h"
@@ -77,7 +78,14 @@ class Session {
   struct AdjustOutcome {
     bool failed = false, nothing = false, comparedNothing = false, refused = false, alarmed = false;
   };
-  AdjustOutcome AdjustNetwork(OutputSink& writer);
+  AdjustOutcome AdjustNetwork(OutputSink& writer, Network&& network);
+  // The network of every file's sections: the control list's heights held, or without one
+  // the first height given.
+  Network MakeNetwork();
+  // With a tolerance or --adjust: the loop closures of the network, told to the writer;
+  // a run that only they check takes their verdict into the tally. Answers whether a
+  // closure is outside the tolerance.
+  bool CheckLoops(OutputSink& writer, const Network& network);
   // With --report: opens the report's file and spool and makes its writer; false when
   // either cannot be made, said on standard error (or Ctrl-C ended the wait for a FIFO's
   // reader).
@@ -111,6 +119,8 @@ class Session {
   std::vector<std::optional<Result<Input>>> inputs_;
   // With --adjust, between the reduction and the writer: keeps the sections of every file.
   std::unique_ptr<SectionCollector> sections_;
+  // With --two-peg, in front of the sections or the writer: keeps the test's stations.
+  std::unique_ptr<TwoPegSink> twoPeg_;
   // With --report: the page, written to its file only when it is complete.
   std::unique_ptr<ReportFile> report_;
   std::string where_ = "before the first file";  // how far the program came

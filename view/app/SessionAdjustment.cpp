@@ -3,6 +3,7 @@
 // result told to the writer.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "view/adjustment/Adjustment.h"
@@ -16,14 +17,21 @@
 
 namespace TopconView {
 
-Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
+Network Session::MakeNetwork() {
   // The control list's heights are held fixed; without one, the first height given.
   std::vector<FixedHeight> fixed;
   survey_.known.ForEachControl([&](const std::string& point, const KnownHeight& known) {
     fixed.push_back({point, known.height, "control list line " + std::to_string(known.line)});
   });
+  return sections_->MakeNetwork(std::move(fixed), [this] { return interrupted_ != 0; });
+}
+
+Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer, Network&& network) {
   for (const std::string& unmatched : sections_->UnmatchedExclusions()) {
     Say("note: --exclude " + ShownName(unmatched) + " matches no run");
+  }
+  for (const std::string& unmatched : sections_->UnmatchedSectionExclusions()) {
+    Say("note: --exclude " + ShownName(unmatched) + " matches no section");
   }
   out_.Flush();
   // Ctrl-C ends the adjustment between two columns of its factor; a long one tells its
@@ -33,7 +41,7 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer) {
   const Adjustment adjustment = [&] {
     AdjustmentProgress progress(errors_, options_.progress);
     settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
-    Adjustment adjusted = Adjust(sections_->MakeNetwork(std::move(fixed), settings.stopped), settings);
+    Adjustment adjusted = Adjust(std::move(network), settings);
     settings.progress = nullptr;
     return adjusted;
   }();

@@ -98,14 +98,18 @@ ExitStatus Session::ImportOne(Plugin::IQuorBasedMIP& plugin, OutputSink& writer,
   // does not stream to the same screen) -> journal -> reduction -> (with --adjust) section
   // collector -> output form.
   survey_.known.BeginFile(index, shown);
-  if (sections_) sections_->BeginFile(file);
+  if (sections_) sections_->BeginFile(file, shown);
+  if (twoPeg_) twoPeg_->BeginFile(file);
   ChainSettings chain;
   chain.lastFile = index >= lastFile_;
   chain.stop = &interrupted_;
   chain.trace = TracesCalls(options_.form) ? &out_ : nullptr;
   chain.encoding = options_.encoding;
   chain.progress = options_.progress && IsTerminal(errors_) && !IsTerminal(stream_) ? errors_ : nullptr;
-  ReducedJournal journal(sections_ ? static_cast<LevelingSink&>(*sections_) : writer, survey_, chain);
+  ReducedJournal journal(twoPeg_     ? static_cast<LevelingSink&>(*twoPeg_)
+                         : sections_ ? static_cast<LevelingSink&>(*sections_)
+                                     : writer,
+                         survey_, chain);
 
   const std::u16string path = Utf8ToUtf16(input->Path());
   {

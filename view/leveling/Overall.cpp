@@ -6,7 +6,7 @@ namespace TopconView {
 
 Overall OverallOf(const CheckFacts& facts) {
   const CheckTally& t = facts.tally;
-  if (t.failed > 0 || facts.adjustmentFailed) return Overall::kFailed;
+  if (t.failed > 0 || facts.adjustmentFailed || facts.loopsFailed) return Overall::kFailed;
   if (t.notChecked > 0 || facts.waiting > 0 || facts.notImported > 0 || facts.incomplete > 0 || facts.adjustedNothing ||
       facts.comparedNothing) {
     return Overall::kNotChecked;

@@ -19,6 +19,8 @@ struct CheckFacts {
   // With --adjust: the network's test failed; no section reached a point of known height;
   // a free adjustment compared no control height.
   bool adjustmentFailed = false, adjustedNothing = false, comparedNothing = false;
+  // A loop or line closure of the network outside the tolerance.
+  bool loopsFailed = false;
 };
 
 enum class Overall {

@@ -18,7 +18,64 @@ bool SectionCollector::ExclusionNames(const std::string& exclusion, const std::s
   return exclusion == file || exclusion == BaseName(file);
 }
 
-void SectionCollector::BeginFile(const std::string& file) { files_.push_back(file); }
+void SectionCollector::BeginFile(const std::string& file, const std::string& shown) {
+  files_.push_back(file);
+  shownFiles_.push_back(shown);
+}
+
+namespace {
+
+std::uint64_t WaitingKey(std::size_t file, std::int64_t run) {
+  return (static_cast<std::uint64_t>(file) << 40) ^ static_cast<std::uint64_t>(run);
+}
+
+// The run's reduction is whole: every sight understood, no station left open, no limit
+// exceeded, every section judged (its length known).
+bool LengthKnown(const RunChecks& checks) {
+  const auto judged = [](const std::optional<Closure>& closure) { return !closure || closure->unchecked.empty(); };
+  return judged(checks.closure) && judged(checks.open) && judged(checks.head) &&
+         std::all_of(checks.sections.begin(), checks.sections.end(),
+                     [](const Closure& closure) { return closure.unchecked.empty(); });
+}
+
+bool Whole(const RunChecks& checks) {
+  return checks.stations > 0 && checks.problem.empty() && checks.notUnderstood == 0 && checks.unfinished == 0 &&
+         checks.failures == 0 && LengthKnown(checks);
+}
+
+}  // namespace
+
+void SectionCollector::OnFileEnd(const ReducedFile& file) {
+  // The closures told here give the final verdicts of runs that waited.
+  if (!waiting_.empty()) {
+    for (const Closure& closure : file.closures) {
+      for (std::size_t f = shownFiles_.size(); f-- > 0;) {
+        if (shownFiles_[f] != closure.file) continue;
+        const auto it = waiting_.find(WaitingKey(f, closure.run));
+        if (it == waiting_.end()) continue;
+        runs_[it->second].verdict = closure.verdict.kind;
+        if (closure.verdict.kind != Verdict::kWaiting) waiting_.erase(it);
+        break;
+      }
+    }
+  }
+  out_.OnFileEnd(file);
+}
+
+std::vector<std::string> SectionCollector::UnmatchedSectionExclusions() const {
+  std::vector<std::string> unmatched;
+  for (const SectionExclusion& exclusion : sectionExclusions_) {
+    if (!exclusion.matched) {
+      unmatched.push_back(exclusion.file + ':' + std::to_string(exclusion.run) + ':' + exclusion.section);
+    }
+  }
+  return unmatched;
+}
+
+SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) const {
+  const Run& run = runs_[runIndex];
+  return {files_.empty() ? std::string() : files_[run.file], run.number, run.verdict, run.whole, run.excluded};
+}
 
 std::uint32_t SectionCollector::Name(const std::string& name) {
   const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
@@ -111,6 +168,12 @@ void SectionCollector::OnStation(const Station& station) {
 
 void SectionCollector::OnRunEnd(const ReducedRun& ended) {
   Run& run = runs_.back();
+  run.verdict = ended.checks.verdict.kind;
+  run.whole = Whole(ended.checks);
+  run.lengthKnown = LengthKnown(ended.checks);
+  if (run.verdict == Verdict::kWaiting && !files_.empty()) {
+    waiting_[WaitingKey(files_.size() - 1, run.number)] = runs_.size() - 1;
+  }
   turning_.reset();  // the run's last station ends it: its end is no cut candidate
   if (run.excluded) {
     const RunChecks& checks = ended.checks;
@@ -121,6 +184,7 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
     left.origin.run = ended.header.number;
     left.origin.firstLine = ended.header.line;
     left.origin.lastLine = lastLine_;
+    left.origin.runIndex = runs_.size() - 1;
     left.reason = "excluded on request";
     excludedRuns_.push_back(std::move(left));
     out_.OnRunEnd(ended);
@@ -191,6 +255,24 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
     section.origin.file = files_[run.file];
     section.origin.run = run.number;
     section.origin.runIndex = r;
+    section.lengthKnown = run.lengthKnown;
+    // The sections of this run left out on request, by number or ends.
+    std::int64_t number = 0;
+    const auto add = [&] {
+      ++number;
+      const std::string& file = files_[run.file];
+      for (const SectionExclusion& exclusion : sectionExclusions_) {
+        if (exclusion.run != run.number || (exclusion.file != file && exclusion.file != BaseName(file))) continue;
+        if (exclusion.section != std::to_string(number) && exclusion.section != section.from + '-' + section.to) {
+          continue;
+        }
+        exclusion.matched = true;
+        network.leftOut.push_back({section.from, section.to, section.origin,
+                                   "excluded on request, section " + std::to_string(number) + " of its run"});
+        return;
+      }
+      AddSection(network, section);
+    };
     if (!run.reduced) {
       section.from = names_[run.start];
       section.to = names_[run.end];
@@ -199,7 +281,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
       section.stations = run.endStations;
       section.origin.firstLine = run.line;
       section.origin.lastLine = run.lastLine;
-      AddSection(network, section);
+      add();
       continue;
     }
     // Cut at every turning point that is a network point.
@@ -218,7 +300,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
       section.origin.firstStation = stations;
       section.origin.startKm = km;
       section.origin.startHeight = height;
-      AddSection(network, section);
+      add();
     };
     for (std::size_t c = run.firstCandidate; c < run.firstCandidate + run.candidates; ++c) {
       if (stopsNow()) return network;

@@ -50,22 +50,32 @@ class SectionCollector final : public LevelingSink {
 
   // The file whose journal comes next, for the sections' origins: as named on the
   // command line.
-  void BeginFile(const std::string& file);
+  void BeginFile(const std::string& file) { BeginFile(file, file); }
+  // The same, with the file's name as the closures told at a file's end name it.
+  void BeginFile(const std::string& file, const std::string& shown);
   // A point of known height from elsewhere (the control list): a network point.
   void AddNetworkPoint(const std::string& point);
   // Leaves run `run` (1-based) of `file` (as named, or its name without directories) out
   // of the network. Told before the files are read.
   void Exclude(const std::string& file, std::int64_t run) { exclusions_.push_back({file, run, false}); }
+  // Leaves only a section of run `run` of `file` out: `section` is its number in the run
+  // (from 1, in the order of the network's sections) or its ends, "FROM-TO".
+  void ExcludeSection(const std::string& file, std::int64_t run, const std::string& section) {
+    sectionExclusions_.push_back({file, run, section, false});
+  }
   // The exclusions that matched no run read so far, as "FILE:RUN".
   std::vector<std::string> UnmatchedExclusions() const;
   // Whether an exclusion's FILE names `file`: as named, or its name without directories.
   static bool ExclusionNames(const std::string& exclusion, const std::string& file);
+  // The exclusions of a section that matched none when the network was made, as
+  // "FILE:RUN:SECTION".
+  std::vector<std::string> UnmatchedSectionExclusions() const;
 
   void OnRun(const RunHeader& run) override;
   void OnPoint(const Point& point) override;
   void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
-  void OnFileEnd(const ReducedFile& file) override { out_.OnFileEnd(file); }
+  void OnFileEnd(const ReducedFile& file) override;
   bool Failed() const override { return out_.Failed(); }
 
   // Every height the files gave, in their order (a point may come more than once), but
@@ -78,6 +88,22 @@ class SectionCollector final : public LevelingSink {
   // `stopped` is asked every few thousand sections: once it says so (Ctrl-C), the network
   // is left unfinished, to be thrown away.
   Network MakeNetwork(std::vector<FixedHeight> fixed, const std::function<bool()>& stopped = {}) const;
+
+  // What became of a run, for the loops that may check it: its final verdict (told at its
+  // end, or at a later file's end for a run that waited for a height), and whether its
+  // reduction is whole (every sight understood, no station left open, no limit exceeded,
+  // every section's length known), so that only its missing check height kept it from a
+  // verdict.
+  struct RunVerdict {
+    std::string file;  // as named
+    std::int64_t run = 0;
+    Verdict::Kind verdict = Verdict::kNotChecked;
+    bool whole = false;
+    bool excluded = false;
+  };
+  // By the run's index among the runs read (SectionOrigin::runIndex).
+  RunVerdict VerdictOf(std::size_t runIndex) const;
+  std::size_t RunCount() const { return runs_.size(); }
 
   // The text that says where a height held fixed comes from when no control is given.
   static constexpr const char* kFirstKnownHeight = "first known height, no control list";
@@ -100,8 +126,11 @@ class SectionCollector final : public LevelingSink {
     double startHeight = 0, endHeight = 0, endKm = 0, difference = 0;
     std::int64_t endStations = 0;
     std::size_t firstCandidate = 0, candidates = 0;
-    bool ended = false;     // its end gives a section
-    bool excluded = false;  // left out on request: nothing of it is kept
+    bool ended = false;       // its end gives a section
+    bool excluded = false;    // left out on request: nothing of it is kept
+    bool whole = false;       // its reduction is whole (RunVerdict)
+    bool lengthKnown = true;  // every closure of it judged: no distance missing or impossible
+    Verdict::Kind verdict = Verdict::kNotChecked;
   };
   static constexpr std::uint32_t kNoName = 0xffffffffu;
 
@@ -113,6 +142,9 @@ class SectionCollector final : public LevelingSink {
 
   LevelingSink& out_;
   std::vector<std::string> files_;
+  std::vector<std::string> shownFiles_;
+  // The runs that wait for a height, by their file and number, for their final verdict.
+  std::unordered_map<std::uint64_t, std::size_t> waiting_;
   std::vector<std::string> names_;
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
   std::vector<bool> networkPoint_;  // by name
@@ -126,6 +158,13 @@ class SectionCollector final : public LevelingSink {
     bool matched = false;
   };
   std::vector<Exclusion> exclusions_;
+  struct SectionExclusion {
+    std::string file;
+    std::int64_t run = 0;
+    std::string section;
+    mutable bool matched = false;  // found when the network is made
+  };
+  std::vector<SectionExclusion> sectionExclusions_;
   std::vector<LeftOut> excludedRuns_;
 
   // The run being read.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/output/LoopsText.h"
+#include "view/output/NetworkText.h"
 #include "view/output/PointText.h"
 #include "view/output/SettlementText.h"
 #include "view/text/Escape.h"
@@ -230,6 +232,71 @@ void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view p
 void CsvWriter::OnSettlement(const Settlement& settlement) {
   AppendCsvSettlement(out_.Buffer(), settlement, encoding_, guard_, decimals_);
   out_.Written();
+}
+
+void CsvWriter::OnLoops(const LoopCheck& check) {
+  const Loops& loops = check.loops;
+  // Check rows of their own, in the table's columns: a closure's name where a run's name
+  // stands, its length in metres, a line's known difference and its observed one (metres,
+  // to the heights' decimals), its misclosure and allowed value in millimetres.
+  //   type,file,run,run_name,line,code,kind,point,reading_m,distance_m,height_m,reduced_m,commit,misclosure_mm,
+  //   allowed_mm,check
+  const int millimetres = std::max(decimals_ - 3, 1);
+  const auto row = [&](std::string_view file, std::optional<std::int64_t> run, std::string_view name,
+                       std::string_view kind, std::string_view point, std::optional<double> distance,
+                       std::optional<double> known, std::optional<double> observed, std::optional<double> misclosure,
+                       std::optional<double> allowed, std::string_view text) {
+    OutputBuffer& line = out_.Buffer();
+    line += "check,";
+    AppendCsvField(line, file, guard_);
+    line += ',';
+    if (run) AppendInteger(line, *run);
+    line += ',';
+    AppendCsvField(line, name, guard_);
+    line += ",,,";
+    line += kind;
+    line += ',';
+    AppendTextField(line, point, encoding_, guard_);
+    line += ",,";
+    if (distance) AppendRounded(line, *distance, 2);
+    line += ',';
+    AppendHeight(line, known, decimals_);
+    line += ',';
+    AppendHeight(line, observed, decimals_);
+    line += ",,";
+    if (misclosure) AppendRounded(line, *misclosure, millimetres);
+    line += ',';
+    if (allowed) AppendRounded(line, *allowed, millimetres);
+    line += ',';
+    AppendCsvField(line, text, guard_);
+    line += "\r\n";
+    out_.Written();
+  };
+  OutputBuffer text;
+  for (std::size_t c = 0; c < loops.closures.size(); ++c) {
+    const LoopClosure& closure = loops.closures[c];
+    text.clear();
+    AppendClosureLine(text, check, c, encoding_);
+    const bool line = closure.kind == LoopClosure::kLine;
+    row("", std::nullopt, ClosureName(loops, c), line ? "line" : "loop", closure.from, closure.lengthKm * 1000,
+        line ? std::optional<double>(closure.known) : std::nullopt, closure.observed, closure.misclosureMm,
+        closure.allowedMm, text.view());
+  }
+  for (const std::size_t s : loops.unchecked) {
+    const Section& section = check.network->sections[s];
+    text.clear();
+    text += "section " + std::to_string(s + 1) + " to " + ForDisplay(section.to, encoding_) + ", " +
+            WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
+    row(ShownName(section.origin.file), section.origin.run, "", "unchecked", section.from, section.lengthKm * 1000,
+        std::nullopt, section.difference, std::nullopt, std::nullopt, text.view());
+  }
+  for (const RunByLoops& run : check.runs) {
+    text.clear();
+    text += "no closure of its own: checked by " + ClosureName(loops, run.closure) + ", ";
+    text += RunByLoopsText(run.verdict);
+    row(ShownName(run.file), run.run, "", "verdict", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, text.view());
+  }
 }
 
 }  // namespace TopconView

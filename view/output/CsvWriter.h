@@ -49,6 +49,12 @@ class CsvWriter final : public OutputSink {
   void OnFileEnd(const ReducedFile& file) override;
   // With --compare: the series of each point, a table of its own after the files' rows.
   void OnSettlement(const Settlement& settlement) override;
+  // After the last file, a row per loop closure (kind "loop" or "line", its name as the run
+  // name, its start as the point, its length in metres as the distance, a line's known
+  // difference as the height and the observed one as the reduced height, the closure in
+  // the listing's words as the check), per unchecked section ("unchecked") and per run the
+  // loops check ("verdict", with its file and run).
+  void OnLoops(const LoopCheck& check) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:

@@ -47,6 +47,14 @@ class FanOutSink final : public OutputSink {
     form_.OnSettlement(settlement);
     second_.OnSettlement(settlement);
   }
+  void OnTwoPeg(const TwoPegTest& test) override {
+    form_.OnTwoPeg(test);
+    second_.OnTwoPeg(test);
+  }
+  void OnLoops(const LoopCheck& check) override {
+    form_.OnLoops(check);
+    second_.OnLoops(check);
+  }
   void OnEnd() override {
     form_.OnEnd();
     second_.OnEnd();

@@ -3,8 +3,10 @@
 #include "view/output/JsonFormat.h"
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/SettlementText.h"
+#include "view/output/TwoPegText.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -103,6 +105,19 @@ void JsonLinesWriter::OnFileEnd(const ReducedFile& totals) {
   AppendFileTotals(members, totals);
   AppendFileVerdicts(members, totals);
   line_ += "}\n";
+  out_ << line_;
+}
+
+void JsonLinesWriter::OnTwoPeg(const TwoPegTest& test) {
+  line_ = "{\"type\": \"twoPeg\", \"test\": ";
+  AppendJsonTwoPeg(line_, test, encoding_);
+  line_ += "}\n";
+  out_ << line_;
+}
+
+void JsonLinesWriter::OnLoops(const LoopCheck& check) {
+  line_.clear();
+  AppendJsonLinesLoops(line_, check, encoding_);
   out_ << line_;
 }
 

@@ -3,8 +3,10 @@
 #include "view/output/JsonFormat.h"
 #include "view/output/JsonStation.h"
 #include "view/output/JsonText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/SettlementText.h"
+#include "view/output/TwoPegText.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -95,6 +97,22 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   Members members(line_);
   AppendFileTotals(members, totals);
   AppendFileVerdicts(members, totals);
+  line_ += "\n}\n";
+  out_ << line_;
+}
+
+// The two-peg test: a document of its own after the files' ones.
+void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
+  line_ = "{\n  \"twoPeg\": ";
+  AppendJsonTwoPeg(line_, test, encoding_);
+  line_ += "\n}\n";
+  out_ << line_;
+}
+
+// The loop closures of every file's network: a document of its own after the files' ones.
+void JsonWriter::OnLoops(const LoopCheck& check) {
+  line_ = "{\n  \"loops\": ";
+  AppendJsonLoops(line_, check, encoding_);
   line_ += "\n}\n";
   out_ << line_;
 }

@@ -29,6 +29,8 @@ class JsonWriter final : public OutputSink {
   void OnFileEnd(const ReducedFile& totals) override;
   void OnAdjustment(const Adjustment& adjustment) override;
   void OnSettlement(const Settlement& settlement) override;
+  void OnLoops(const LoopCheck& check) override;
+  void OnTwoPeg(const TwoPegTest& test) override;
   bool Failed() const override { return out_.Failed(); }
 
  private:

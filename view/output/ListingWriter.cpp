@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "view/output/ChecksText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/PointText.h"
 #include "view/output/SettlementText.h"
+#include "view/output/TwoPegText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
@@ -213,6 +215,18 @@ void ListingWriter::OnAdjustment(const Adjustment& adjustment) {
 void ListingWriter::OnSettlement(const Settlement& settlement) {
   line_.clear();
   AppendSettlementBlock(line_, settlement, encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnTwoPeg(const TwoPegTest& test) {
+  line_.clear();
+  AppendTwoPegBlock(line_, test, encoding_);
+  out_ << line_;
+}
+
+void ListingWriter::OnLoops(const LoopCheck& check) {
+  line_.clear();
+  AppendLoopsBlock(line_, check, encoding_);
   out_ << line_;
 }
 

@@ -33,6 +33,8 @@ class ListingWriter final : public OutputSink {
   void OnFileEnd(const ReducedFile& file) override;
   void OnAdjustment(const Adjustment& adjustment) override;
   void OnSettlement(const Settlement& settlement) override;
+  void OnLoops(const LoopCheck& check) override;
+  void OnTwoPeg(const TwoPegTest& test) override;
   void OnEnd() override;
   bool Failed() const override { return out_.Failed(); }
 

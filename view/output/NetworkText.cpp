@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/output/ControlTrialText.h"
 #include "view/output/FreeNetworkText.h"
 #include "view/output/JsonText.h"
 #include "view/output/NetworkCells.h"
@@ -189,6 +190,7 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
   if (!undetermined.empty())
     out += "  not determined, as their component of the network reaches no fixed point: " + undetermined + '\n';
   AppendControlDifferences(out, adjustment, width, encoding);
+  AppendControlTrials(out, adjustment, width, encoding);
 
   if (!adjustment.sections.empty()) {
     out += "  sections: from, to, difference m, length km, stations, residual mm, redundancy, standardised\n";
@@ -242,6 +244,7 @@ void PointMembers(Members& members, const Adjustment& adjustment, std::size_t i,
       .Optional("sd", point.sigma);
   if (point.how == Determination::kFixed || point.control) members.Plain("source", point.source);
   ControlMembers(members, adjustment, i);
+  TrialMembers(members, adjustment, i);
 }
 
 void SectionMembers(Members& members, const Adjustment& adjustment, std::size_t s, Encoding encoding) {
@@ -325,6 +328,7 @@ void StatisticsMembers(Members& members, const Adjustment& adjustment) {
   }
   members.Raw("suspectsLargestFirst", order + "]");
   FreeStatisticsMembers(members, adjustment);
+  TrialStatisticsMembers(members, adjustment);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "view/adjustment/Adjustment.h"
+#include "view/adjustment/Loops.h"
 #include "view/leveling/LevelingSink.h"
+#include "view/leveling/TwoPeg.h"
 #include "view/settlement/Settlement.h"
 
 namespace TopconView {
@@ -29,6 +31,12 @@ class OutputSink : public LevelingSink {
   // The network of every file adjusted (with --adjust), after the last file and before
   // OnEnd. A form that shows no adjustment ignores it.
   virtual void OnAdjustment(const Adjustment&) {}
+  // The loop closures of the network (with a tolerance or --adjust), after the last file
+  // and before the adjustment. A form that shows no checks ignores it.
+  virtual void OnLoops(const LoopCheck&) {}
+  // The two-peg test asked for (--two-peg), after the last file and before the loops. A
+  // form that shows no checks ignores it.
+  virtual void OnTwoPeg(const TwoPegTest&) {}
   // The adjusted heights compared with earlier epochs (with --compare), after
   // OnAdjustment. A form that shows no settlement ignores it.
   virtual void OnSettlement(const Settlement&) {}

@@ -1,8 +1,10 @@
 #include "view/output/SummaryWriter.h"
 
 #include "view/output/ChecksText.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/SettlementText.h"
+#include "view/output/TwoPegText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 
@@ -37,6 +39,18 @@ void SummaryWriter::OnFileEnd(const ReducedFile& file) {
   AppendVerdicts(line_, file);
   out_ << line_;
   WriteFileEnd(out_, file, "Run", file_, encoding_, false);
+}
+
+void SummaryWriter::OnTwoPeg(const TwoPegTest& test) {
+  line_.clear();
+  AppendTwoPegBlock(line_, test, encoding_);
+  out_ << line_;
+}
+
+void SummaryWriter::OnLoops(const LoopCheck& check) {
+  line_.clear();
+  AppendLoopsBlock(line_, check, encoding_);
+  out_ << line_;
 }
 
 void SummaryWriter::OnAdjustment(const Adjustment& adjustment) {

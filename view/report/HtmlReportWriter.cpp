@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "topcon/Version.h"
+#include "view/output/LoopsText.h"
 #include "view/report/FileEnd.h"
 #include "view/report/HtmlText.h"
+#include "view/report/LoopsHtml.h"
 #include "view/report/NetworkHtml.h"
+#include "view/report/NetworkSchematic.h"
 #include "view/report/ReportHead.h"
 #include "view/report/RunPart.h"
 #include "view/report/SettlementHtml.h"
@@ -118,8 +121,32 @@ void HtmlReportWriter::OnFileEnd(const ReducedFile& file) {
   spool_.Write(part_);
 }
 
+void HtmlReportWriter::OnLoops(const LoopCheck& check) {
+  page_.loopsFailed = check.loops.Failed();
+  // The head names the closures outside the tolerance, a few of them, with their links.
+  for (std::size_t c = 0; c < check.loops.closures.size() && page_.failedLoops.size() < 20; ++c) {
+    if (check.loops.closures[c].verdict == LoopVerdict::kOutside) {
+      page_.failedLoops.push_back({ClosureAnchor(check.loops, c), ClosureName(check.loops, c)});
+    }
+  }
+  // Runs that only the loops check take their verdict, as the tally of the program does.
+  for (const RunByLoops& run : check.runs) {
+    --page_.tally.notChecked;
+    page_.tally.Count(run.verdict == LoopVerdict::kWithin    ? Verdict::kWithin
+                      : run.verdict == LoopVerdict::kOutside ? Verdict::kOutside
+                                                             : Verdict::kClosed);
+  }
+  page_.runsByLoops = static_cast<std::int64_t>(check.runs.size());
+  part_.clear();
+  part_ += '\n';
+  AppendLoopsHtml(part_, check, encoding_);
+  spool_.Write(part_);
+  part_.ShrinkTo(256);
+}
+
 void HtmlReportWriter::OnAdjustment(const Adjustment& adjustment) {
   page_.adjusted = true;
+  NameSuspects(adjustment, encoding_, page_);
   page_.adjustmentFailed = adjustment.Failed();
   page_.adjustedNothing = adjustment.AdjustedNothing();
   page_.comparedNothing = adjustment.ComparedNothing();

@@ -48,6 +48,7 @@ class HtmlReportWriter final : public OutputSink {
   void OnFileEnd(const ReducedFile& file) override;
   void OnAdjustment(const Adjustment& adjustment) override;
   void OnSettlement(const Settlement& settlement) override;
+  void OnLoops(const LoopCheck& check) override;
   // Writes the head and copies the spool behind it.
   void OnEnd() override;
   // The spool or the page could not be written.

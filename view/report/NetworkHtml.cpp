@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "view/output/ControlTrialText.h"
 #include "view/output/FreeNetworkText.h"
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
@@ -193,10 +194,21 @@ void AppendNetworkHtml(OutputBuffer& out, const Adjustment& adjustment, std::opt
     out += "</tbody></table>";
   }
   if (adjustment.free) AppendControlTable(out, adjustment, encoding);
+  if (adjustment.trials > 0) {
+    // As the listing has them, in its columns.
+    std::size_t width = 6;
+    for (const NetworkPoint& point : adjustment.points) {
+      if (point.trial) width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
+    }
+    out += "<h3 id=\"trials\">Control heights on trial, each held on the others</h3>";
+    text.clear();
+    AppendControlTrials(text, adjustment, width, encoding);
+    AppendSuspectLines(out, text);
+  }
 
   if (!adjustment.sections.empty()) {
     out +=
-        "<h3>Sections</h3><table class=\"network-sections\"><thead><tr><th>from</th><th>to</th>"
+        "<h3 id=\"sections\">Sections</h3><table class=\"network-sections\"><thead><tr><th>from</th><th>to</th>"
         "<th>difference m</th><th>length km</th><th>stations</th><th>residual mm</th><th>redundancy</th>"
         "<th>standardised</th><th>levelled in</th></tr></thead><tbody>";
     const std::size_t count = adjustment.sections.size();

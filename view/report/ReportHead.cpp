@@ -10,6 +10,7 @@
 #include "view/output/ChecksText.h"
 #include "view/output/NetworkText.h"
 #include "view/report/HtmlText.h"
+#include "view/report/NetworkSchematic.h"
 #include "view/report/ReportStyle.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -45,6 +46,7 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   facts.adjustmentFailed = page.adjustmentFailed || page.alarmed;
   facts.adjustedNothing = page.adjustedNothing;
   facts.comparedNothing = page.comparedNothing;
+  facts.loopsFailed = page.loopsFailed;
   const OverallWords words = WordsOf(OverallOf(facts));
   const CheckTally& t = page.tally;
   out += "<div class=\"overall ";
@@ -61,6 +63,7 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   if (t.failed > 0) say(Plural(t.failed, "run", "runs") + " " + failed + " its check" + (t.failed > 1 ? "s" : ""));
   if (page.adjusted && page.adjustmentFailed) say("the adjustment of the network " + failed + " its check");
   if (page.alarmed) say("a point moved beyond the alarm (see the settlement)");
+  if (page.loopsFailed) say(std::string("a loop closure of the network is ") + JudgedWord(false));
   if (t.notChecked > 0) say(Plural(t.notChecked, "run", "runs") + " " + notChecked);
   if (page.waiting > 0) say(Plural(page.waiting, "run waits", "runs wait") + " for a known height no file gave");
   if (notImported > 0) say(Plural(notImported, "file", "files") + " not imported");
@@ -86,7 +89,30 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
   OutputBuffer verdicts;
   AppendVerdicts(verdicts, counted);
   ForEachLine(verdicts, [&](std::string_view line) { AppendHtmlOfShown(out, line); });
-  out += "</span></div>";
+  out += "</span>";
+  // What the loops of the network say: the closures outside the tolerance, each linked,
+  // and the runs checked by them alone.
+  if (!page.failedLoops.empty()) {
+    out += "<br/><span class=\"said\">Outside the tolerance: ";
+    for (std::size_t i = 0; i < page.failedLoops.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += "<a href=\"#";
+      out += page.failedLoops[i].first;
+      out += "\">";
+      out += page.failedLoops[i].second;
+      out += "</a>";
+    }
+    out += " of the <a href=\"#loops\">loop closures</a>.</span>";
+  }
+  if (page.runsByLoops > 0) {
+    out += "<br/><span class=\"note\">";
+    AppendHtmlOfShown(out, page.runsByLoops == 1
+                               ? std::string("1 run has no closure of its own and is checked by the network's loops")
+                               : std::to_string(page.runsByLoops) +
+                                     " runs have no closure of their own and are checked by the network's loops");
+    out += " (<a href=\"#loops\">loop closures</a>).</span>";
+  }
+  out += "</div>";
 }
 
 // The table of runs, with what it and the page leave out.
@@ -249,6 +275,7 @@ void AppendHead(OutputBuffer& out, const ReportSettings& settings, std::optional
   out += ReportStyle();
   out += "</style>\n</head>\n<body>\n<header><h1>Leveling check</h1>";
   AppendOverall(out, page);
+  AppendSuspectsAndSchematic(out, page, settings.adjustment.critical);
   AppendFacts(out, settings, encoding, page);
   out += "</header>";
   AppendRunsTable(out, page);

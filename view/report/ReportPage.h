@@ -55,6 +55,27 @@ struct PageState {
   std::int64_t waiting = 0;  // runs still waiting after the last file seen
   bool adjusted = false, adjustmentFailed = false, adjustedNothing = false, comparedNothing = false;
   bool alarmed = false;  // with --alarm: a point moved significantly beyond it
+  // The loop closures of the network: whether one is outside the tolerance, the first of
+  // those (anchor, name), and how many runs only they check.
+  bool loopsFailed = false;
+  std::vector<std::pair<std::string, std::string>> failedLoops;
+  std::int64_t runsByLoops = 0;
+  // What the head names of the adjustment: the suspect sections and the control heights
+  // suspect on trial (or in the free network), the largest first, each as shown.
+  std::vector<std::string> suspectSections, suspectControls;
+  bool suspectTrials = false;  // the control heights are suspect on trial, not in a free network
+  // A small network for the head's schematic: its points' names and its sections (ends,
+  // |standardised residual|, suspect); none beyond kSchematicPoints points.
+  struct SchematicSection {
+    std::size_t from = 0, to = 0;
+    double w = -1;  // none: not adjusted or no redundancy
+    bool suspect = false;
+  };
+  std::vector<std::string> schematicPoints;
+  std::vector<SchematicSection> schematicSections;
 };
+
+// The largest network the head draws.
+inline constexpr std::size_t kSchematicPoints = 40, kSchematicSections = 120;
 
 }  // namespace TopconView

@@ -71,6 +71,7 @@ ul.checks li.finding, ul.checks li.outside { color: var(--failed); font-weight: 
 ul.checks li.note { color: var(--notChecked); }
 figure { margin: 6px 0; }
 figcaption { font-size: 12px; color: #57606a; }
+svg.schematic { float: right; width: 160px; height: auto; margin: 0 0 6px 12px; }
 svg.profile { display: block; width: 100%; height: auto; max-width: 100%; border: 1px solid var(--rule); }
 svg.profile text { font: 11px system-ui, Arial, sans-serif; fill: #1f2328; }
 svg.profile text.axis { text-anchor: end; fill: #57606a; }
