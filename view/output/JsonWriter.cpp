@@ -111,7 +111,10 @@ void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
 
 // The loop closures of every file's network: a document of its own after the files' ones.
 void JsonWriter::OnLoops(const LoopCheck& check) {
-  line_ = "{\n  \"loops\": ";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"loops\": ";
   AppendJsonLoops(line_, check, encoding_);
   line_ += "\n}\n";
   out_ << line_;
