@@ -60,7 +60,8 @@ void AppendOverall(OutputBuffer& out, const PageState& page) {
     said += sentence;
   };
   const std::string failed = WordsOf(Verdict::kOutside).text, notChecked = WordsOf(Verdict::kNotChecked).text;
-  if (t.failed > 0) say(Plural(t.failed, "run", "runs") + " " + failed + " its check" + (t.failed > 1 ? "s" : ""));
+  if (t.failed > 0)
+    say(Plural(t.failed, "run", "runs") + " " + failed + (t.failed > 1 ? " their checks" : " its check"));
   if (page.adjusted && page.adjustmentFailed) say("the adjustment of the network " + failed + " its check");
   if (page.alarmed) say("a point moved beyond the alarm (see the settlement)");
   if (page.loopsFailed) say(std::string("a loop closure of the network is ") + JudgedWord(false));
