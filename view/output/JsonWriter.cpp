@@ -102,7 +102,10 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
 
 // The two-peg test: a document of its own after the files' ones.
 void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
-  line_ = "{\n  \"twoPeg\": ";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"twoPeg\": ";
   AppendJsonTwoPeg(line_, test, encoding_);
   line_ += "\n}\n";
   out_ << line_;
@@ -110,7 +113,10 @@ void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
 
 // The loop closures of every file's network: a document of its own after the files' ones.
 void JsonWriter::OnLoops(const LoopCheck& check) {
-  line_ = "{\n  \"loops\": ";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"loops\": ";
   AppendJsonLoops(line_, check, encoding_);
   line_ += "\n}\n";
   out_ << line_;
