@@ -103,7 +103,10 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
 
 // The two-peg test: a document of its own after the files' ones.
 void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
-  line_ = "{\n  \"twoPeg\": ";
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"twoPeg\": ";
   AppendJsonTwoPeg(line_, test, encoding_);
   line_ += "\n}\n";
   out_ << line_;
