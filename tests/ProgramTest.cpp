@@ -1,6 +1,6 @@
 // The command line of topcon-view: options parsed from their table, and the lists that
 // are declared once (output forms, exit statuses) agreeing with the usage text and the
-// README.
+// manual (docs/manual.md).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -412,8 +412,8 @@ TEST(CommandLine, EachVerdictsWordsStandInItsTableOnly) {
   EXPECT_GT(sources, 100u);
 }
 
-TEST(CommandLine, TheReadmeListsTheSameFormsAndExitStatuses) {
-  const std::string readme = ReadFile(TOPCON_SOURCE_DIR "/README.md");
+TEST(CommandLine, TheManualListsTheSameFormsAndExitStatuses) {
+  const std::string readme = ReadFile(TOPCON_SOURCE_DIR "/docs/manual.md");
   ASSERT_FALSE(readme.empty());
   // The status table: rows "| N | cause |" after the line that begins "Exit status".
   const std::size_t table = readme.find("\nExit status");

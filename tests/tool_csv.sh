@@ -2,7 +2,7 @@
 # The CSV (--csv) read by Python's csv module, as a spreadsheet or a script reads it: every
 # header is one word with its unit, every number column holds numbers, point rows and check
 # rows part on the type column, and the site check's misclosures and allowed values are the
-# hand figures (README, "A site check"), to the decimals asked for.
+# hand figures (docs/manual.md, "A site check"), to the decimals asked for.
 # Usage, from the project root: tool_csv.sh TOOL
 set -uo pipefail
 tool=$1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The report (--report) read by an XML parser, as a program would read it: the page of the
-# site check (README) is well formed, holds one profile per run with the points the
+# site check (docs/manual.md) is well formed, holds one profile per run with the points the
 # example gives, links that lead to their targets and the verdict at the top; the network
 # of two days with --adjust too; hostile names reach it escaped.
 # Usage, from the project root: tool_report.sh TOOL

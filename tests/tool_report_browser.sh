@@ -60,7 +60,7 @@ for case in "site 5" "network 6"; do
   [ "$pages" = "$2" ] && echo "ok     $1 printed: $pages pages" || fail "$1 printed: $pages pages, expected $2"
 done
 
-# The README's picture, made by its script.
+# The manual's picture, made by its script.
 if scripts/report-screenshot --tool "$tool" "$build/report.png" >"$work/shot.out" 2>&1 &&
   [ "$(head -c 8 "$build/report.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
   [ "$(wc -c <"$build/report.png")" -lt 500000 ]; then

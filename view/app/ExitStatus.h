@@ -1,4 +1,4 @@
-// The exit statuses of topcon-view, declared once: the usage text and the README's table
+// The exit statuses of topcon-view, declared once: the usage text and the manual's table
 // are checked against this list.
 #pragma once
 

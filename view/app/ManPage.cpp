@@ -74,7 +74,7 @@ std::string ManPageText() {
       ".SH FILES\n"
       "The plug-in library is loaded from beside the program unless \\fB\\-\\-library\\fR names another.\n"
       ".SH \"SEE ALSO\"\n"
-      "The user's guide (README.md) and the JSON format (docs/json.md, docs/topcon\\-view.schema.json) "
+      "The user's manual (docs/manual.md) and the JSON format (docs/json.md, docs/topcon\\-view.schema.json) "
       "that come with the program.\n";
   return out;
 }
