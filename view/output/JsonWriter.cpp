@@ -101,48 +101,36 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
   out_ << line_;
 }
 
-// The two-peg test: a document of its own after the files' ones.
+// What comes after the files' documents, each a document of its own: the format, and one
+// member named `key` that `append` writes.
+template <typename Append>
+void JsonWriter::WriteDocument(std::string_view key, Append append) {
+  line_ = "{\n  ";
+  Members format(line_);
+  AppendJsonFormat(format);
+  line_ += ",\n  \"";
+  line_ += key;
+  line_ += "\": ";
+  append(line_);
+  line_ += "\n}\n";
+  out_ << line_;
+}
+
 void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
-  line_ = "{\n  ";
-  Members format(line_);
-  AppendJsonFormat(format);
-  line_ += ",\n  \"twoPeg\": ";
-  AppendJsonTwoPeg(line_, test, encoding_);
-  line_ += "\n}\n";
-  out_ << line_;
+  WriteDocument("twoPeg", [&](OutputBuffer& out) { AppendJsonTwoPeg(out, test, encoding_); });
 }
 
-// The loop closures of every file's network: a document of its own after the files' ones.
 void JsonWriter::OnLoops(const LoopCheck& check) {
-  line_ = "{\n  ";
-  Members format(line_);
-  AppendJsonFormat(format);
-  line_ += ",\n  \"loops\": ";
-  AppendJsonLoops(line_, check, encoding_);
-  line_ += "\n}\n";
-  out_ << line_;
+  WriteDocument("loops", [&](OutputBuffer& out) { AppendJsonLoops(out, check, encoding_); });
 }
 
-// The adjustment of every file's network: a document of its own after the files' ones.
 void JsonWriter::OnAdjustment(const Adjustment& adjustment) {
-  line_ = "{\n  ";
-  Members format(line_);
-  AppendJsonFormat(format);
-  line_ += ",\n  \"adjustment\": ";
-  AppendJsonAdjustment(line_, adjustment, encoding_);
-  line_ += "\n}\n";
-  out_ << line_;
+  WriteDocument("adjustment", [&](OutputBuffer& out) { AppendJsonAdjustment(out, adjustment, encoding_); });
 }
 
-// The adjusted heights against earlier epochs: a document of its own after the adjustment.
+// After the adjustment: the adjusted heights against earlier epochs.
 void JsonWriter::OnSettlement(const Settlement& settlement) {
-  line_ = "{\n  ";
-  Members format(line_);
-  AppendJsonFormat(format);
-  line_ += ",\n  \"settlement\": ";
-  AppendJsonSettlement(line_, settlement, encoding_);
-  line_ += "\n}\n";
-  out_ << line_;
+  WriteDocument("settlement", [&](OutputBuffer& out) { AppendJsonSettlement(out, settlement, encoding_); });
 }
 
 }  // namespace TopconView

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "view/output/OutputSink.h"
 #include "view/text/CodePages.h"
@@ -34,6 +35,10 @@ class JsonWriter final : public OutputSink {
   bool Failed() const override { return out_.Failed(); }
 
  private:
+  // A document after the files' ones: the format, then the member `key` that `append`
+  // writes into the line.
+  template <typename Append>
+  void WriteDocument(std::string_view key, Append append);
   TextOutput& out_;
   Encoding encoding_;
   OutputBuffer line_;
