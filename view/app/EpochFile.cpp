@@ -2,27 +2,13 @@
 
 #include <string_view>
 
+#include "view/app/FileMessages.h"
 #include "view/settlement/Settlement.h"
 #include "view/system/ReadFile.h"
 #include "view/text/Escape.h"
 
 namespace TopconView {
 namespace {
-
-// The reader's "line N: REASON" of the list `shown` as "SHOWN:N: REASON"; any other
-// reason as "SHOWN: REASON".
-std::string AtLine(const std::string& shown, std::string_view problem) {
-  constexpr std::string_view kLine = "line ";
-  if (problem.starts_with(kLine)) {
-    const std::size_t colon = problem.find(':');
-    const std::string_view number = problem.substr(kLine.size(), colon - kLine.size());
-    if (colon != std::string_view::npos && !number.empty() &&
-        number.find_first_not_of("0123456789") == std::string_view::npos) {
-      return shown + ':' + std::string(number) + std::string(problem.substr(colon));
-    }
-  }
-  return shown + ": " + std::string(problem);
-}
 
 Result<Epoch> ReadOne(const Options::Compare& compare, const volatile std::sig_atomic_t* stop) {
   const std::string shown = ShownName(compare.file);
