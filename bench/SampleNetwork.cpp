@@ -12,35 +12,43 @@ namespace {
 
 constexpr int kFixed = 5;
 
-std::string Name(int point) { return "BM" + std::to_string(point); }
-
 TopconView::Network MakeNetwork(const std::vector<std::pair<int, int>>& pairs, int points, std::mt19937& random) {
-  std::uniform_real_distribution<double> height(100, 300), length(0.2, 2.0);
-  std::normal_distribution<double> noise(0, 0.001);
-  std::vector<double> truth(static_cast<std::size_t>(points));
-  for (double& h : truth) h = height(random);
-  TopconView::Network network;
-  network.sections.reserve(pairs.size());
-  for (const auto& [from, to] : pairs) {
-    TopconView::Section section;
-    section.from = Name(from);
-    section.to = Name(to);
-    section.lengthKm = length(random);
-    section.stations = static_cast<std::int64_t>(section.lengthKm * 10) + 1;
-    section.difference = truth[static_cast<std::size_t>(to)] - truth[static_cast<std::size_t>(from)] +
-                         noise(random) * std::sqrt(section.lengthKm);
-    section.origin.file = "season.txt";
-    network.sections.push_back(std::move(section));
-  }
+  std::vector<double> truth;
+  TopconView::Network network = NetworkOfPairs(pairs, points, random, truth);
   std::uniform_int_distribution<int> any(0, points - 1);
   for (int i = 0; i < kFixed; ++i) {
     const int point = any(random);
-    network.fixed.push_back({Name(point), truth[static_cast<std::size_t>(point)], "control list"});
+    network.fixed.push_back({PointName(point), truth[static_cast<std::size_t>(point)], "control list"});
   }
   return network;
 }
 
 }  // namespace
+
+std::string PointName(int point) { return "BM" + std::to_string(point); }
+
+TopconView::Network NetworkOfPairs(const std::vector<std::pair<int, int>>& pairs, int points, std::mt19937& random,
+                                   std::vector<double>& truth) {
+  std::uniform_real_distribution<double> height(100, 300), length(0.2, 2.0);
+  std::normal_distribution<double> noise(0, 0.001);
+  truth.assign(static_cast<std::size_t>(points), 0);
+  for (double& h : truth) h = height(random);
+  TopconView::Network network;
+  network.sections.reserve(pairs.size());
+  for (const auto& [from, to] : pairs) {
+    TopconView::Section section;
+    section.from = PointName(from);
+    section.to = PointName(to);
+    section.lengthKm = length(random);
+    section.stations = static_cast<std::int64_t>(section.lengthKm * 10) + 1;
+    section.difference = truth[static_cast<std::size_t>(to)] - truth[static_cast<std::size_t>(from)] +
+                         noise(random) * std::sqrt(section.lengthKm);
+    section.origin.file = "season.txt";
+    section.origin.firstLine = static_cast<std::int64_t>(network.sections.size());
+    network.sections.push_back(std::move(section));
+  }
+  return network;
+}
 
 TopconView::Network GridNetwork(int rows, int columns, std::size_t sections, std::uint32_t seed) {
   std::mt19937 random(seed);

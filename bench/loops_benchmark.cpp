@@ -16,35 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/SampleNetwork.h"
 #include "view/adjustment/Loops.h"
 
 namespace {
 
-std::string Name(int point) { return "BM" + std::to_string(point); }
-
+// The sample sections between `pairs`, and 20 control heights spread over the points.
 TopconView::Network MakeNetwork(const std::vector<std::pair<int, int>>& pairs, int points) {
   std::mt19937 random(20261219);
-  std::uniform_real_distribution<double> height(100, 300), length(0.2, 2.0);
-  std::normal_distribution<double> noise(0, 0.001);
-  std::vector<double> truth(static_cast<std::size_t>(points));
-  for (double& h : truth) h = height(random);
-  TopconView::Network network;
-  network.sections.reserve(pairs.size());
-  for (const auto& [from, to] : pairs) {
-    TopconView::Section section;
-    section.from = Name(from);
-    section.to = Name(to);
-    section.lengthKm = length(random);
-    section.stations = static_cast<std::int64_t>(section.lengthKm * 10) + 1;
-    section.difference = truth[static_cast<std::size_t>(to)] - truth[static_cast<std::size_t>(from)] +
-                         noise(random) * std::sqrt(section.lengthKm);
-    section.origin.file = "season.txt";
-    section.origin.firstLine = static_cast<std::int64_t>(network.sections.size());
-    network.sections.push_back(std::move(section));
-  }
+  std::vector<double> truth;
+  TopconView::Network network = Bench::NetworkOfPairs(pairs, points, random, truth);
   for (int i = 0; i < 20; ++i) {
     const int point = (i * 7919) % points;
-    network.fixed.push_back({Name(point), truth[static_cast<std::size_t>(point)], "control list"});
+    network.fixed.push_back({Bench::PointName(point), truth[static_cast<std::size_t>(point)], "control list"});
   }
   return network;
 }
