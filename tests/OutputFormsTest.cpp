@@ -63,6 +63,36 @@ TEST(TextOutput, NumbersReadBackExactlyAndAlikeEverywhere) {
   }
 }
 
+// The plain decimal notation of the lists the program reads (control heights, earlier
+// epochs): a sign, digits and one point, nothing else.
+TEST(TextOutput, PlainDecimalsAreReadAndNothingElse) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"98.765", 98.765},
+      {"-98.765", -98.765},
+      {"+.5", 0.5},
+      {"100", 100.0},
+      {"7.", 7.0},
+      {"1e3", std::nullopt},
+      {"98,765", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"nan", std::nullopt},
+      {"-inf", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"--1", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TopconView::ReadDecimal(c.text), c.value);
+  }
+}
+
 // Names for a terminal, and as data (JSON, CSV), which keeps every character.
 TEST(TextOutput, NamesShowTheirControlBytesEscaped) {
   const struct {

@@ -1,11 +1,11 @@
 #include "view/leveling/ControlList.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "view/text/Escape.h"
+#include "view/text/NumberText.h"
 #include "view/text/Unicode.h"
 
 namespace TopconView {
@@ -35,20 +35,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
     line.remove_prefix(at == std::string_view::npos ? line.size() : at);
   }
   return fields;
-}
-
-// A height in metres: an optional sign, digits, a decimal point and digits; nothing else.
-std::optional<double> Height(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
-  if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string_view::npos ||
-      digits.find_first_of("0123456789") == std::string_view::npos) {
-    return std::nullopt;
-  }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 // A height field meant as a number: it holds a digit, or is a number word ("nan", "-inf").
@@ -171,7 +157,7 @@ void ControlListReader::Line(std::string_view whole) {
     problem_ = at + "no height for " + ShownName(std::string(fields[0]));
     return;
   }
-  const std::optional<double> height = Height(fields[1]);
+  const std::optional<double> height = ReadDecimal(fields[1]);  // metres
   if (!height) {
     problem_ = at + "height \"" + ShownName(std::string(fields[1])) + "\" is not a number in metres";
     return;

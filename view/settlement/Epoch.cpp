@@ -1,7 +1,8 @@
 #include "view/settlement/Epoch.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "view/text/NumberText.h"
 
 namespace TopconView {
 namespace {
@@ -52,18 +53,10 @@ std::optional<std::vector<std::string>> Fields(std::string_view line) {
   return fields;
 }
 
-// A number: an optional sign, digits with at most one decimal point; nothing else.
+// A number in plain decimal notation; "-0" is zero.
 std::optional<double> Number(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
-  if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string_view::npos ||
-      digits.find_first_of("0123456789") == std::string_view::npos) {
-    return std::nullopt;
-  }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value + 0.0;
+  const std::optional<double> value = ReadDecimal(text);
+  return value ? std::optional(*value + 0.0) : std::nullopt;
 }
 
 // A name as the point list wrote it, without the apostrophe that guards a cell beginning

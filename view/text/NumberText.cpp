@@ -246,4 +246,17 @@ template void AppendNumber<OutputBuffer>(OutputBuffer&, double);
 template void AppendFixed<OutputBuffer>(OutputBuffer&, double, int);
 template void AppendRounded<OutputBuffer>(OutputBuffer&, double, int, bool);
 
+std::optional<double> ReadDecimal(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string_view::npos ||
+      digits.find_first_of("0123456789") == std::string_view::npos) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 }  // namespace TopconView

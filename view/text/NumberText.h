@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,5 +50,13 @@ void AppendFixed(Out& out, double value, int decimals);
 // "-0.0"); with `sign`, a value not below zero as written gets a '+' ("+0.0", "-0.4").
 template <typename Out>
 void AppendRounded(Out& out, double value, int decimals, bool sign = false);
+
+// A number in plain decimal notation, as lists of heights give it: an optional sign, digits
+// with at most one decimal point, and nothing else (no exponent, no blank, no number word);
+// read correctly rounded. None for any other text and for a value beyond a double.
+//
+//   ReadDecimal("-98.765") == -98.765;  ReadDecimal("+.5") == 0.5
+//   ReadDecimal("1e3"), ReadDecimal("98,765"), ReadDecimal("nan"), ReadDecimal("-") are none
+std::optional<double> ReadDecimal(std::string_view text);
 
 }  // namespace TopconView
