@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "view/app/DroppedFiles.h"
-#include "view/app/ImportSession.h"
+#include "view/app/RunImports.h"
 #include "view/app/Options.h"
 #include "view/text/TextSink.h"
 

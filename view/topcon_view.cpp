@@ -13,7 +13,7 @@
 
 #include "view/app/DroppedFiles.h"
 #include "view/app/ExitStatus.h"
-#include "view/app/ImportSession.h"
+#include "view/app/RunImports.h"
 #include "view/app/Options.h"
 #include "view/system/Console.h"
 #include "view/system/OpenDocument.h"

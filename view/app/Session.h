@@ -1,6 +1,6 @@
 // The session of one invocation: the plug-in's object, the survey every file adds to, the
 // output form and the report, and how far the program came. Its parts are kept apart by
-// what they do: the run over every file and the end's status (ImportSession.cpp), the
+// what they do: the run over every file and the end's status (RunImports.cpp), the
 // import of one file (SessionImport.cpp), the adjustment of the network
 // (SessionAdjustment.cpp).
 #pragma once

@@ -1,4 +1,4 @@
-#include "view/app/ImportSession.h"
+#include "view/app/RunImports.h"
 
 #include <cerrno>
 #include <cstring>
