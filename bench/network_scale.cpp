@@ -20,6 +20,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include "bench/SampleNetwork.h"
 #include "view/adjustment/Adjustment.h"
@@ -60,20 +61,29 @@ int main(int argc, char** argv) {
     });
     settings.stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
   }
-  const TopconView::Adjustment result = TopconView::Adjust(std::move(network), settings);
+  const std::size_t sectionCount = network.sections.size();
+  const auto answer = TopconView::Adjust(std::move(network), settings);
+  const bool interrupted = !answer && std::holds_alternative<TopconView::AdjustmentInterrupted>(answer.Failure());
   if (interrupter.joinable()) {
     interrupter.join();
-    if (result.interrupted) {
+    if (interrupted) {
       std::printf("stopped in %s, %.3f s after the question\n", phase.c_str(),
                   std::chrono::duration<double>(Clock::now() - stoppedAt).count());
       return 0;
     }
   }
   std::fprintf(stderr, "%-20s %8.3f s\n", phase.c_str(), std::chrono::duration<double>(Clock::now() - last).count());
+  if (const auto* refused = answer ? nullptr : std::get_if<TopconView::AdjustmentRefused>(&answer.Failure())) {
+    std::printf("%zu sections, factor %.1f MiB (refused)\n", sectionCount,
+                static_cast<double>(refused->factorBytes) / (1 << 20));
+    return 0;
+  }
+  const TopconView::Adjustment* result = TopconView::Shown(answer);
+  if (result == nullptr) return 1;
   double variances = 0;
-  for (const TopconView::NetworkPoint& point : result.points) variances += point.sigma.value_or(0);
-  std::printf("%zu points, %zu sections, factor %.1f MiB%s, sigma0 %.6f mm, sum of sigmas %.6f mm\n",
-              result.points.size(), result.sections.size(), static_cast<double>(result.factorBytes) / (1 << 20),
-              result.refusedBytes ? " (refused)" : "", result.test.sigma.value_or(0), variances);
+  for (const TopconView::NetworkPoint& point : result->points) variances += point.sigma.value_or(0);
+  std::printf("%zu points, %zu sections, factor %.1f MiB, sigma0 %.6f mm, sum of sigmas %.6f mm\n",
+              result->points.size(), result->sections.size(), static_cast<double>(result->factorBytes) / (1 << 20),
+              result->test.sigma.value_or(0), variances);
   return 0;
 }
