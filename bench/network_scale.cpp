@@ -9,7 +9,8 @@
 // the factor (the memory bound set to nothing, so that it is refused). Prints the figures
 // that show the work was done, and how long each phase took. With a last argument, a stop
 // is asked that many seconds after the network is made, as Ctrl-C asks it, and the time
-// from then to the adjustment's end is told: how soon each phase hears it.
+// from then to its being heard (asked and answered yes) and to the adjustment's end, the
+// unfinished network freed, is told: how soon each phase hears it.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     last = at;
   };
   std::atomic<bool> stop{false};
-  Clock::time_point stoppedAt;
+  Clock::time_point stoppedAt, heardAt;
   std::thread interrupter;
   if (argc == 5) {
     const auto after = std::chrono::duration<double>(std::strtod(argv[4], nullptr));
@@ -59,7 +60,11 @@ int main(int argc, char** argv) {
       stoppedAt = Clock::now();
       stop = true;
     });
-    settings.stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+    settings.stopped = [&stop, &heardAt] {
+      const bool stopped = stop.load(std::memory_order_relaxed);
+      if (stopped && heardAt == Clock::time_point{}) heardAt = Clock::now();
+      return stopped;
+    };
   }
   const std::size_t sectionCount = network.sections.size();
   const auto answer = TopconView::Adjust(std::move(network), settings);
@@ -67,7 +72,8 @@ int main(int argc, char** argv) {
   if (interrupter.joinable()) {
     interrupter.join();
     if (interrupted) {
-      std::printf("stopped in %s, %.3f s after the question\n", phase.c_str(),
+      std::printf("stopped in %s, heard %.3f s and ended %.3f s after the question\n", phase.c_str(),
+                  std::chrono::duration<double>(heardAt - stoppedAt).count(),
                   std::chrono::duration<double>(Clock::now() - stoppedAt).count());
       return 0;
     }

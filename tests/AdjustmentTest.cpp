@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <Eigen/OrderingMethods>
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -23,6 +25,7 @@
 #include "tests/support/DenseLeastSquares.h"
 #include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
+#include "view/adjustment/MinimumDegree.h"
 #include "view/adjustment/PortableMath.h"
 #include "view/adjustment/SparseLdl.h"
 #include "view/adjustment/Statistics.h"
@@ -502,7 +505,7 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
     const auto previous = std::signal(SIGINT, OnTestInterrupt);
     AdjustmentSettings settings;
     settings.stopped = [] { return interrupted != 0; };
-    // The ordering tells its progress every few thousand pivots: once here.
+    // The ordering tells once that it is under way (a small one is found in place).
     const int raiseAt = std::string_view(c.phase) == "ordering" ? 1 : 10;
     int told = 0, toldAfter = 0;
     settings.progress = [&](std::string_view phase, double) {
@@ -628,8 +631,8 @@ TEST(Adjustment, StoppedAtAnyQuestion) {
   settings.stopped = [&] { return ++questions < 0; };
   ASSERT_TRUE(Adjust(network, settings));
   const int total = questions;
-  // Questions of the ordering (a pivot each), of the factorisation and of the inverse (a
-  // column each, 11 unknowns in the free datum's solution), and one at least between phases.
+  // Questions of the factorisation and of the inverse (a column each, 11 unknowns in the
+  // free datum's solution), before and after the ordering, and one at least between phases.
   EXPECT_GT(total, 3 * 11);
   for (int yes = 1; yes <= total; ++yes) {
     SCOPED_TRACE("Ctrl-C at question " + std::to_string(yes));
@@ -809,6 +812,57 @@ Eigen::SparseMatrix<double> NormalPattern(int points, const std::vector<std::pai
   Eigen::SparseMatrix<double> lower(points, points);
   lower.setFromTriplets(entries.begin(), entries.end());
   return lower;
+}
+
+// A large matrix is ordered on a thread of its own while the caller asks whether to stop:
+// the order is AMD's as Eigen finds it, the same as in place; a stop asked while it works
+// ends the wait (the caller leaves, its matrix let go: the thread orders on with its own
+// share, which the sanitizers' builds check), and one asked before it orders nothing.
+TEST(Adjustment, LargeOrderingFoundAsideAndLeftOnAStop) {
+  constexpr int kSide = 300;  // 90 000 unknowns: longer to order than a question's wait
+  static_assert(kSide * kSide >= TopconView::kOrderedAside);
+  const auto pattern = [] {
+    std::vector<std::pair<int, int>> pairs;
+    for (int r = 0; r < kSide; ++r) {
+      for (int c = 0; c < kSide; ++c) {
+        if (c + 1 < kSide) pairs.emplace_back(r * kSide + c, r * kSide + c + 1);
+        if (r + 1 < kSide) pairs.emplace_back(r * kSide + c, (r + 1) * kSide + c);
+      }
+    }
+    return std::make_shared<const Eigen::SparseMatrix<double>>(NormalPattern(kSide * kSide, pairs));
+  };
+  TopconView::Ordering inPlace;
+  Eigen::AMDOrdering<int>()(pattern()->selfadjointView<Eigen::Lower>(), inPlace);
+  const struct {
+    const char* when;
+    int stopAt;  // the question answered yes; 0: none
+    int asked;   // questions, when stopped
+    bool told;   // told that the ordering is under way
+  } cases[] = {
+      {"not stopped", 0, 0, true},
+      {"stopped before it orders", 1, 1, false},
+      {"stopped while it orders", 2, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    int asked = 0, told = 0;
+    double most = 0;
+    const auto order = TopconView::MinimumDegreeOrder(
+        pattern(), [&] { return ++asked == c.stopAt || (c.stopAt > 0 && asked > c.stopAt); },
+        [&](double share) {
+          ++told;
+          most = std::max(most, share);
+        });
+    EXPECT_EQ(told > 0, c.told);
+    EXPECT_EQ(most, 0.0) << "no share of the ordering is known";
+    if (c.stopAt == 0) {
+      ASSERT_TRUE(order);
+      EXPECT_EQ(order->indices(), inPlace.indices());
+    } else {
+      EXPECT_FALSE(order);
+      EXPECT_EQ(asked, c.asked);
+    }
+  }
 }
 
 // The factor's entries below the diagonal, column by column, as counted before it is made,

@@ -257,13 +257,13 @@ bool TrialWeights(const SparseLdl* factor, const AdjustmentSettings& settings, c
   return true;
 }
 
-// Factorises the normal equations (refused beyond the memory bound, stopped on request),
-// solves for the corrections and, for a free adjustment, each point's covariance with the
-// sum of its component's fixed heights, and takes the variances and the sections' end
-// covariances from the selected inverse. Answers why the adjustment ends here, if it does
+// Factorises the normal equations, taken over (refused beyond the memory bound, stopped on
+// request), solves for the corrections and, for a free adjustment, each point's covariance
+// with the sum of its component's fixed heights, and takes the variances and the sections'
+// end covariances from the selected inverse. Answers why the adjustment ends here, if it does
 // (refused or stopped); singular normal equations leave every unknown not determined, and
 // the rest goes on.
-std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs,
+std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double>&& normal, const Eigen::VectorXd& rhs,
                                        const AdjustmentSettings& settings, Adjustment& result, Solution& solution) {
   const std::size_t pointCount = result.points.size();
   const auto told = [&](std::string_view phase) {
@@ -272,8 +272,7 @@ std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double> normal, const
     };
   };
   const AdjustmentFailure interrupted = AdjustmentInterrupted{};
-  SparseLdl factor(normal, settings.stopped, told("ordering"));
-  normal = {};
+  SparseLdl factor(std::move(normal), settings.stopped, told("ordering"));
   if (factor.Stopped()) return interrupted;
   const std::uint64_t bytes = FactorBytes(factor.FactorEntries(), solution.unknownCount);
   result.factorBytes = bytes;
