@@ -11,6 +11,8 @@
 //                size of its factor, and how long the count before the bound takes.
 #include <benchmark/benchmark.h>
 
+#include <variant>
+
 #include "bench/SampleNetwork.h"
 #include "view/adjustment/Adjustment.h"
 
@@ -22,12 +24,23 @@ constexpr std::size_t kSections = 10000;
 void Run(benchmark::State& state, const TopconView::Network& network,
          const TopconView::AdjustmentSettings& settings = {}) {
   for (auto _ : state) {
-    TopconView::Adjustment result = TopconView::Adjust(network, settings);
+    auto result = TopconView::Adjust(network, settings);
     benchmark::DoNotOptimize(result);
   }
-  const TopconView::Adjustment result = TopconView::Adjust(network, settings);
+  const auto answer = TopconView::Adjust(network, settings);
+  const auto* refused = answer ? nullptr : std::get_if<TopconView::AdjustmentRefused>(&answer.Failure());
+  if (refused != nullptr) {
+    state.counters["factor_MiB"] = static_cast<double>(refused->factorBytes) / (1 << 20);
+    state.counters["refused"] = 1;
+    return;
+  }
+  if (!answer) {
+    state.SkipWithError("not adjusted");
+    return;
+  }
+  const TopconView::Adjustment& result = *answer;
   state.counters["factor_MiB"] = static_cast<double>(result.factorBytes) / (1 << 20);
-  state.counters["refused"] = result.refusedBytes ? 1 : 0;
+  state.counters["refused"] = 0;
   state.counters["points"] = static_cast<double>(result.points.size());
   state.counters["sections"] = static_cast<double>(result.sections.size());
   state.counters["dof"] = static_cast<double>(result.test.degreesOfFreedom);

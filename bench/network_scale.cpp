@@ -9,7 +9,8 @@
 // the factor (the memory bound set to nothing, so that it is refused). Prints the figures
 // that show the work was done, and how long each phase took. With a last argument, a stop
 // is asked that many seconds after the network is made, as Ctrl-C asks it, and the time
-// from then to the adjustment's end is told: how soon each phase hears it.
+// from then to its being heard (asked and answered yes) and to the adjustment's end, the
+// unfinished network freed, is told: how soon each phase hears it.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include "bench/SampleNetwork.h"
 #include "view/adjustment/Adjustment.h"
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     last = at;
   };
   std::atomic<bool> stop{false};
-  Clock::time_point stoppedAt;
+  Clock::time_point stoppedAt, heardAt;
   std::thread interrupter;
   if (argc == 5) {
     const auto after = std::chrono::duration<double>(std::strtod(argv[4], nullptr));
@@ -58,22 +60,36 @@ int main(int argc, char** argv) {
       stoppedAt = Clock::now();
       stop = true;
     });
-    settings.stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+    settings.stopped = [&stop, &heardAt] {
+      const bool stopped = stop.load(std::memory_order_relaxed);
+      if (stopped && heardAt == Clock::time_point{}) heardAt = Clock::now();
+      return stopped;
+    };
   }
-  const TopconView::Adjustment result = TopconView::Adjust(std::move(network), settings);
+  const std::size_t sectionCount = network.sections.size();
+  const auto answer = TopconView::Adjust(std::move(network), settings);
+  const bool interrupted = !answer && std::holds_alternative<TopconView::AdjustmentInterrupted>(answer.Failure());
   if (interrupter.joinable()) {
     interrupter.join();
-    if (result.interrupted) {
-      std::printf("stopped in %s, %.3f s after the question\n", phase.c_str(),
+    if (interrupted) {
+      std::printf("stopped in %s, heard %.3f s and ended %.3f s after the question\n", phase.c_str(),
+                  std::chrono::duration<double>(heardAt - stoppedAt).count(),
                   std::chrono::duration<double>(Clock::now() - stoppedAt).count());
       return 0;
     }
   }
   std::fprintf(stderr, "%-20s %8.3f s\n", phase.c_str(), std::chrono::duration<double>(Clock::now() - last).count());
+  if (const auto* refused = answer ? nullptr : std::get_if<TopconView::AdjustmentRefused>(&answer.Failure())) {
+    std::printf("%zu sections, factor %.1f MiB (refused)\n", sectionCount,
+                static_cast<double>(refused->factorBytes) / (1 << 20));
+    return 0;
+  }
+  const TopconView::Adjustment* result = TopconView::Shown(answer);
+  if (result == nullptr) return 1;
   double variances = 0;
-  for (const TopconView::NetworkPoint& point : result.points) variances += point.sigma.value_or(0);
-  std::printf("%zu points, %zu sections, factor %.1f MiB%s, sigma0 %.6f mm, sum of sigmas %.6f mm\n",
-              result.points.size(), result.sections.size(), static_cast<double>(result.factorBytes) / (1 << 20),
-              result.refusedBytes ? " (refused)" : "", result.test.sigma.value_or(0), variances);
+  for (const TopconView::NetworkPoint& point : result->points) variances += point.sigma.value_or(0);
+  std::printf("%zu points, %zu sections, factor %.1f MiB, sigma0 %.6f mm, sum of sigmas %.6f mm\n",
+              result->points.size(), result->sections.size(), static_cast<double>(result->factorBytes) / (1 << 20),
+              result->test.sigma.value_or(0), variances);
   return 0;
 }

@@ -224,8 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       });
       TopconView::AdjustmentSettings settings;
       settings.tolerance = tolerance;
-      const TopconView::Adjustment adjustment = TopconView::Adjust(sections->MakeNetwork(std::move(fixed)), settings);
-      if (!adjustment.refusedBytes) writer->OnAdjustment(adjustment);
+      const auto adjusted = TopconView::Adjust(sections->MakeNetwork(std::move(fixed)), settings);
+      if (const TopconView::Adjustment* shown = TopconView::Shown(adjusted)) writer->OnAdjustment(*shown);
     }
     writer->OnEnd();
   }

@@ -4,28 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <Eigen/OrderingMethods>
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "tests/support/Adjusted.h"
 #include "tests/support/DenseLeastSquares.h"
 #include "tests/support/NetworkFixtures.h"
 #include "view/adjustment/Adjustment.h"
+#include "view/adjustment/MinimumDegree.h"
 #include "view/adjustment/PortableMath.h"
 #include "view/adjustment/SparseLdl.h"
+#include "view/adjustment/Statistics.h"
 
 namespace {
 
 using TopconView::Adjust;
+using TopconView::Adjusted;
 using TopconView::Adjustment;
 using TopconView::AdjustmentSettings;
 using TopconView::Determination;
@@ -238,7 +246,7 @@ const NetworkCase kNetworks[] = {
 TEST(Adjustment, SmallNetworksAsWorkedOutByHand) {
   for (const NetworkCase& test : kNetworks) {
     SCOPED_TRACE(test.name);
-    const Adjustment result = Adjust(test.network, test.settings);
+    const Adjustment result = Adjusted(test.network, test.settings);
     for (const ExpectedPoint& expected : test.points) {
       SCOPED_TRACE(expected.name);
       const NetworkPoint* point = Find(result, expected.name);
@@ -285,7 +293,7 @@ TEST(Adjustment, FixedPointGivenTwice) {
   Network network;
   network.fixed = {{"A", 10.0, "control list"}, {"A", 10.0, "control list"}, {"A", 10.010, "first known height"}};
   network.sections = {S("A", "B", 1.002, 1.0)};
-  const Adjustment result = Adjust(network, {});
+  const Adjustment result = Adjusted(network, {});
   ASSERT_EQ(result.conflicts.size(), 1u);
   EXPECT_EQ(result.conflicts[0].point, "A");
   EXPECT_EQ(result.conflicts[0].held, 10.0);
@@ -300,14 +308,14 @@ TEST(Adjustment, FixedPointGivenTwice) {
 }
 
 TEST(Adjustment, EmptyNetworkAndFixedPointsAlone) {
-  const Adjustment empty = Adjust({}, {});
+  const Adjustment empty = Adjusted({}, {});
   EXPECT_TRUE(empty.points.empty());
   EXPECT_FALSE(empty.Redundant());
   EXPECT_FALSE(empty.Failed());
 
   Network network;
   network.fixed = {{"A", 5.0, "control"}};
-  const Adjustment alone = Adjust(network, {});
+  const Adjustment alone = Adjusted(network, {});
   ASSERT_EQ(alone.points.size(), 1u);
   EXPECT_EQ(alone.points[0].how, Determination::kFixed);
   EXPECT_EQ(alone.test.degreesOfFreedom, 0);
@@ -316,7 +324,7 @@ TEST(Adjustment, EmptyNetworkAndFixedPointsAlone) {
 // Heights, standard deviations and redundancy numbers of `network` (weights by length,
 // sigma 1) as its normal equations written out densely and inverted give them.
 void ExpectAgreesWithTheDenseInverse(const Network& network) {
-  const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
+  const Adjustment result = Adjusted(network, {Weighting::kLength, 1.0});
 
   // Unknowns: every point but the fixed ones (adjusted, or on a spur), in the order of the
   // result's points.
@@ -430,7 +438,7 @@ TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
   network.fixed = {{"A", 100.0, "control"}};
   network.sections = {S("A", "B", 1.012, 1.0),  S("B", "C", 1.000, 1.0), S("C", "D", 0.995, 1.0),
                       S("D", "A", -3.000, 1.0), S("A", "C", 2.000, 1.5), S("B", "D", 2.000, 1.5)};
-  const Adjustment result = Adjust(network, {Weighting::kLength, 1.0});
+  const Adjustment result = Adjusted(network, {Weighting::kLength, 1.0});
 
   const char* unknowns[] = {"B", "C", "D"};
   const auto column = [&](const std::string& name) {
@@ -471,7 +479,7 @@ TEST(Adjustment, EverySectionBeyondTheCriticalValueIsSuspect) {
   // With a critical value of 10 nothing is suspect; the largest is still marked.
   AdjustmentSettings lenient{Weighting::kLength, 1.0};
   lenient.critical = 10;
-  const Adjustment relaxed = Adjust(network, lenient);
+  const Adjustment relaxed = Adjusted(network, lenient);
   EXPECT_EQ(relaxed.suspects, 0);
   EXPECT_EQ(relaxed.largest, beyond.front());
 }
@@ -497,17 +505,19 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
     const auto previous = std::signal(SIGINT, OnTestInterrupt);
     AdjustmentSettings settings;
     settings.stopped = [] { return interrupted != 0; };
-    // The ordering tells its progress every few thousand pivots: once here.
+    // The ordering tells once that it is under way (a small one is found in place).
     const int raiseAt = std::string_view(c.phase) == "ordering" ? 1 : 10;
     int told = 0, toldAfter = 0;
     settings.progress = [&](std::string_view phase, double) {
       if (interrupted) ++toldAfter;
       if (phase == c.phase && ++told == raiseAt) std::raise(SIGINT);
     };
-    const Adjustment result = Adjust(network, settings);
+    const auto answer = Adjust(network, settings);
     std::signal(SIGINT, previous);
     EXPECT_EQ(interrupted, 1);
-    EXPECT_TRUE(result.interrupted);
+    ASSERT_FALSE(answer);
+    EXPECT_TRUE(std::holds_alternative<TopconView::AdjustmentInterrupted>(answer.Failure()));
+    EXPECT_EQ(TopconView::Shown(answer), nullptr) << "nothing of it is shown";
     EXPECT_EQ(told, raiseAt);
     EXPECT_EQ(toldAfter, 0) << "the adjustment stops at the next pivot or column";
   }
@@ -516,12 +526,17 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
     // columns: 599 (8 + 2 * 8) + 600 * 8 * 8 = 52 776 bytes, counted alike on 32 and 64 bits.
     AdjustmentSettings settings;
     settings.memoryBound = 52775;
-    const Adjustment result = Adjust(network, settings);
-    ASSERT_TRUE(result.refusedBytes.has_value());
-    EXPECT_EQ(*result.refusedBytes, 52776u);
-    EXPECT_FALSE(result.interrupted);
+    const auto answer = Adjust(network, settings);
+    ASSERT_FALSE(answer);
+    const auto* refused = std::get_if<TopconView::AdjustmentRefused>(&answer.Failure());
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->factorBytes, 52776u);
+    EXPECT_EQ(refused->bound, 52775u);
+    EXPECT_EQ(TopconView::Shown(answer), nullptr) << "nothing of it is shown";
     settings.memoryBound = 52776;  // the bound itself is allowed
-    EXPECT_FALSE(Adjust(network, settings).refusedBytes.has_value());
+    const auto allowed = Adjust(network, settings);
+    ASSERT_TRUE(allowed);
+    EXPECT_EQ(allowed->factorBytes, 52776u);
   }
   {
     // Counts beyond 2^32, which a 32-bit std::size_t would wrap: 4 295 000 000 entries of 24
@@ -532,11 +547,39 @@ TEST(Adjustment, StoppedByASignalAndRefusedBeyondTheBound) {
     EXPECT_EQ(TopconView::FactorBytes(std::uint64_t{1} << 62, 1), ~std::uint64_t{0});
   }
   {
-    const Adjustment result = Adjust(network, {});
-    EXPECT_FALSE(result.interrupted);
-    EXPECT_FALSE(result.refusedBytes.has_value());
+    const Adjustment result = Adjusted(network, {});
     EXPECT_NEAR(*result.points.back().height, 160.0, 1e-9);  // P600 = 100 + 600 * 0.1
   }
+}
+
+// Normal equations that cannot be factorised: a section of no weight (an endless length,
+// 1 / infinity) is B's only one, so that B's pivot is 0. The answer is no adjustment but
+// the network as it stands with every unknown height not determined (B's and C's, though
+// C's section alone would fix it), and its sections to them not adjusted; the fixed point
+// stays held. What the forms show is that network.
+TEST(Adjustment, SingularNormalEquationsDetermineNoUnknown) {
+  Network network;
+  network.fixed = {{"A", 10.0, "control"}};
+  network.sections = {S("A", "B", 1.0, std::numeric_limits<double>::infinity()), S("A", "C", 0.5, 1.0)};
+  const auto answer = Adjust(network, {});
+  ASSERT_FALSE(answer);
+  const auto* singular = std::get_if<TopconView::AdjustmentSingular>(&answer.Failure());
+  ASSERT_NE(singular, nullptr);
+  EXPECT_EQ(TopconView::Shown(answer), &singular->unsolved);
+  const Adjustment& unsolved = singular->unsolved;
+  EXPECT_TRUE(unsolved.singular);
+  ASSERT_EQ(unsolved.points.size(), 3u);
+  EXPECT_EQ(unsolved.points[0].how, Determination::kFixed);
+  EXPECT_EQ(*unsolved.points[0].height, 10.0);
+  for (std::size_t i : {1u, 2u}) {
+    SCOPED_TRACE(unsolved.points[i].name);
+    EXPECT_EQ(unsolved.points[i].how, Determination::kNotDetermined);
+    EXPECT_FALSE(unsolved.points[i].height.has_value());
+  }
+  EXPECT_EQ(unsolved.undetermined, 2);
+  for (const TopconView::AdjustedSection& section : unsolved.sections) EXPECT_FALSE(section.adjusted);
+  EXPECT_TRUE(unsolved.AdjustedNothing());
+  EXPECT_THROW((void)TopconView::Solved(Adjust(network, {})), std::logic_error) << "a test that expects a solution";
 }
 
 // Which sections pair when several wait for their way back between the same two points:
@@ -564,7 +607,7 @@ TEST(Adjustment, ForwardBackPairsAmongManyWaiting) {
       in(S("A", "B", 1.0, 1.0), "b.txt", 6),   // 8: waits
       in(S("B", "A", -1.0, 1.0), "a.txt", 6),  // 9: takes 8 (another file)
   };
-  const Adjustment result = Adjust(network, {});
+  const Adjustment result = Adjusted(network, {});
   const std::vector<std::pair<std::size_t, std::size_t>> expected = {{1, 3}, {0, 4}, {5, 6}, {8, 9}};
   ASSERT_EQ(result.pairs.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -586,18 +629,19 @@ TEST(Adjustment, StoppedAtAnyQuestion) {
   settings.free = true;
   int questions = 0;
   settings.stopped = [&] { return ++questions < 0; };
-  ASSERT_FALSE(Adjust(network, settings).interrupted);
+  ASSERT_TRUE(Adjust(network, settings));
   const int total = questions;
-  // Questions of the ordering (a pivot each), of the factorisation and of the inverse (a
-  // column each, 11 unknowns in the free datum's solution), and one at least between phases.
+  // Questions of the factorisation and of the inverse (a column each, 11 unknowns in the
+  // free datum's solution), before and after the ordering, and one at least between phases.
   EXPECT_GT(total, 3 * 11);
   for (int yes = 1; yes <= total; ++yes) {
     SCOPED_TRACE("Ctrl-C at question " + std::to_string(yes));
     int asked = 0, toldAfter = 0;
     settings.stopped = [&] { return ++asked >= yes; };
     settings.progress = [&](std::string_view, double) { toldAfter += asked >= yes; };
-    const Adjustment result = Adjust(network, settings);
-    EXPECT_TRUE(result.interrupted);
+    const auto answer = Adjust(network, settings);
+    ASSERT_FALSE(answer);
+    EXPECT_TRUE(std::holds_alternative<TopconView::AdjustmentInterrupted>(answer.Failure()));
     EXPECT_EQ(toldAfter, 0);
   }
 }
@@ -633,7 +677,7 @@ TEST(Adjustment, SectionsLeveledForwardAndBack) {
     AdjustmentSettings settings;
     settings.tolerance = c.tolerance;
     settings.tolerancePer = c.perStation ? TopconView::TolerancePer::kStation : TopconView::TolerancePer::kKilometre;
-    const Adjustment result = Adjust(network, settings);
+    const Adjustment result = Adjusted(network, settings);
     ASSERT_EQ(result.pairs.size(), 1u);
     const TopconView::ForwardBack& pair = result.pairs[0];
     EXPECT_EQ(pair.forward, 0u);
@@ -733,14 +777,14 @@ TEST(Adjustment, SigmaInsideASectionIsThatOfThePointSplittingIt) {
   AdjustmentSettings settings;
   settings.sigma = 1.5;
   const Network network{{{"BM1", 100.0, "control"}}, loop, {}};
-  const Adjustment whole = Adjust(network, settings);
+  const Adjustment whole = Adjusted(network, settings);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     Network split = network;
     const Section& cut = loop[c.section];
     split.sections[c.section] = S(cut.from.c_str(), "P", cut.difference * c.share, cut.lengthKm * c.share);
     split.sections.push_back(S("P", cut.to.c_str(), cut.difference * (1 - c.share), cut.lengthKm * (1 - c.share)));
-    const Adjustment adjusted = Adjust(split, settings);
+    const Adjustment adjusted = Adjusted(split, settings);
     const auto p = std::find_if(adjusted.points.begin(), adjusted.points.end(),
                                 [](const NetworkPoint& point) { return point.name == "P"; });
     ASSERT_NE(p, adjusted.points.end());
@@ -749,7 +793,7 @@ TEST(Adjustment, SigmaInsideASectionIsThatOfThePointSplittingIt) {
     // An intermediate sight of 0.04 km from an instrument standing there: a spur of that
     // length from the splitting point.
     split.sections.push_back(S("P", "I", -0.3, 0.04));
-    const Adjustment side = Adjust(split, settings);
+    const Adjustment side = Adjusted(split, settings);
     const auto i = std::find_if(side.points.begin(), side.points.end(),
                                 [](const NetworkPoint& point) { return point.name == "I"; });
     ASSERT_NE(i, side.points.end());
@@ -768,6 +812,57 @@ Eigen::SparseMatrix<double> NormalPattern(int points, const std::vector<std::pai
   Eigen::SparseMatrix<double> lower(points, points);
   lower.setFromTriplets(entries.begin(), entries.end());
   return lower;
+}
+
+// A large matrix is ordered on a thread of its own while the caller asks whether to stop:
+// the order is AMD's as Eigen finds it, the same as in place; a stop asked while it works
+// ends the wait (the caller leaves, its matrix let go: the thread orders on with its own
+// share, which the sanitizers' builds check), and one asked before it orders nothing.
+TEST(Adjustment, LargeOrderingFoundAsideAndLeftOnAStop) {
+  constexpr int kSide = 300;  // 90 000 unknowns: longer to order than a question's wait
+  static_assert(kSide * kSide >= TopconView::kOrderedAside);
+  const auto pattern = [] {
+    std::vector<std::pair<int, int>> pairs;
+    for (int r = 0; r < kSide; ++r) {
+      for (int c = 0; c < kSide; ++c) {
+        if (c + 1 < kSide) pairs.emplace_back(r * kSide + c, r * kSide + c + 1);
+        if (r + 1 < kSide) pairs.emplace_back(r * kSide + c, (r + 1) * kSide + c);
+      }
+    }
+    return std::make_shared<const Eigen::SparseMatrix<double>>(NormalPattern(kSide * kSide, pairs));
+  };
+  TopconView::Ordering inPlace;
+  Eigen::AMDOrdering<int>()(pattern()->selfadjointView<Eigen::Lower>(), inPlace);
+  const struct {
+    const char* when;
+    int stopAt;  // the question answered yes; 0: none
+    int asked;   // questions, when stopped
+    bool told;   // told that the ordering is under way
+  } cases[] = {
+      {"not stopped", 0, 0, true},
+      {"stopped before it orders", 1, 1, false},
+      {"stopped while it orders", 2, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    int asked = 0, told = 0;
+    double most = 0;
+    const auto order = TopconView::MinimumDegreeOrder(
+        pattern(), [&] { return ++asked == c.stopAt || (c.stopAt > 0 && asked > c.stopAt); },
+        [&](double share) {
+          ++told;
+          most = std::max(most, share);
+        });
+    EXPECT_EQ(told > 0, c.told);
+    EXPECT_EQ(most, 0.0) << "no share of the ordering is known";
+    if (c.stopAt == 0) {
+      ASSERT_TRUE(order);
+      EXPECT_EQ(order->indices(), inPlace.indices());
+    } else {
+      EXPECT_FALSE(order);
+      EXPECT_EQ(asked, c.asked);
+    }
+  }
 }
 
 // The factor's entries below the diagonal, column by column, as counted before it is made,

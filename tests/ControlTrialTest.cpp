@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/NetworkFixtures.h"
+#include "tests/support/Adjusted.h"
 #include "view/adjustment/Adjustment.h"
 
 namespace TopconView {
@@ -38,7 +39,7 @@ TEST(ControlTrial, TheLoopOfTheSiteCheckByHand) {
                       S("BM5", "BM1", -0.1118, 0.1516)};
   AdjustmentSettings settings;
   settings.sigma = 4;
-  const Adjustment adjustment = Adjust(network, settings);
+  const Adjustment adjustment = Adjusted(network, settings);
   const struct {
     const char* point;
     double fromOthers, differenceMm, sigmaMm, test;
@@ -83,7 +84,7 @@ TEST(ControlTrial, AsANewAdjustmentWithoutThatHeightAndNoneForWhatTheOthersCanno
   withSpur.sections.push_back(S("Q", "C", 0.1, 0.2));
   withSpur.fixed.push_back({"C", 20.0, "list"});
   const AdjustmentSettings settings;
-  const Adjustment adjustment = Adjust(withSpur, settings);
+  const Adjustment adjustment = Adjusted(withSpur, settings);
   EXPECT_EQ(adjustment.trials, 5);
   EXPECT_FALSE(PointNamed(adjustment, "C").trial);
   for (std::size_t k = 0; k < network.fixed.size(); ++k) {
@@ -91,7 +92,7 @@ TEST(ControlTrial, AsANewAdjustmentWithoutThatHeightAndNoneForWhatTheOthersCanno
     SCOPED_TRACE(name);
     Network others = withSpur;
     others.fixed.erase(others.fixed.begin() + static_cast<std::ptrdiff_t>(k));
-    const Adjustment again = Adjust(others, settings);
+    const Adjustment again = Adjusted(others, settings);
     const NetworkPoint& freed = PointNamed(again, name);
     ASSERT_TRUE(freed.height);
     const NetworkPoint& point = PointNamed(adjustment, name);
@@ -105,7 +106,7 @@ TEST(ControlTrial, AsANewAdjustmentWithoutThatHeightAndNoneForWhatTheOthersCanno
   }
   Network one = network;
   one.fixed.resize(1);
-  EXPECT_EQ(Adjust(one, settings).trials, 0);
+  EXPECT_EQ(Adjusted(one, settings).trials, 0);
 }
 
 }  // namespace

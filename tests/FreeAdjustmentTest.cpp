@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Adjusted.h"
 #include "tests/support/DenseLeastSquares.h"
 #include "tests/support/NetworkFixtures.h"
 #include "tests/support/Written.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-using TopconView::Adjust;
+using TopconView::Adjusted;
 using TopconView::Adjustment;
 using TopconView::AdjustmentSettings;
 using TopconView::Determination;
@@ -160,7 +161,7 @@ const FreeCase kCases[] = {
 TEST(FreeAdjustment, SmallNetworksAsWorkedOutByHand) {
   for (const FreeCase& test : kCases) {
     SCOPED_TRACE(test.name);
-    const Adjustment result = Adjust(test.network, test.settings);
+    const Adjustment result = Adjusted(test.network, test.settings);
     EXPECT_TRUE(result.free);
     for (const ExpectedPoint& expected : test.points) {
       SCOPED_TRACE(expected.name);
@@ -211,8 +212,8 @@ TEST(FreeAdjustment, TheFixedAdjustmentSpreadsWhatTheFreeOneShows) {
   const Network network = kCases[1].network;
   AdjustmentSettings fixed = Free(2.0);
   fixed.free = false;
-  const Adjustment held = Adjust(network, fixed);
-  const Adjustment free = Adjust(network, Free(2.0));
+  const Adjustment held = Adjusted(network, fixed);
+  const Adjustment free = Adjusted(network, Free(2.0));
   EXPECT_FALSE(held.free);
   // Fixed: v = H(to) - H(from) - difference with every height held: A -> B 1.000 - 1.000,
   // B -> C 1.006 - 1.000, C -> A -2.006 + 1.997 mm.
@@ -244,7 +245,7 @@ TEST(FreeAdjustment, AgreesWithTheBorderedNormalEquations) {
                    {name(kRows - 1, kColumns - 1), truth(kRows - 1, kColumns - 1), "control"}};
   network.sections = TopconView::GridSections(kRows, kColumns);
   constexpr double kSigma = 1.5;
-  const Adjustment result = Adjust(network, Free(kSigma));
+  const Adjustment result = Adjusted(network, Free(kSigma));
 
   const auto points = static_cast<Eigen::Index>(result.points.size());
   ASSERT_EQ(points, kRows * kColumns);
@@ -305,7 +306,7 @@ TEST(FreeAdjustment, AgreesWithTheBorderedNormalEquations) {
 // control heights, JSON and JSON lines with their members, the report's table. Without
 // --free none of it.
 TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
-  const Adjustment free = Adjust(kCases[0].network, kCases[0].settings);
+  const Adjustment free = Adjusted(kCases[0].network, kCases[0].settings);
   std::string listing;
   listing = TestSupport::Written(
       [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkBlock(out, free, std::nullopt); });
@@ -374,7 +375,7 @@ TEST(FreeAdjustment, TheFormsShowEveryControlHeightAgainstTheNetwork) {
 
   AdjustmentSettings fixed = kCases[0].settings;
   fixed.free = false;
-  const Adjustment held = Adjust(kCases[0].network, fixed);
+  const Adjustment held = Adjusted(kCases[0].network, fixed);
   std::string text, document2, page;
   text = TestSupport::Written(
       [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkBlock(out, held, std::nullopt); });

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Adjusted.h"
 #include "tests/support/RecordingSink.h"
 #include "view/adjustment/Adjustment.h"
 #include "view/leveling/Survey.h"
@@ -146,7 +147,7 @@ TEST(SectionCollector, RunPassingABenchmarkAnEarlierRunEndedOn) {
   // The given height of BM1 twice is one fixed point (the first).
   ASSERT_EQ(network.fixed.size(), 1u);
   // And the network adjusts: NB1 is the mean of two equal differences, BM2 hangs on it.
-  const TopconView::Adjustment adjustment = TopconView::Adjust(network, {});
+  const TopconView::Adjustment adjustment = TopconView::Adjusted(network, {});
   ASSERT_EQ(adjustment.points.size(), 3u);
   EXPECT_NEAR(*adjustment.points[1].height, 100.5, 1e-9);
   EXPECT_NEAR(*adjustment.points[2].height, 100.0, 1e-9);
@@ -270,7 +271,7 @@ TEST(SectionCollector, AJunctionInEitherOrderOfTheFiles) {
     ExpectSections(network, c.sections);
     ASSERT_EQ(network.fixed.size(), 1u);
     EXPECT_EQ(network.fixed[0].point, "BM1");
-    const TopconView::Adjustment adjustment = TopconView::Adjust(network, {});
+    const TopconView::Adjustment adjustment = TopconView::Adjusted(network, {});
     std::map<std::string, const TopconView::NetworkPoint*> points;
     for (const TopconView::NetworkPoint& point : adjustment.points) points[point.name] = &point;
     ASSERT_EQ(points.size(), 3u);
@@ -370,7 +371,7 @@ TEST(SectionCollector, RunsLeftOutOfTheNetwork) {
     EXPECT_EQ(network.leftOut[0].to, "BM2");
     EXPECT_EQ(network.leftOut[0].origin.run, 1);
     EXPECT_EQ(network.leftOut[0].reason, "its height difference is no number");
-    const TopconView::Adjustment adjustment = TopconView::Adjust(network, {});
+    const TopconView::Adjustment adjustment = TopconView::Adjusted(network, {});
     ASSERT_EQ(adjustment.points.size(), 2u);
     EXPECT_NEAR(*adjustment.points[1].height, 100.2, 1e-9);
     EXPECT_EQ(adjustment.leftOut.size(), 1u);
@@ -416,7 +417,7 @@ std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
       Topcon::ParseText(files[i].text, journal.Target());
       journal.Finish();
     }
-    writer.OnAdjustment(TopconView::Adjust(collector.MakeNetwork(std::move(fixed)), {}));
+    writer.OnAdjustment(TopconView::Adjusted(collector.MakeNetwork(std::move(fixed)), {}));
     writer.OnEnd();
   }
   std::rewind(stream);

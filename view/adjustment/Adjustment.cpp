@@ -7,11 +7,13 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 
 #include "view/adjustment/FreeDatum.h"
 #include "view/adjustment/SelectedInverse.h"
 #include "view/adjustment/SparseLdl.h"
 #include "view/adjustment/Spurs.h"
+#include "view/adjustment/Statistics.h"
 
 namespace TopconView {
 namespace {
@@ -45,36 +47,16 @@ class PointIndex {
 
 }  // namespace
 
-double Weight(const Section& section, Weighting weighting) {
-  if (weighting == Weighting::kStations) return 1.0 / static_cast<double>(std::max<std::int64_t>(section.stations, 1));
-  return 1.0 / std::max(section.lengthKm, kShortestSectionKm);
+const Adjustment* Shown(const Result<Adjustment, AdjustmentFailure>& answer) {
+  if (answer) return &*answer;
+  const auto* singular = std::get_if<AdjustmentSingular>(&answer.Failure());
+  return singular != nullptr ? &singular->unsolved : nullptr;
 }
 
 std::uint64_t FactorBytes(std::uint64_t entries, std::uint64_t unknowns) {
   constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
   if (entries > (kMost - unknowns * kFactorColumnBytes) / kFactorEntryBytes) return kMost;  // beyond any bound
   return entries * kFactorEntryBytes + unknowns * kFactorColumnBytes;
-}
-
-double DistributedCorrection(double residual, double distance, double length) {
-  if (!(length > 0)) return distance > 0 ? residual : 0;
-  return residual * std::clamp(distance / length, 0.0, 1.0);
-}
-
-double DistributedSigma(const Adjustment& adjustment, const AdjustedSection& section, double share) {
-  const double t = std::clamp(share, 0.0, 1.0);
-  const double from = adjustment.points[section.from].sigma.value_or(0);
-  const double to = adjustment.points[section.to].sigma.value_or(0);
-  const double unit = adjustment.test.sigma.value_or(adjustment.test.aPriori);
-  const double inside = t * (1 - t) * section.redundancy * unit * unit / Weight(section.observed, adjustment.weighting);
-  return std::sqrt(std::max((1 - t) * from * from + t * to * to + inside, 0.0));
-}
-
-double SideSightSigma(const Adjustment& adjustment, const AdjustedSection& section, double share, double sightKm) {
-  const double line = DistributedSigma(adjustment, section, share);
-  const double sigma = adjustment.test.aPriori;
-  const double own = adjustment.weighting == Weighting::kStations ? sigma * sigma / 2 : sigma * sigma * sightKm;
-  return std::sqrt(line * line + std::max(own, 0.0));
 }
 
 namespace {
@@ -275,36 +257,30 @@ bool TrialWeights(const SparseLdl* factor, const AdjustmentSettings& settings, c
   return true;
 }
 
-// Factorises the normal equations (refused beyond the memory bound, stopped on request),
-// solves for the corrections and, for a free adjustment, each point's covariance with the
-// sum of its component's fixed heights, and takes the variances and the sections' end
-// covariances from the selected inverse. False when the adjustment ends here (refused or
-// stopped: `result` says which).
-bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const AdjustmentSettings& settings,
-           Adjustment& result, Solution& solution) {
+// Factorises the normal equations, taken over (refused beyond the memory bound, stopped on
+// request), solves for the corrections and, for a free adjustment, each point's covariance
+// with the sum of its component's fixed heights, and takes the variances and the sections'
+// end covariances from the selected inverse. Answers why the adjustment ends here, if it does
+// (refused or stopped); singular normal equations leave every unknown not determined, and
+// the rest goes on.
+std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double>&& normal, const Eigen::VectorXd& rhs,
+                                       const AdjustmentSettings& settings, Adjustment& result, Solution& solution) {
   const std::size_t pointCount = result.points.size();
   const auto told = [&](std::string_view phase) {
     return [&settings, phase](double done) {
       if (settings.progress) settings.progress(phase, done);
     };
   };
-  SparseLdl factor(normal, settings.stopped, told("ordering"));
-  normal = {};
-  if (factor.Stopped()) {
-    result.interrupted = true;
-    return false;
-  }
+  const AdjustmentFailure interrupted = AdjustmentInterrupted{};
+  SparseLdl factor(std::move(normal), settings.stopped, told("ordering"));
+  if (factor.Stopped()) return interrupted;
   const std::uint64_t bytes = FactorBytes(factor.FactorEntries(), solution.unknownCount);
   result.factorBytes = bytes;
   if (bytes > settings.memoryBound || bytes > std::numeric_limits<std::size_t>::max()) {
-    result.refusedBytes = bytes;
-    return false;
+    return AdjustmentRefused{bytes, settings.memoryBound};
   }
   const SparseLdl::Outcome outcome = factor.Factorize(settings.stopped, told("factorising"));
-  if (outcome == SparseLdl::Outcome::kStopped) {
-    result.interrupted = true;
-    return false;
-  }
+  if (outcome == SparseLdl::Outcome::kStopped) return interrupted;
   if (outcome == SparseLdl::Outcome::kNotPositive) {
     // Each determined component reaches a fixed point with positive weights, so this should
     // not happen; if it does, nothing is told as determined rather than a wrong height.
@@ -319,12 +295,9 @@ bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const
       }
     }
     solution.unknownCount = 0;
-    return true;
+    return std::nullopt;
   }
-  if (settings.stopped && settings.stopped()) {
-    result.interrupted = true;
-    return false;
-  }
+  if (settings.stopped && settings.stopped()) return interrupted;
   const Eigen::VectorXd dx = factor.Solve(rhs);
   for (std::size_t i = 0; i < solution.correction.size(); ++i)
     solution.correction[i] = dx[static_cast<Eigen::Index>(i)];
@@ -343,31 +316,22 @@ bool Solve(Eigen::SparseMatrix<double> normal, const Eigen::VectorXd& rhs, const
       }
     }
   }
-  if (!settings.free && !TrialWeights(&factor, settings, result, solution)) {
-    result.interrupted = true;
-    return false;
-  }
+  if (!settings.free && !TrialWeights(&factor, settings, result, solution)) return interrupted;
   // The factor is of P N P'; the original unknown i is row P(i) there.
   const std::vector<std::size_t> order = factor.Order();
   SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
                           factor.Diagonal());
-  if (!inverse.Compute(settings.stopped, told("standard deviations"))) {
-    result.interrupted = true;
-    return false;
-  }
+  if (!inverse.Compute(settings.stopped, told("standard deviations"))) return interrupted;
   for (std::size_t i = 0; i < solution.unknownCount; ++i) solution.variance[i] = inverse.At(order[i], order[i]);
   for (std::size_t s = 0; s < result.sections.size(); ++s) {
-    if (settings.StopsAt(s)) {
-      result.interrupted = true;
-      return false;
-    }
+    if (settings.StopsAt(s)) return interrupted;
     const AdjustedSection& section = result.sections[s];
     const std::size_t f = solution.unknown[section.from], t = solution.unknown[section.to];
     if (section.adjusted && f != kNone && t != kNone && f != t) {
       solution.sectionCovariance[s] = inverse.At(order[f], order[t]);
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 // The residuals, their redundancy numbers and standardised values, the suspects and the
@@ -452,11 +416,11 @@ void TryControls(const AdjustmentSettings& settings, const Solution& solution, A
 
 }  // namespace
 
-Adjustment Adjust(const Network& network, const AdjustmentSettings& settings) {
+Result<Adjustment, AdjustmentFailure> Adjust(const Network& network, const AdjustmentSettings& settings) {
   return Adjust(Network(network), settings);
 }
 
-Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
+Result<Adjustment, AdjustmentFailure> Adjust(Network&& network, const AdjustmentSettings& settings) {
   Adjustment result;
   result.weighting = settings.weighting;
   result.test.aPriori = settings.sigma;
@@ -465,33 +429,33 @@ Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
   result.free = settings.free;
   result.leftOut = std::move(network.leftOut);
   // Ctrl-C ends any phase within a fraction of a second; then nothing of it holds.
-  const auto stopped = [&settings, &result] {
-    result.interrupted = result.interrupted || (settings.stopped && settings.stopped());
-    return result.interrupted;
-  };
+  const AdjustmentFailure interrupted = AdjustmentInterrupted{};
+  const auto stopped = [&settings] { return settings.stopped && settings.stopped(); };
   result.pairs = FindForwardBack(network.sections, settings);
   result.tolerancePer = settings.tolerancePer;
-  if (stopped()) return result;
+  if (stopped()) return interrupted;
   IndexNetwork(network, settings, result);
   const std::size_t pointCount = result.points.size();
 
   Solution solution;
-  if (stopped()) return result;
+  if (stopped()) return interrupted;
   Reach(result, settings, solution);
   Eigen::VectorXd rhs;
-  if (stopped()) return result;
+  if (stopped()) return interrupted;
   Eigen::SparseMatrix<double> normal = NormalEquations(result, settings, solution, rhs);
-  if (stopped()) return result;
+  if (stopped()) return interrupted;
   solution.correction.assign(solution.unknownCount, 0);
   solution.variance.assign(solution.unknownCount, 0);
   solution.held.covariance.assign(pointCount, 0);
   solution.sectionCovariance.assign(result.sections.size(), 0);
-  if (solution.unknownCount > 0 && !Solve(std::move(normal), rhs, settings, result, solution)) return result;
-  if (stopped()) return result;
+  if (solution.unknownCount > 0) {
+    std::optional<AdjustmentFailure> failure = Solve(std::move(normal), rhs, settings, result, solution);
+    if (failure) return std::move(*failure);
+  }
+  if (stopped()) return interrupted;
   // Held on its fixed points alone: each tried against the others by their sections.
   if (solution.unknownCount == 0 && !settings.free && !TrialWeights(nullptr, settings, result, solution)) {
-    result.interrupted = true;
-    return result;
+    return interrupted;
   }
   for (std::size_t i = 0; i < pointCount; ++i) result.undetermined += !solution.reached[i];
 
@@ -503,7 +467,7 @@ Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
     }
   }
   const double squares = Residuals(settings, solution, result);
-  if (stopped()) return result;
+  if (stopped()) return interrupted;
   GlobalTestOf(squares, solution.observations - static_cast<std::int64_t>(solution.unknownCount), settings.sigma,
                result.test);
 
@@ -514,7 +478,7 @@ Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
     if (solution.unknown[i] != kNone && solution.reached[i]) cofactor[i] = solution.variance[solution.unknown[i]];
   }
   if (settings.free && !result.singular) HoldByTheMean(result, solution.held, cofactor);
-  if (stopped()) return result;
+  if (stopped()) return interrupted;
   const double scale = result.test.sigma.value_or(settings.sigma);
   for (std::size_t i = 0; i < pointCount; ++i) {
     if (result.points[i].how == Determination::kAdjusted) {
@@ -523,7 +487,8 @@ Adjustment Adjust(Network&& network, const AdjustmentSettings& settings) {
   }
   MarkSpurs(result, settings.sigma);
   TryControls(settings, solution, result);
-  stopped();
+  if (stopped()) return interrupted;
+  if (result.singular) return AdjustmentFailure{AdjustmentSingular{std::move(result)}};
   return result;
 }
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 
 namespace TopconView {
 

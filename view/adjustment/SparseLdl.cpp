@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "view/adjustment/MinimumDegree.h"
 
@@ -135,19 +138,26 @@ std::vector<std::size_t> ColumnCounts(const Upper& upper, const std::vector<std:
 
 }  // namespace
 
-SparseLdl::SparseLdl(const Eigen::SparseMatrix<double>& lower, const std::function<bool()>& stopped,
+SparseLdl::SparseLdl(Eigen::SparseMatrix<double>&& lower, const std::function<bool()>& stopped,
                      const std::function<void(double)>& progress)
     : size_(static_cast<std::size_t>(lower.cols())) {
-  // The ordering, and the matrix in it: row i of the matrix is row order_[i] of P A P'.
-  Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> inverse;
-  if (!MinimumDegreeOrder(lower, inverse, stopped, progress) || (stopped && stopped())) {
+  // The ordering, and the matrix in it: row i of the matrix is row order_[i] of P A P'. The
+  // matrix is shared with the ordering, which may outlive this on a stop.
+  std::shared_ptr<const Eigen::SparseMatrix<double>> shared = [&lower] {
+    auto taken = std::make_shared<Eigen::SparseMatrix<double>>();
+    taken->swap(lower);
+    return taken;
+  }();
+  const std::optional<Ordering> inverse = MinimumDegreeOrder(shared, stopped, progress);
+  if (!inverse || (stopped && stopped())) {
     stopped_ = true;
     return;
   }
-  const Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order = inverse.inverse();
-  upper_.resize(lower.rows(), lower.cols());
-  upper_.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(order);
+  const Ordering order = inverse->inverse();
+  upper_.resize(shared->rows(), shared->cols());
+  upper_.selfadjointView<Eigen::Upper>() = shared->selfadjointView<Eigen::Lower>().twistedBy(order);
   upper_.makeCompressed();
+  shared.reset();
   order_.resize(size_);
   for (std::size_t i = 0; i < size_; ++i)
     order_[i] = static_cast<std::size_t>(order.indices()[static_cast<Eigen::Index>(i)]);

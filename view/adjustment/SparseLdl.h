@@ -16,10 +16,11 @@ namespace TopconView {
 
 class SparseLdl {
  public:
-  // Orders the matrix whose lower triangle is `lower` and counts its factor's entries;
-  // `stopped` is asked between any two pivots of the ordering and after each step,
-  // `progress` told the share of the ordering done.
-  explicit SparseLdl(const Eigen::SparseMatrix<double>& lower, const std::function<bool()>& stopped = {},
+  // Orders the matrix whose lower triangle is `lower` (taken over, not copied: Eigen's
+  // sparse matrix moves by a swap; it is let go as soon as the matrix stands in its order)
+  // and counts its factor's entries; `stopped` is asked while the ordering works
+  // (MinimumDegree.h) and after each step, `progress` told that the ordering is under way.
+  explicit SparseLdl(Eigen::SparseMatrix<double>&& lower, const std::function<bool()>& stopped = {},
                      const std::function<void(double)>& progress = {});
 
   // Whether `stopped` ended the ordering or the count: nothing else is then to be asked.

@@ -6,7 +6,7 @@
 // the spur's sections, since no residual says how well the spur itself was levelled.
 #pragma once
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 
 namespace TopconView {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "view/adjustment/Adjustment.h"
@@ -38,21 +39,27 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer, Network&& netw
   // progress on standard error once it has taken a second.
   AdjustmentSettings settings = options_.adjustment;
   settings.stopped = [this] { return interrupted_ != 0; };
-  const Adjustment adjustment = [&] {
+  const Result<Adjustment, AdjustmentFailure> adjusted = [&] {
     AdjustmentProgress progress(errors_, options_.progress);
     settings.progress = [&progress](std::string_view phase, double done) { progress.Tell(phase, done); };
-    Adjustment adjusted = Adjust(std::move(network), settings);
+    Result<Adjustment, AdjustmentFailure> answer = Adjust(std::move(network), settings);
     settings.progress = nullptr;
-    return adjusted;
+    return answer;
   }();
-  if (adjustment.interrupted || interrupted_ != 0) return {};  // not finished: nothing to tell
-  if (adjustment.refusedBytes) {
+  if (interrupted_ != 0) return {};  // not finished: nothing to tell
+  const Adjustment* shown = Shown(adjusted);
+  if (shown == nullptr) {
+    const auto* refused = std::get_if<AdjustmentRefused>(&adjusted.Failure());
+    if (refused == nullptr) return {};  // interrupted: nothing to tell
     AdjustOutcome outcome;
-    Say("the network is too large to adjust: its factor would take " + std::to_string(*adjustment.refusedBytes >> 20) +
-        " MiB, beyond the bound of " + std::to_string(settings.memoryBound >> 20) + " MiB");
+    Say("the network is too large to adjust: its factor would take " + std::to_string(refused->factorBytes >> 20) +
+        " MiB, beyond the bound of " + std::to_string(refused->bound >> 20) + " MiB");
     outcome.refused = true;
     return outcome;
   }
+  // Singular normal equations leave every unknown height not determined: that is told as
+  // it stands.
+  const Adjustment& adjustment = *shown;
   // Ctrl-C while the network block (or the settlement's) is written ends it at the next
   // block, and nothing more is written (not the end of the output either).
   out_.StopOn(&interrupted_);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 #include "view/output/JsonText.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 #include "view/output/JsonText.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 #include "view/adjustment/Loops.h"
 #include "view/leveling/LevelingSink.h"
 #include "view/leveling/TwoPeg.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "view/adjustment/Adjustment.h"
+#include "view/adjustment/AdjustmentResult.h"
 #include "view/report/ReportPage.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
