@@ -121,30 +121,11 @@ constexpr OptionInfo kOptions[] = {
        options.checks.ignoreCase = true;
        return {};
      }},
-    {"--max-sight", "M", "the longest sight in metres",
-     [](Options& options, const std::string& value) { return Limit(options.checks.maxSight, "--max-sight", value); }},
-    {"--max-imbalance", "M", "the largest difference of backsight and foresight distance of a station, in metres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxImbalance, "--max-imbalance", value);
-     }},
-    {"--max-total-imbalance", "M", "the same difference accumulated over a run, in metres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxTotalImbalance, "--max-total-imbalance", value);
-     }},
-    {"--max-spread", "MM", "the largest spread between repeated readings of one point within a station, in millimetres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxSpreadMm, "--max-spread", value);
-     }},
-    {"--min-reading", "M", "the lowest staff reading in metres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.minReading, "--min-reading", value);
-     }},
-    {"--max-station-difference", "MM",
-     "the largest difference between the two height differences of a station read twice (B F F B or B B F F), in "
-     "millimetres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxStationDifferenceMm, "--max-station-difference", value);
-     }},
+// The station limits, from their rows.
+#define LIMIT(setting, option, value, unit, decimals, least, facts, said, beyond, kind, json, help) \
+  {option, value, help,                                                                             \
+   [](Options& options, const std::string& text) { return Limit(options.checks.setting, option, text); }},
+#include "view/leveling/CheckSettings.def"
     {"--collimation", "ARCSEC",
      "correct each reading for the collimation error of the level, the line of sight's inclination in seconds of "
      "arc from a two-peg test (positive: it rises), at most 600 either way: by -d tan(c), d the sight's distance "

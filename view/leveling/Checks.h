@@ -21,6 +21,14 @@ double Shown(double value, int decimals);
 inline bool Beyond(double value, double limit, int decimals) {
   return Shown(value, LimitDecimals(limit, decimals)) > limit;
 }
+// `value` breaks the station limit `limit` where one is given: beyond the most it allows,
+// or below the least, as shown with its row's decimals.
+inline bool Breaks(const CheckSettings& settings, StationLimit limit, double value) {
+  const StationLimitInfo& info = InfoOf(limit);
+  const std::optional<double>& given = settings.*info.setting;
+  if (!given) return false;
+  return info.least ? Beyond(-value, -*given, info.decimals) : Beyond(value, *given, info.decimals);
+}
 // `a` + `b`, unknown when `a` is.
 inline std::optional<double> Plus(std::optional<double> a, double b) {
   return a ? std::optional<double>(*a + b) : std::nullopt;

@@ -79,7 +79,7 @@ void RunReduction::CompareDifferences(Station& station) {
   station.firstDifference = backsights_.first - foresights_.first;
   station.secondDifference = backsights_.second - foresights_.second;
   const double apart = std::abs(*station.firstDifference - *station.secondDifference) * 1000;
-  if (settings_.maxStationDifferenceMm && Beyond(apart, *settings_.maxStationDifferenceMm, 1)) {
+  if (Breaks(settings_, StationLimit::kStationDifference, apart)) {
     checks_.Add(StationDifference(station.line, *station.firstDifference, *station.secondDifference, apart,
                                   *settings_.maxStationDifferenceMm));
   }
