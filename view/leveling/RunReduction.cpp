@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "view/leveling/Judgements.h"
 #include "view/leveling/ReadingCorrection.h"
-#include "view/leveling/Sections.h"
 #include "view/text/NumberText.h"
 
 namespace TopconView {
@@ -267,7 +267,7 @@ void RunReduction::Close() {
   } else {
     if (pending_) checks_.AddSection(std::move(*pending_));
     pending_ = std::move(section);
-    Judge(*pending_, *known, knownHeights_.Source(*known), settings_);
+    CloseOnKnown(*pending_, *known, knownHeights_.Source(*known), settings_);
   }
   sectionFrom_ = foresight_;
   sectionFromComputed_ = *height;
@@ -357,7 +357,7 @@ RunChecks RunReduction::End() {
     if (sectionOpenStart_ && checks_.endPoint == sectionFrom_ && start != nullptr) {
       // A loop back to its own keyed start checks itself.
       open.openStart = false;
-      Judge(open, *start, knownHeights_.Source(*start), settings_);
+      CloseOnKnown(open, *start, knownHeights_.Source(*start), settings_);
       checks_.closure = std::move(open);
     } else {
       checks_.open = std::move(open);

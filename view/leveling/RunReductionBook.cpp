@@ -3,6 +3,7 @@
 // read twice, and the full arithmetic check that covers intermediate sights.
 #include <cmath>
 
+#include "view/leveling/Judgements.h"
 #include "view/leveling/RunReduction.h"
 #include "view/text/NumberText.h"
 
