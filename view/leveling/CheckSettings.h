@@ -1,5 +1,6 @@
-// The checks a user asks for: the tolerance of closures and the station limits a digital
-// level checks at each station (CheckSettings.def). Each limit is off unless given.
+// The checks a user asks for: the tolerance of closures (given per what Tolerances.def
+// lists) and the station limits a digital level checks at each station
+// (CheckSettings.def). Each limit is off unless given.
 #pragma once
 
 #include <optional>
@@ -40,6 +41,34 @@ struct CheckSettings {
         ;
   }
 };
+
+// A row of Tolerances.def: what a tolerance is given per, and the option that gives it so.
+struct ToleranceInfo {
+  TolerancePer per;
+  std::string_view option;  // "--tolerance"
+  std::string_view facts;   // "mm per square root of a section's length in km"
+};
+
+inline constexpr ToleranceInfo kTolerances[] = {
+#define TOLERANCE(per, option, facts, help) {TolerancePer::per, option, facts},
+#include "view/leveling/Tolerances.def"
+};
+
+// Each way to give the tolerance, in the order of Tolerances.def.
+constexpr std::span<const ToleranceInfo> Tolerances() { return kTolerances; }
+constexpr const ToleranceInfo& InfoOf(TolerancePer per) {
+  for (const ToleranceInfo& info : kTolerances) {
+    if (info.per == per) return info;
+  }
+  return kTolerances[0];
+}
+// `option` gives the tolerance ("--tolerance", "--tolerance-stations").
+constexpr bool GivesTolerance(std::string_view option) {
+  for (const ToleranceInfo& info : kTolerances) {
+    if (info.option == option) return true;
+  }
+  return false;
+}
 
 // A station limit's row of CheckSettings.def.
 struct StationLimitInfo {

@@ -181,10 +181,13 @@ void AppendFacts(OutputBuffer& out, const ReportSettings& settings, std::optiona
   }
   out += "</td></tr><tr><th>tolerance</th><td>";
   if (checks.tolerance) {
+    const ToleranceInfo& per = InfoOf(checks.per);
     AppendNumber(out, *checks.tolerance);
-    out += checks.per == CheckSettings::Per::kKilometre
-               ? " mm per square root of a section&#39;s length in km (--tolerance)"
-               : " mm per square root of a section&#39;s number of stations (--tolerance-stations)";
+    out += ' ';
+    AppendHtmlOfShown(out, per.facts);
+    out += " (";
+    out += per.option;
+    out += ')';
   } else {
     out += "none given: misclosures are shown, not judged";
   }
