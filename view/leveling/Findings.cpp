@@ -101,11 +101,28 @@ Finding Breach(StationLimit limit, std::int64_t line, double value, double given
   const StationLimitInfo& info = InfoOf(limit);
   Finding finding = Make(KindOf(limit), line, value, given);
   const int decimals = ShownDecimals(limit, given);
-  const std::string unit = " " + std::string(info.unit);
-  if (!subject.empty()) finding.text.append(subject).append(" ");
-  finding.text.append(info.said).append(" ").append(Fixed(value, decimals, unit.c_str()));
-  if (!detail.empty()) finding.text.append(" (").append(detail).append(")");
-  finding.text.append(", ").append(info.beyond).append(" ").append(Fixed(given, decimals, unit.c_str()));
+  std::string& text = finding.text;
+  const auto amount = [&](double number) {
+    AppendFixed(text, number, decimals);
+    text += ' ';
+    text += info.unit;
+  };
+  if (!subject.empty()) {
+    text += subject;
+    text += ' ';
+  }
+  text += info.said;
+  text += ' ';
+  amount(value);
+  if (!detail.empty()) {
+    text += " (";
+    text += detail;
+    text += ')';
+  }
+  text += ", ";
+  text += info.beyond;
+  text += ' ';
+  amount(given);
   return finding;
 }
 
@@ -118,7 +135,7 @@ Finding LowReading(std::int64_t line, double reading, double limit) {
 }
 
 Finding Spread(std::int64_t line, std::string_view point, double spreadMm, double limitMm) {
-  Finding finding = Breach(StationLimit::kSpread, line, spreadMm, limitMm, "readings of " + std::string(point));
+  Finding finding = Breach(StationLimit::kSpread, line, spreadMm, limitMm, std::string("readings of ").append(point));
   finding.point = point;
   return finding;
 }
