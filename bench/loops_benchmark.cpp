@@ -58,7 +58,7 @@ TopconView::Network GridNetwork() {
 void Run(benchmark::State& state, const TopconView::Network& network) {
   std::size_t closures = 0, legs = 0;
   for (auto _ : state) {
-    const TopconView::Loops loops = TopconView::FindLoops(network, {12.0, false});
+    const TopconView::Loops loops = TopconView::FindLoops(network, {12.0, TopconView::TolerancePer::kKilometre});
     closures = loops.closures.size();
     legs = loops.legs.size();
     benchmark::DoNotOptimize(loops.closures.data());

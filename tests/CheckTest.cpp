@@ -3,11 +3,14 @@
 // the values as printed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/RecordingSink.h"
 #include "view/leveling/ControlList.h"
+#include "view/leveling/Judgements.h"
 
 namespace {
 
@@ -581,6 +584,42 @@ TEST(StationLimits, AreComparedAsGiven) {
     for (const auto& finding : checks.findings) found.push_back(finding.text);
     EXPECT_EQ(found, c.findings);
     EXPECT_EQ(checks.verdict.kind == Verdict::kOutside, !c.findings.empty());
+  }
+}
+
+// Each kind of judgement by its one function. A station limit of 1.5 in its unit, given
+// with fewer decimals than its row shows: a value off it by 0.4 of the row's last decimal
+// is shown as 1.5 and keeps to it; one off by 0.6 is shown a last decimal beyond and
+// breaks it (above for a most, below for the least, the lowest reading). A misclosure is
+// judged as printed to 0.1 mm against its allowed value printed so.
+TEST(Judgements, EachKindByItsOneFunction) {
+  for (const TopconView::StationLimitInfo& limit : TopconView::StationLimits()) {
+    SCOPED_TRACE(std::string(limit.option));
+    const double step = std::pow(10.0, -limit.decimals) * (limit.least ? -1 : 1);
+    CheckSettings settings;
+    EXPECT_FALSE(TopconView::Breaks(settings, limit.limit, 1e6)) << "a limit not given is never broken";
+    settings.*limit.setting = 1.5;
+    EXPECT_FALSE(TopconView::Breaks(settings, limit.limit, 1.5));
+    EXPECT_FALSE(TopconView::Breaks(settings, limit.limit, 1.5 + 0.4 * step));
+    EXPECT_TRUE(TopconView::Breaks(settings, limit.limit, 1.5 + 0.6 * step));
+    EXPECT_FALSE(TopconView::Breaks(settings, limit.limit, 1.5 - step)) << "the other side is no breach";
+  }
+  const struct {
+    double misclosureMm;
+    std::optional<double> allowedMm;
+    bool within;
+  } closures[] = {
+      {1.04, 1.0, true},            // shown 1.0 against 1.0
+      {1.06, 1.0, false},           // shown 1.1
+      {-1.04, 1.0, true},           // its size
+      {0.95, 0.96, true},           // both shown 1.0
+      {0.94, 0.96, true},           // 0.9 against 1.0
+      {0.96, 0.94, false},          // 1.0 against 0.9
+      {250.0, std::nullopt, true},  // no tolerance: nothing to be outside
+  };
+  for (const auto& c : closures) {
+    SCOPED_TRACE(c.misclosureMm);
+    EXPECT_EQ(TopconView::WithinAllowed(c.misclosureMm, c.allowedMm), c.within);
   }
 }
 

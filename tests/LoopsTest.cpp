@@ -52,7 +52,7 @@ TEST(Loops, HandWorkedNetworks) {
       // 5.48 allowed.
       {"triangle",
        Of({S("A", "B", 1.234, 0.5), S("B", "C", -0.456, 0.4), S("C", "A", -0.780, 0.3)}),
-       {5.0, false},
+       {5.0, TolerancePer::kKilometre},
        1,
        0,
        {-2.0},
@@ -73,7 +73,7 @@ TEST(Loops, HandWorkedNetworks) {
       // is in none.
       {"a loop of one section and a spur",
        Of({S("BM1", "BM1", 0.0008, 0.23), S("BM1", "S1", 0.1, 0.1)}),
-       {2.0, false},
+       {2.0, TolerancePer::kKilometre},
        1,
        0,
        {0.8},
@@ -87,7 +87,7 @@ TEST(Loops, HandWorkedNetworks) {
        Of({S("BMA", "J1", 0.4003, 0.5), S("J1", "BMB", 0.5999, 0.4), S("J1", "BMC", -0.9039, 0.3),
            S("BMC", "BMA", 0.5039, 0.4)},
           {{"BMA", 100.0, "list"}, {"BMB", 101.0, "list"}, {"BMC", 99.5, "list"}}),
-       {4.0, false},
+       {4.0, TolerancePer::kKilometre},
        1,
        2,
        {0.3, 0.2, -3.9},
@@ -99,7 +99,7 @@ TEST(Loops, HandWorkedNetworks) {
       {"a traverse of three benchmarks",
        Of({S("A", "B", 1.0012, 0.3, 4), S("B", "C", 0.4979, 0.3, 4)},
           {{"A", 10.0, "list"}, {"B", 11.0, "list"}, {"C", 11.5, "list"}}),
-       {1.0, true},
+       {1.0, TolerancePer::kStation},
        0,
        2,
        {1.2, -2.1},
@@ -131,7 +131,7 @@ TEST(Loops, SharedSectionInBothAndTheOutsideLoopDecides) {
   // too, B -> C only in the first.
   const Network network = Of({S("A", "B", 1.000, 0.2), S("B", "C", 0.500, 0.2), S("C", "D", -0.800, 0.2),
                               S("D", "A", -0.703, 0.2), S("A", "C", 1.502, 0.3)});
-  const Loops loops = FindLoops(network, {1.0, false});
+  const Loops loops = FindLoops(network, {1.0, TolerancePer::kKilometre});
   ASSERT_EQ(loops.closures.size(), 2u);
   for (const LoopClosure& closure : loops.closures) {
     EXPECT_NEAR(closure.lengthKm, 0.7, 1e-12);

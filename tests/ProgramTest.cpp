@@ -13,11 +13,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "view/app/ExitStatus.h"
 #include "view/app/Options.h"
+#include "view/leveling/CheckSettings.h"
 #include "view/output/Forms.h"
 #include "view/output/JsonFormat.h"
 
@@ -181,6 +183,34 @@ TEST(CommandLine, NumberOptionsFollowOneRule) {
 // sqrt station: 1.5); else (a tolerance of 0 too) the default 1.0. The output names where it
 // came from.
 // The collimation error is taken up to 600" (10') either way, its sign as given.
+// Each station limit's row makes an option of its own setting: given, that limit alone is
+// set, a check is asked for, and a value that is no amount is refused by the option's name;
+// the usage text gives its value's name, and the manual's table of limits lists it.
+TEST(CommandLine, EachStationLimitIsAnOptionOfItsOwnSetting) {
+  const std::string usage = TopconView::UsageText();
+  const std::string manual = ReadFile(TOPCON_SOURCE_DIR "/docs/manual.md");
+  std::set<std::string_view> options;
+  for (const TopconView::StationLimitInfo& limit : TopconView::StationLimits()) {
+    const std::string option(limit.option);
+    SCOPED_TRACE(option);
+    EXPECT_TRUE(options.insert(limit.option).second) << "one row per option";
+    EXPECT_EQ(&TopconView::InfoOf(limit.limit), &limit) << "the rows in the order of their enumerators";
+    const TopconView::Command command = TopconView::ParseCommandLine({option, "0.75", "a.txt"});
+    ASSERT_TRUE(command.options) << command.error;
+    const TopconView::CheckSettings& checks = command.options->checks;
+    EXPECT_TRUE(checks.Asked());
+    for (const TopconView::StationLimitInfo& other : TopconView::StationLimits()) {
+      EXPECT_EQ(checks.*other.setting, &other == &limit ? std::optional(0.75) : std::nullopt) << other.option;
+    }
+    EXPECT_EQ(TopconView::ParseCommandLine({option, "-1", "a.txt"}).error,
+              "topcon-view: " + option + " needs a number not below zero, not -1 (try --help)\n");
+    const std::string value = limit.unit == "mm" ? "MM" : "M";
+    EXPECT_NE(usage.find(option + " " + value), std::string::npos);
+    EXPECT_NE(manual.find("| `" + option + " " + value + "` |"), std::string::npos);
+  }
+  EXPECT_FALSE(TopconView::CheckSettings().Asked());
+}
+
 TEST(CommandLine, CollimationWithinItsBound) {
   const struct {
     const char* value;

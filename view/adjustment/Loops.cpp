@@ -164,11 +164,11 @@ Loops FindLoops(const Network& network, const LoopSettings& settings) {
     closure.misclosureMm = (closure.observed - closure.known) * 1000;
     const bool lengthKnown = std::all_of(loops.begin(closure), loops.end(closure),
                                          [&](const LoopLeg& l) { return sections[l.section].lengthKnown; });
-    if (settings.tolerance && !settings.perStation && !lengthKnown) {
+    if (settings.tolerance && settings.per == TolerancePer::kKilometre && !lengthKnown) {
       closure.verdict = LoopVerdict::kLengthUnknown;
     } else if (settings.tolerance) {
-      closure.allowedMm = *settings.tolerance *
-                          std::sqrt(settings.perStation ? static_cast<double>(closure.stations) : closure.lengthKm);
+      closure.allowedMm =
+          AllowedMm(*settings.tolerance, settings.per, closure.lengthKm, static_cast<double>(closure.stations));
       closure.verdict = std::abs(Tenths(closure.misclosureMm)) <= Tenths(*closure.allowedMm) ? LoopVerdict::kWithin
                                                                                              : LoopVerdict::kOutside;
     }

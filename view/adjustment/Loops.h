@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "view/adjustment/Network.h"
+#include "view/base/Tolerance.h"
 
 namespace TopconView {
 
@@ -63,7 +64,7 @@ struct LoopClosure {
 
 struct LoopSettings {
   std::optional<double> tolerance;  // millimetres per square root of a km, or of a station
-  bool perStation = false;
+  TolerancePer per = TolerancePer::kKilometre;
 };
 
 struct Loops {
@@ -99,7 +100,6 @@ struct LoopCheck {
   const Network* network = nullptr;
   Loops loops;
   std::vector<RunByLoops> runs;
-  bool perStation = false;  // the tolerance is per square root of a station
 };
 
 // The loops and lines of `network` (its fixed heights are the control heights).

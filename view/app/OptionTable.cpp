@@ -28,14 +28,13 @@ std::optional<double> ParseAmount(std::string text) {
 
 Status Tolerance(Options& options, const std::string& value, CheckSettings::Per per) {
   if (options.checks.tolerance && options.checks.per != per) {
-    return Error{"--tolerance and --tolerance-stations cannot be used together"};
+    std::string both;  // "--tolerance and --tolerance-stations"
+    for (const ToleranceInfo& other : Tolerances()) both += (both.empty() ? "" : " and ") + std::string(other.option);
+    return Error{both + " cannot be used together"};
   }
   options.checks.tolerance = ParseAmount(value);
   options.checks.per = per;
-  if (!options.checks.tolerance) {
-    return Error{std::string(per == CheckSettings::Per::kKilometre ? "--tolerance" : "--tolerance-stations") +
-                 " needs millimetres, not " + value};
-  }
+  if (!options.checks.tolerance) return Error{std::string(InfoOf(per).option) + " needs millimetres, not " + value};
   return {};
 }
 
@@ -85,17 +84,11 @@ constexpr OptionInfo kOptions[] = {
        if (!options.encoding) return Error{"unknown encoding " + value};
        return {};
      }},
-    {"--tolerance", "MM",
-     "allowed misclosure of each section (from a known height to the next) in millimetres per square root of its "
-     "length in kilometres; a section outside it gives status 7, a run that cannot be checked status 8",
-     [](Options& options, const std::string& value) -> Status {
-       return Tolerance(options, value, CheckSettings::Per::kKilometre);
-     }},
-    {"--tolerance-stations", "MM",
-     "the same per square root of the section's number of stations, as building sites give it",
-     [](Options& options, const std::string& value) -> Status {
-       return Tolerance(options, value, CheckSettings::Per::kStation);
-     }},
+// The tolerance, by what it is given per.
+#define TOLERANCE(per, option, facts, help) \
+  {option, "MM", help,                      \
+   [](Options& options, const std::string& value) { return Tolerance(options, value, CheckSettings::Per::per); }},
+#include "view/leveling/Tolerances.def"
     {"--control", "FILE",
      "a control list: a point name and its height in metres per line (separated by a semicolon, a tab, a comma or "
      "blanks); its heights are known to every file and win over the files' own. Given once; - reads standard input",
@@ -121,30 +114,11 @@ constexpr OptionInfo kOptions[] = {
        options.checks.ignoreCase = true;
        return {};
      }},
-    {"--max-sight", "M", "the longest sight in metres",
-     [](Options& options, const std::string& value) { return Limit(options.checks.maxSight, "--max-sight", value); }},
-    {"--max-imbalance", "M", "the largest difference of backsight and foresight distance of a station, in metres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxImbalance, "--max-imbalance", value);
-     }},
-    {"--max-total-imbalance", "M", "the same difference accumulated over a run, in metres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxTotalImbalance, "--max-total-imbalance", value);
-     }},
-    {"--max-spread", "MM", "the largest spread between repeated readings of one point within a station, in millimetres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxSpreadMm, "--max-spread", value);
-     }},
-    {"--min-reading", "M", "the lowest staff reading in metres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.minReading, "--min-reading", value);
-     }},
-    {"--max-station-difference", "MM",
-     "the largest difference between the two height differences of a station read twice (B F F B or B B F F), in "
-     "millimetres",
-     [](Options& options, const std::string& value) {
-       return Limit(options.checks.maxStationDifferenceMm, "--max-station-difference", value);
-     }},
+// The station limits, from their rows.
+#define LIMIT(setting, option, value, unit, decimals, least, facts, said, beyond, kind, json, help) \
+  {option, value, help,                                                                             \
+   [](Options& options, const std::string& text) { return Limit(options.checks.setting, option, text); }},
+#include "view/leveling/CheckSettings.def"
     {"--collimation", "ARCSEC",
      "correct each reading for the collimation error of the level, the line of sight's inclination in seconds of "
      "arc from a two-peg test (positive: it rises), at most 600 either way: by -d tan(c), d the sight's distance "

@@ -22,7 +22,7 @@ namespace {
 void SigmaFromTolerance(Options& options) {
   if (options.sigmaGiven || !options.checks.tolerance) return;
   const bool perStation = options.checks.per == CheckSettings::Per::kStation;
-  const char* option = perStation ? "--tolerance-stations" : "--tolerance";
+  const std::string option(InfoOf(options.checks.per).option);
   if (perStation != (options.adjustment.weighting == Weighting::kStations)) {
     options.adjustment.sigmaFrom = std::string("the default; ") + option + " is not per the weights' unit";
     return;
@@ -82,7 +82,7 @@ Scan ScanCommandLine(const std::vector<std::string>& arguments) {
     }
     if (FormOfOption(name)) {
       scan.given.insert("form");
-    } else if (name == "--tolerance" || name == "--tolerance-stations") {
+    } else if (GivesTolerance(name)) {
       scan.given.insert("tolerance");
     }
     scan.given.insert(name);
@@ -139,7 +139,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!settings) return BadSettings(settings.Reason());
     for (const Setting& setting : *settings) {
       const bool isForm = FormOfOption(setting.option).has_value();
-      const bool isTolerance = setting.option == "--tolerance" || setting.option == "--tolerance-stations";
+      const bool isTolerance = GivesTolerance(setting.option);
       if (scan.given.contains(setting.option) || (isForm && scan.given.contains("form")) ||
           (isTolerance && scan.given.contains("tolerance"))) {
         continue;

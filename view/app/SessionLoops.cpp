@@ -11,8 +11,7 @@ namespace TopconView {
 bool Session::CheckLoops(OutputSink& writer, const Network& network) {
   LoopCheck check;
   check.network = &network;
-  check.perStation = options_.checks.per == CheckSettings::Per::kStation;
-  check.loops = FindLoops(network, {options_.checks.tolerance, check.perStation});
+  check.loops = FindLoops(network, {options_.checks.tolerance, options_.checks.per});
   const Loops& loops = check.loops;
 
   // By run: the closure that decides for its sections, or none when one of them is in no

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "view/leveling/Judgements.h"
+
 namespace TopconView {
 
 double Shown(double value, int decimals) {
@@ -13,6 +15,8 @@ double Shown(double value, int decimals) {
   std::from_chars(digits, end, shown);
   return shown;
 }
+
+bool Closure::Within() const { return unchecked.empty() && WithinAllowed(misclosure, tolerance); }
 
 bool RunChecks::ArithmeticHolds() const {
   if (!startHeight || !endHeight) return true;  // nothing to check against

@@ -16,11 +16,6 @@ namespace TopconView {
 // `value` as it is printed with `decimals` digits after the point, read back: what a
 // verdict compares, so that what is shown and what is decided never disagree.
 double Shown(double value, int decimals);
-// `value`, as printed with LimitDecimals(limit, decimals), beyond `limit` as it was given:
-// how a station limit is judged. The limit is never rounded, and what is shown decides.
-inline bool Beyond(double value, double limit, int decimals) {
-  return Shown(value, LimitDecimals(limit, decimals)) > limit;
-}
 // `a` + `b`, unknown when `a` is.
 inline std::optional<double> Plus(std::optional<double> a, double b) {
   return a ? std::optional<double>(*a + b) : std::nullopt;
@@ -85,11 +80,8 @@ struct Closure {
   std::string unchecked;             // why the closure cannot be judged ("distance missing at line 7"); empty if it can
   Verdict verdict;                   // for a closure told after its run: the run's verdict
 
-  // The misclosure against the tolerance, both as printed to 0.1 mm.
-  bool Within() const {
-    if (!unchecked.empty()) return false;
-    return !tolerance || Shown(std::abs(misclosure), 1) <= Shown(*tolerance, 1);
-  }
+  // Judged, and within the tolerance (WithinAllowed).
+  bool Within() const;
 };
 
 // "within the tolerance", "OUTSIDE THE TOLERANCE OR LIMITS", "NOT CHECKED: REASON", ...

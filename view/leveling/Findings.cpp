@@ -31,6 +31,16 @@ constexpr bool Fails(FindingKind kind) {
   return true;
 }
 
+constexpr FindingKind KindOf(StationLimit limit) {
+  switch (limit) {
+#define LIMIT(setting, option, value, unit, decimals, least, facts, said, beyond, kind, json, help) \
+  case StationLimit::kind:                                                                          \
+    return FindingKind::kind;
+#include "view/leveling/CheckSettings.def"
+  }
+  return FindingKind::kLongSight;
+}
+
 Finding Make(FindingKind kind, std::int64_t line, std::optional<double> value = std::nullopt,
              std::optional<double> limit = std::nullopt) {
   Finding finding;
@@ -84,52 +94,65 @@ Finding ImpossibleDistance(std::int64_t line, double distance, double longest) {
   return finding;
 }
 
-Finding LongSight(std::int64_t line, double distance, double limit) {
-  Finding finding = Make(FindingKind::kLongSight, line, distance, limit);
-  const int decimals = LimitDecimals(limit, 2);
-  finding.text = "sight " + Fixed(distance, decimals, " m") + ", longer than " + Fixed(limit, decimals, " m");
+int ShownDecimals(StationLimit limit, double given) { return LimitDecimals(given, InfoOf(limit).decimals); }
+
+Finding Breach(StationLimit limit, std::int64_t line, double value, double given, std::string_view subject,
+               std::string_view detail) {
+  const StationLimitInfo& info = InfoOf(limit);
+  Finding finding = Make(KindOf(limit), line, value, given);
+  const int decimals = ShownDecimals(limit, given);
+  std::string& text = finding.text;
+  const auto amount = [&](double number) {
+    AppendFixed(text, number, decimals);
+    text += ' ';
+    text += info.unit;
+  };
+  if (!subject.empty()) {
+    text += subject;
+    text += ' ';
+  }
+  text += info.said;
+  text += ' ';
+  amount(value);
+  if (!detail.empty()) {
+    text += " (";
+    text += detail;
+    text += ')';
+  }
+  text += ", ";
+  text += info.beyond;
+  text += ' ';
+  amount(given);
   return finding;
+}
+
+Finding LongSight(std::int64_t line, double distance, double limit) {
+  return Breach(StationLimit::kLongSight, line, distance, limit);
 }
 
 Finding LowReading(std::int64_t line, double reading, double limit) {
-  Finding finding = Make(FindingKind::kLowReading, line, reading, limit);
-  const int decimals = LimitDecimals(limit, 4);
-  finding.text = "reading " + Fixed(reading, decimals, " m") + ", below " + Fixed(limit, decimals, " m");
-  return finding;
+  return Breach(StationLimit::kLowReading, line, reading, limit);
 }
 
 Finding Spread(std::int64_t line, std::string_view point, double spreadMm, double limitMm) {
-  Finding finding = Make(FindingKind::kSpread, line, spreadMm, limitMm);
+  Finding finding = Breach(StationLimit::kSpread, line, spreadMm, limitMm, std::string("readings of ").append(point));
   finding.point = point;
-  const int decimals = LimitDecimals(limitMm, 1);
-  finding.text = "readings of " + finding.point + " spread " + Fixed(spreadMm, decimals, " mm") + ", more than " +
-                 Fixed(limitMm, decimals, " mm");
   return finding;
 }
 
 Finding Imbalance(std::int64_t line, double imbalance, double backsight, double foresight, double limit) {
-  Finding finding = Make(FindingKind::kImbalance, line, imbalance, limit);
-  const int decimals = LimitDecimals(limit, 2);
-  finding.text = "station imbalance " + Fixed(imbalance, decimals, " m") + " (backsight " +
-                 Fixed(backsight, decimals, " m") + ", foresight " + Fixed(foresight, decimals, " m") +
-                 "), more than " + Fixed(limit, decimals, " m");
-  return finding;
+  const int decimals = ShownDecimals(StationLimit::kImbalance, limit);
+  return Breach(StationLimit::kImbalance, line, imbalance, limit, {},
+                "backsight " + Fixed(backsight, decimals, " m") + ", foresight " + Fixed(foresight, decimals, " m"));
 }
 
 Finding TotalImbalance(std::int64_t line, double total, double limit) {
-  Finding finding = Make(FindingKind::kTotalImbalance, line, total, limit);
-  const int decimals = LimitDecimals(limit, 2);
-  finding.text =
-      "accumulated imbalance " + Fixed(total, decimals, " m") + ", more than " + Fixed(limit, decimals, " m");
-  return finding;
+  return Breach(StationLimit::kTotalImbalance, line, total, limit);
 }
 
 Finding StationDifference(std::int64_t line, double first, double second, double apartMm, double limitMm) {
-  Finding finding = Make(FindingKind::kStationDifference, line, apartMm, limitMm);
-  const int decimals = LimitDecimals(limitMm, 1);
-  finding.text = "station differences " + Signed(first, 4, " m") + " and " + Signed(second, 4, " m") + " part by " +
-                 Fixed(apartMm, decimals, " mm") + ", more than " + Fixed(limitMm, decimals, " mm");
-  return finding;
+  return Breach(StationLimit::kStationDifference, line, apartMm, limitMm,
+                "station differences " + Signed(first, 4, " m") + " and " + Signed(second, 4, " m"));
 }
 
 Finding RiseFallCheck(std::int64_t line, double rises, double falls, double difference) {

@@ -1,6 +1,7 @@
 // The findings of a run's checks as records: what kind, at which line, the value found and
 // the limit it is held to, the point concerned; their words made once, from the kind, by
-// the one function per kind below. A printer shows the words; JSON gives the data too.
+// the one function per kind below (a station limit's by Breach, from its row of
+// CheckSettings.def). A printer shows the words; JSON gives the data too.
 //
 //   LongSight(9, 62.3, 50).text == "sight 62.30 m, longer than 50.00 m"
 //   Spread(9, "TP1", 0.3, 0.25).text == "readings of TP1 spread 0.30 mm, more than 0.25 mm"
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "view/leveling/CheckSettings.h"
 
 namespace TopconView {
 
@@ -42,6 +45,12 @@ Finding DistanceMissing(std::int64_t line);
 Finding NegativeDistance(std::int64_t line, double distance);
 // A distance longer than any sight of a level can be (`longest`, metres).
 Finding ImpossibleDistance(std::int64_t line, double distance, double longest);
+// The decimals `limit`'s breach is compared and shown with: LimitDecimals with its row's.
+int ShownDecimals(StationLimit limit, double given);
+// A station limit breached: `value` found against `limit` given, in the limit's unit, as
+// "[subject ]said VALUE[ (detail)], beyond LIMIT": "sight 62.30 m, longer than 50.00 m".
+Finding Breach(StationLimit limit, std::int64_t line, double value, double given, std::string_view subject = {},
+               std::string_view detail = {});
 Finding LongSight(std::int64_t line, double distance, double limit);
 Finding LowReading(std::int64_t line, double reading, double limit);
 // The spread of a point's repeated readings within a station, in millimetres.

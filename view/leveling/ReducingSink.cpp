@@ -1,18 +1,9 @@
 #include "view/leveling/ReducingSink.h"
 
-#include "view/leveling/Sections.h"
+#include "view/leveling/Judgements.h"
 #include "view/text/NumberText.h"
 
 namespace TopconView {
-namespace {
-
-bool Fails(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
-
-// A point as the verdicts name it: a sight may give none, and that is a point too.
-std::string Named(const std::string& point) { return point.empty() ? "a point of no name" : point; }
-
-}  // namespace
-
 void ReducingSink::OnRun(const RunHeader& run) {
   if (survey_.settings.ignoreCase) {  // the run goes on as its upper-case copy, kept until its end
     upper_ = run;
@@ -35,7 +26,7 @@ void ReducingSink::OnRunEnd(RunEnd& run) {
   static_cast<RunEnd&>(end) = std::move(run);  // the reduction referred to its header until now
   if (survey_.settings.ignoreCase) end.header.startPoint = upper_.startPoint;
   RunChecks& checks = end.checks;
-  checks.verdict = Judge(checks);
+  checks.verdict = VerdictOfRun(checks, survey_.settings, survey_.known);
   // A run with sections still to be judged waits; one that failed already is counted now,
   // and its late closures are still told.
   const bool waits = checks.head || checks.open;
@@ -127,14 +118,14 @@ Closure ReducingSink::Judged(std::size_t index) const {
       const KnownHeight& start = *survey_.known.Find(chain.from);
       const KnownHeight& known = *survey_.known.Find(chain.to);
       closure.fromKnown = start.height;
-      TopconView::Judge(closure, known, survey_.known.Source(known), survey_.settings);
-      closure.verdict = Judge(closure);
+      CloseOnKnown(closure, known, survey_.known.Source(known), survey_.settings);
+      closure.verdict = VerdictOfClosure(closure, survey_.settings);
       return closure;
     }
     closure.point = SharedName(chain.stop);
     closure.openStart = true;  // told by its chain's stop, not as a closure
     if (chain.ends == Chain::kNoHeight) {
-      closure.verdict = Unknown(closure.point);
+      closure.verdict = VerdictOfUnknownEnd(closure.point, survey_.settings);
     } else if (chain.ends == Chain::kKeyed) {
       const std::string text = chain.stop + ", whose height was only keyed in the field (" +
                                survey_.known.Source(*survey_.known.Find(chain.stop)) +
@@ -149,67 +140,12 @@ Closure ReducingSink::Judged(std::size_t index) const {
     return closure;
   }
   if (const KnownHeight* known = survey_.known.Find(closure.point)) {
-    TopconView::Judge(closure, *known, survey_.known.Source(*known), survey_.settings);
-    closure.verdict = Judge(closure);
+    CloseOnKnown(closure, *known, survey_.known.Source(*known), survey_.settings);
+    closure.verdict = VerdictOfClosure(closure, survey_.settings);
   } else {  // the last file ended without its height
-    closure.verdict = Unknown(closure.point);
+    closure.verdict = VerdictOfUnknownEnd(closure.point, survey_.settings);
   }
   return closure;
-}
-
-Verdict ReducingSink::Unknown(const SharedName& point) const {
-  return survey_.settings.acceptOpen
-             ? Verdict{Verdict::kOpen, "ends on " + Named(point.str()) + ", of no known height"}
-             : Verdict{Verdict::kNotChecked, "no known height at its end (" + Named(point.str()) + ")"};
-}
-
-Verdict ReducingSink::Judge(const RunChecks& checks) const {
-  const bool tolerance = survey_.settings.tolerance.has_value();
-  // A failure anywhere decides: a limit breached, a section outside the tolerance.
-  for (const Finding& finding : checks.findings) {
-    if (finding.fails) return {Verdict::kOutside, "line " + std::to_string(finding.line) + ": " + finding.text};
-  }
-  if (checks.failures > 0) return {Verdict::kOutside, "station limits exceeded"};
-  for (const Closure& section : checks.sections) {
-    if (Fails(section)) return {Verdict::kOutside, "misclosure outside the tolerance at " + section.point.str()};
-  }
-  if (checks.closure && Fails(*checks.closure)) {
-    return {Verdict::kOutside, "misclosure outside the tolerance at " + checks.closure->point.str()};
-  }
-  if (!checks.problem.empty()) return {Verdict::kNotChecked, checks.problem};
-  if (checks.unfinished != 0) {
-    return {Verdict::kNotChecked, "a station left unfinished at line " + std::to_string(checks.unfinished)};
-  }
-  if (checks.stations == 0) return {Verdict::kNotChecked, "no stations"};
-  if (!checks.startHeight) return {Verdict::kNotChecked, "no start height"};
-  for (const Closure& section : checks.sections) {
-    if (!section.unchecked.empty()) return {Verdict::kNotChecked, section.point.str() + ": " + section.unchecked};
-  }
-  if (checks.closure && !checks.closure->unchecked.empty()) {
-    return {Verdict::kNotChecked, checks.closure->point.str() + ": " + checks.closure->unchecked};
-  }
-  if (checks.head) {
-    return {Verdict::kWaiting, "its start " + checks.head->from.str() +
-                                   " was keyed in the field, not in the control list: its chain is checked after "
-                                   "the last file"};
-  }
-  if (checks.open) {
-    const KnownHeight* known = survey_.known.Find(checks.open->point);
-    if (known != nullptr && !survey_.known.Checks(*known)) {
-      return {Verdict::kWaiting, checks.open->point.str() +
-                                     " was keyed in the field, not in the control list: its chain is checked "
-                                     "after the last file"};
-    }
-    return {Verdict::kWaiting, Named(checks.open->point.str()) + " has no known height yet"};
-  }
-  if (checks.closure) return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
-  return {Verdict::kNotChecked, "no known height at its end (" + Named(checks.endPoint.str()) + ")"};
-}
-
-Verdict ReducingSink::Judge(const Closure& closure) const {
-  if (!closure.unchecked.empty()) return {Verdict::kNotChecked, closure.point.str() + ": " + closure.unchecked};
-  if (!closure.Within()) return {Verdict::kOutside, "misclosure outside the tolerance at " + closure.point.str()};
-  return {survey_.settings.tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
 }
 
 }  // namespace TopconView

@@ -34,12 +34,6 @@ class ReducingSink final : public JournalSink {
   bool Failed() const override { return out_.Failed(); }
 
  private:
-  // The verdict of a run at its end, from its checks.
-  Verdict Judge(const RunChecks& checks) const;
-  // The verdict a closure gives its run.
-  Verdict Judge(const Closure& closure) const;
-  // The verdict of a run that ends on `point`, of no known height after the last file.
-  Verdict Unknown(const SharedName& point) const;
   // The closure of the waiting section told_[index], judged on its known height or its
   // chain, with its own verdict.
   Closure Judged(std::size_t index) const;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "view/leveling/Judgements.h"
 #include "view/leveling/ReadingCorrection.h"
-#include "view/leveling/Sections.h"
 #include "view/text/NumberText.h"
 
 namespace TopconView {
@@ -146,10 +146,10 @@ void RunReduction::CheckSight(const Point& point) {
   } else if (measured && *point.distance > kLongestSight) {
     checks_.Add(ImpossibleDistance(point.line, *point.distance, kLongestSight));
   }
-  if (settings_.maxSight && point.distance && Beyond(*point.distance, *settings_.maxSight, 2)) {
+  if (point.distance && Breaks(settings_, StationLimit::kLongSight, *point.distance)) {
     checks_.Add(LongSight(point.line, *point.distance, *settings_.maxSight));
   }
-  if (settings_.minReading && Beyond(-*point.reading, -*settings_.minReading, 4)) {
+  if (Breaks(settings_, StationLimit::kLowReading, *point.reading)) {
     checks_.Add(LowReading(point.line, *point.reading, *settings_.minReading));
   }
 }
@@ -200,14 +200,14 @@ void RunReduction::Close() {
   // The limits of the station: the spread of repeated readings, the imbalance.
   for (const auto& [readings, name] : {std::pair{&backsights_, &backsight_}, std::pair{&foresights_, &foresight_}}) {
     const double spread = (readings->highest - readings->lowest) * 1000;
-    if (settings_.maxSpreadMm && readings->count > 1 && Beyond(spread, *settings_.maxSpreadMm, 1)) {
+    if (readings->count > 1 && Breaks(settings_, StationLimit::kSpread, spread)) {
       checks_.Add(Spread(readings->line, *name, spread, *settings_.maxSpreadMm));
     }
   }
   const double backsightDistance = backsights_.MeanDistance();
   const double foresightDistance = foresights_.MeanDistance();
   const double imbalance = backsightDistance - foresightDistance;
-  if (settings_.maxImbalance && Beyond(std::abs(imbalance), *settings_.maxImbalance, 2)) {
+  if (Breaks(settings_, StationLimit::kImbalance, std::abs(imbalance))) {
     checks_.Add(Imbalance(foresights_.line, imbalance, backsightDistance, foresightDistance, *settings_.maxImbalance));
   }
   lengthBefore_ = checks_.Length();
@@ -217,7 +217,7 @@ void RunReduction::Close() {
   checks_.backsightDistance += backsightDistance;
   checks_.foresightDistance += foresightDistance;
   const double total = checks_.backsightDistance - checks_.foresightDistance;
-  if (settings_.maxTotalImbalance && !totalImbalanceSaid_ && Beyond(std::abs(total), *settings_.maxTotalImbalance, 2)) {
+  if (!totalImbalanceSaid_ && Breaks(settings_, StationLimit::kTotalImbalance, std::abs(total))) {
     totalImbalanceSaid_ = true;  // once a run: each station after would say it again
     checks_.Add(TotalImbalance(foresights_.line, total, *settings_.maxTotalImbalance));
   }
@@ -267,7 +267,7 @@ void RunReduction::Close() {
   } else {
     if (pending_) checks_.AddSection(std::move(*pending_));
     pending_ = std::move(section);
-    Judge(*pending_, *known, knownHeights_.Source(*known), settings_);
+    CloseOnKnown(*pending_, *known, knownHeights_.Source(*known), settings_);
   }
   sectionFrom_ = foresight_;
   sectionFromComputed_ = *height;
@@ -357,7 +357,7 @@ RunChecks RunReduction::End() {
     if (sectionOpenStart_ && checks_.endPoint == sectionFrom_ && start != nullptr) {
       // A loop back to its own keyed start checks itself.
       open.openStart = false;
-      Judge(open, *start, knownHeights_.Source(*start), settings_);
+      CloseOnKnown(open, *start, knownHeights_.Source(*start), settings_);
       checks_.closure = std::move(open);
     } else {
       checks_.open = std::move(open);

@@ -3,6 +3,7 @@
 // read twice, and the full arithmetic check that covers intermediate sights.
 #include <cmath>
 
+#include "view/leveling/Judgements.h"
 #include "view/leveling/RunReduction.h"
 #include "view/text/NumberText.h"
 
@@ -79,7 +80,7 @@ void RunReduction::CompareDifferences(Station& station) {
   station.firstDifference = backsights_.first - foresights_.first;
   station.secondDifference = backsights_.second - foresights_.second;
   const double apart = std::abs(*station.firstDifference - *station.secondDifference) * 1000;
-  if (settings_.maxStationDifferenceMm && Beyond(apart, *settings_.maxStationDifferenceMm, 1)) {
+  if (Breaks(settings_, StationLimit::kStationDifference, apart)) {
     checks_.Add(StationDifference(station.line, *station.firstDifference, *station.secondDifference, apart,
                                   *settings_.maxStationDifferenceMm));
   }

@@ -1,6 +1,6 @@
-// The output forms of the stand-in host, declared once: the option that asks for each,
-// what it writes, and its writer. Option parsing, the usage text, the fuzzer, the
-// benchmark and the scripts that run every form all take the list from here.
+// The output forms of the stand-in host, declared once in Forms.def: the option that asks
+// for each, what it writes, and its writer. Option parsing, the usage text, the fuzzer,
+// the benchmark and the scripts that run every form all take the list from here.
 #pragma once
 
 #include <cstdio>
@@ -17,7 +17,10 @@
 
 namespace TopconView {
 
-enum class Form { kListing, kSummary, kJson, kJsonLines, kCsv, kTrace, kPoints, kBook };
+enum class Form {
+#define FORM(kind, option, traces, writer, help) kind,
+#include "view/output/Forms.def"
+};
 
 struct FormInfo {
   Form form;
@@ -27,7 +30,15 @@ struct FormInfo {
 
 // The form that writes every call of the import (the trace): its import's chain holds a
 // tracing target (ChainSettings::trace) in front of the journal.
-constexpr bool TracesCalls(Form form) { return form == Form::kTrace; }
+constexpr bool TracesCalls(Form form) {
+  switch (form) {
+#define FORM(kind, option, traces, writer, help) \
+  case Form::kind:                               \
+    return traces;
+#include "view/output/Forms.def"
+  }
+  return false;
+}
 
 // Every form, the default first.
 std::span<const FormInfo> Forms();

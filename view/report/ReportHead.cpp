@@ -19,7 +19,7 @@
 namespace TopconView {
 namespace {
 
-void AppendAmount(OutputBuffer& out, const std::optional<double>& value, const char* what, const char* unit,
+void AppendAmount(OutputBuffer& out, const std::optional<double>& value, std::string_view what, std::string_view unit,
                   std::string& separator) {
   if (!value) return;
   out += separator;
@@ -181,22 +181,22 @@ void AppendFacts(OutputBuffer& out, const ReportSettings& settings, std::optiona
   }
   out += "</td></tr><tr><th>tolerance</th><td>";
   if (checks.tolerance) {
+    const ToleranceInfo& per = InfoOf(checks.per);
     AppendNumber(out, *checks.tolerance);
-    out += checks.per == CheckSettings::Per::kKilometre
-               ? " mm per square root of a section&#39;s length in km (--tolerance)"
-               : " mm per square root of a section&#39;s number of stations (--tolerance-stations)";
+    out += ' ';
+    AppendHtmlOfShown(out, per.facts);
+    out += " (";
+    out += per.option;
+    out += ')';
   } else {
     out += "none given: misclosures are shown, not judged";
   }
   out += "</td></tr><tr><th>station limits</th><td>";
   OutputBuffer limits;
   std::string separator;
-  AppendAmount(limits, checks.maxSight, "longest sight", "m", separator);
-  AppendAmount(limits, checks.maxImbalance, "station imbalance", "m", separator);
-  AppendAmount(limits, checks.maxTotalImbalance, "imbalance over a run", "m", separator);
-  AppendAmount(limits, checks.maxSpreadMm, "spread of repeated readings", "mm", separator);
-  AppendAmount(limits, checks.minReading, "lowest reading", "m", separator);
-  AppendAmount(limits, checks.maxStationDifferenceMm, "difference of a station read twice", "mm", separator);
+  for (const StationLimitInfo& limit : StationLimits()) {
+    AppendAmount(limits, checks.*limit.setting, limit.facts, limit.unit, separator);
+  }
   out += limits.empty() ? std::string_view("none") : limits.view();
   if (Corrects(checks)) {
     out += "</td></tr><tr><th>corrections</th><td>";
