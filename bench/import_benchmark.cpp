@@ -1,5 +1,6 @@
 // Import speed: from memory and from a file, into a target that does nothing, against a
-// floor that only loads the same file and finds every line end. Sizes 1, 10 and 100 MB.
+// floor that only loads the same file and finds every line end, and the calls on the target
+// alone. Sizes 1, 10 and 100 MB.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,10 +81,40 @@ void Floor(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sample.fileBytes));
 }
 
+// The calls on the target that no import can leave out: the floor's line ends, and for each
+// line the calls a typical observation record makes (ContinueImport, SetProgress and the
+// nine of the sight), with fixed arguments. What the import costs above this is its own
+// reading of the fields and numbers.
+void TargetCalls(benchmark::State& state) {
+  const Sample& sample = SampleOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    IdleTarget concrete;
+    Plugin::IImportTarget* target = &concrete;
+    benchmark::DoNotOptimize(target);  // calls through the table, as from the library
+    const char* const end = sample.text.data() + sample.text.size();
+    std::int32_t offset = 0;
+    for (const char* at = sample.text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
+      if (!target->ContinueImport()) break;
+      target->SetProgress(offset++);
+      target->BeginPoint();
+      target->SetRecordCode("g");
+      target->SetSightKind(1);
+      if (target->GetSightKind(-1) == 1) target->ReportRepeatedKind1(offset);
+      target->SetReading(1.2345);
+      target->SetDistance(12.34);
+      target->SetPointName("TP1");
+      target->CommitPoint();
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sample.fileBytes));
+}
+
 }  // namespace
 
 BENCHMARK(ImportFromMemory)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportFromFile)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(TargetCalls)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

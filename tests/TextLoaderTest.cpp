@@ -317,12 +317,12 @@ TEST(TextLoader, NonAsciiPathsTravelAsUtf16) {
 TEST(TextLoader, LargeFileIsReadWhole) {
   const std::string path = testing::TempDir() + "/large.txt";
   std::string content;
-  for (int i = 0; i < 100000; ++i) content += "t,1234567890\r\n";
+  for (int i = 0; i < 200000; ++i) content += "t,1234567890\r\n";  // beyond 2 MiB: the system's pages
   std::ofstream(path, std::ios::binary) << content;
   const std::u16string wide(path.begin(), path.end());
   const std::optional<Topcon::TextBuffer> text = Topcon::LoadText(Ole(wide));
   ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(text->size(), 100000u * 13);
+  EXPECT_EQ(text->size(), 200000u * 13);
   std::remove(path.c_str());
 }
 

@@ -103,9 +103,11 @@ inline bool ReadPlainDecimal(std::string_view text, const char* readableEnd, dou
   if constexpr (std::endian::native == std::endian::little) {
     // The commonest field, one to eight digits and nothing else, in one step: an integer
     // below 10^8, exact as it is. The field's bytes are made digit values first, the bytes
-    // behind the field shifted out, and then checked. Up to four digits (a distance, many
-    // a reading) in 32-bit arithmetic.
-    if (readableEnd - p >= 4 && text.size() - 1 < 4) {
+    // behind the field shifted out, and then checked. Where words are 32 bits wide, up to
+    // four digits (a distance, many a reading) in 32-bit arithmetic; 64-bit words take
+    // every such field in the one step, without a choice that the lengths of readings
+    // (four or five digits, in no order) would make hard to foresee.
+    if (kNarrowWords && readableEnd - p >= 4 && text.size() - 1 < 4) {
       std::uint32_t word = 0;
       std::memcpy(&word, p, 4);
       const std::uint32_t values = Detail::DigitValues(word, static_cast<int>(text.size()));

@@ -19,24 +19,21 @@ constexpr char kLetterTexts[][2] = {"g", "h", "i", "j", "k"};
 
 bool IsPlainMark(char mark) { return (static_cast<unsigned char>(mark) & 0x0C) == 0; }
 
+// The sight kind of each letter "g" to "k".
+constexpr std::int32_t kKinds[] = {1, 1, 2, 2, 3};
+
 // Announces the sight kind and, in a run of mode 0, asks the target for the kind of the
-// previous sight so that two kind-1 or two kind-2 sights in a row are reported.
+// previous sight so that two kind-1 or two kind-2 sights in a row are reported. The kind
+// comes from a table rather than a jump on the letter: "g" and "i" sights alternate.
 void SetKind(ParseState& state, char letter) {
   Plugin::IImportTarget& target = state.target;
-  switch (letter) {
-    case 'g':
-    case 'h':
-      target.SetSightKind(1);
-      if (state.runMode == 0 && target.GetSightKind(-1) == 1) target.ReportRepeatedKind1(state.recordNumber);
-      break;
-    case 'i':
-    case 'j':
-      target.SetSightKind(2);
-      if (state.runMode == 0 && target.GetSightKind(-1) == 2) target.ReportRepeatedKind2(state.recordNumber);
-      break;
-    default:
-      target.SetSightKind(3);
-      break;
+  const std::int32_t kind = kKinds[letter - 'g'];
+  target.SetSightKind(kind);
+  if (kind == 3 || state.runMode != 0 || target.GetSightKind(-1) != kind) return;
+  if (kind == 1) {
+    target.ReportRepeatedKind1(state.recordNumber);
+  } else {
+    target.ReportRepeatedKind2(state.recordNumber);
   }
 }
 

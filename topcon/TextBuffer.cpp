@@ -7,6 +7,8 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace Topcon {
@@ -19,6 +21,12 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedFrom = kHugePage;
 
 std::size_t MappedLength(std::size_t capacity) { return (capacity + kHugePage - 1) / kHugePage * kHugePage; }
+#elif defined(_WIN32)
+// Blocks from this size on are the system's pages directly, each written once before the
+// file is read into them. A page's first touch is a fault either way; a read into pages
+// never touched (Wine's reading looks at each page before the system writes it) costs two.
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
 #endif
 
 char* Allocate(std::size_t capacity) {
@@ -36,6 +44,14 @@ char* Allocate(std::size_t capacity) {
     return start + head;
   }
 #endif
+#if defined(_WIN32)
+  if (capacity >= kMappedFrom) {
+    auto* const block = static_cast<char*>(VirtualAlloc(nullptr, capacity, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (block == nullptr) throw std::bad_alloc();
+    for (std::size_t at = 0; at < capacity; at += kPage) block[at] = 0;
+    return block;
+  }
+#endif
   return new char[capacity == 0 ? 1 : capacity];
 }
 
@@ -44,6 +60,12 @@ void Free(char* block, std::size_t capacity) {
 #if defined(__linux__)
   if (capacity >= kMappedFrom) {
     munmap(block, MappedLength(capacity));
+    return;
+  }
+#endif
+#if defined(_WIN32)
+  if (capacity >= kMappedFrom) {
+    VirtualFree(block, 0, MEM_RELEASE);
     return;
   }
 #endif

@@ -1,7 +1,8 @@
 // Storage for one loaded file: one block, allocated once at the file's size and filled in
 // place. A file of many megabytes is a block of fresh memory, and every page of it is
 // touched once; on Linux the block asks for huge pages, so that this costs a few hundred
-// page faults instead of tens of thousands.
+// page faults instead of tens of thousands, and on Windows its pages are written once
+// before the file is read into them, so that each costs one fault, not two.
 #pragma once
 
 #include <cstddef>
