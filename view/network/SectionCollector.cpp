@@ -246,6 +246,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
   }
   network.fixed = std::move(fixed);
   network.leftOut = excludedRuns_;
+  CandidateSpool::Reader candidates(candidates_);
 
   for (std::size_t r = 0; r < runs_.size(); ++r) {
     if (stopsNow()) return network;
@@ -304,7 +305,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
     };
     for (std::size_t c = run.firstCandidate; c < run.firstCandidate + run.candidates; ++c) {
       if (stopsNow()) return network;
-      const Candidate& candidate = candidates_[c];
+      const Candidate& candidate = candidates[c];
       if (!networkPoint_[candidate.name]) continue;
       cut(candidate.name, candidate.height, candidate.lengthKm, candidate.stations, candidate.foresightLine);
       from = candidate.name;

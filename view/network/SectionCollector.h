@@ -14,9 +14,10 @@
 // neither starting nor ending on it, is not a network point: level-numbered turning points
 // repeat from run to run and are not joined by their name.
 //
-// What is kept of a run until the end: its origin, its start and end, and for each
-// turning point one cut candidate (the name's number, two lines, the stations and the
-// running length and height, 40 bytes); every distinct name is kept once. A run of no
+// What is kept of a run until the end: its origin, its start and end, and every distinct
+// name once; its turning points, where it may be cut (the name's number, two lines, the
+// stations and the running length and height), wait in a temporary file (CandidateSpool),
+// so that they take no memory. A run of no
 // start height has no reduced heights: it gives one section, from its start to its end
 // point, from its checks (the sums of its backsights and foresights).
 //
@@ -41,6 +42,7 @@
 
 #include "view/adjustment/Network.h"
 #include "view/leveling/LevelingSink.h"
+#include "view/network/CandidateSpool.h"
 
 namespace TopconView {
 
@@ -109,14 +111,7 @@ class SectionCollector final : public LevelingSink {
   static constexpr const char* kFirstKnownHeight = "first known height, no control list";
 
  private:
-  // A turning point of a run: where the run could be cut.
-  struct Candidate {
-    double height = 0;    // reduced, metres
-    double lengthKm = 0;  // from the run's start
-    std::int64_t foresightLine = 0, nextLine = 0;
-    std::uint32_t name = 0;
-    std::uint32_t stations = 0;  // from the run's start
-  };
+  using Candidate = CutCandidate;
   // What is kept of a run until the network is made.
   struct Run {
     std::uint32_t file = 0;
@@ -149,7 +144,7 @@ class SectionCollector final : public LevelingSink {
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
   std::vector<bool> networkPoint_;  // by name
   std::vector<Run> runs_;
-  std::vector<Candidate> candidates_;
+  CandidateSpool candidates_;
   std::vector<FixedHeight> known_;
   std::vector<std::uint32_t> knownFile_;  // the file of each known height
   struct Exclusion {
