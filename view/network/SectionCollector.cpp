@@ -78,12 +78,12 @@ SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) c
 }
 
 std::uint32_t SectionCollector::Name(const std::string& name) {
-  const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
-  if (added) {
-    names_.push_back(name);
-    networkPoint_.push_back(false);
-  }
-  return it->second;
+  if (const auto found = nameIndex_.find(name); found != nameIndex_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(names_.size());
+  names_.push_back(name);
+  networkPoint_.push_back(false);
+  nameIndex_.emplace(names_.back(), index);
+  return index;
 }
 
 void SectionCollector::MarkNetworkPoint(std::uint32_t name) {
@@ -132,10 +132,13 @@ void SectionCollector::OnPoint(const Point& point) {
   if (!point.start || run.excluded) return;
   const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
   if (point.committed && point.height && std::isfinite(*point.height) && !name.empty()) {
-    known_.push_back(
-        {name, *point.height, files_.empty() ? "" : files_.back() + " run " + std::to_string(run_.number)});
-    knownFile_.push_back(run.file);
-    MarkNetworkPoint(Name(name));
+    const std::uint32_t index = Name(name);
+    // Files come in the order they are named: one sorting before the held one's takes
+    // its place.
+    if (!firstKnown_ || (run.file != firstKnown_->file && files_[run.file] < files_[firstKnown_->file])) {
+      firstKnown_ = FirstKnown{run.file, index, *point.height};
+    }
+    MarkNetworkPoint(index);
   }
   if (point.reduced && !name.empty()) {
     run.reduced = true;
@@ -234,15 +237,8 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
   Network network;
   std::size_t steps = 0;
   const auto stopsNow = [&] { return ++steps % 4096 == 0 && stopped && stopped(); };
-  if (fixed.empty() && !known_.empty()) {
-    // The first height of the file whose name sorts first (the earliest day of files
-    // named by date); of files named alike, the first named.
-    std::size_t first = 0;
-    for (std::size_t k = 1; k < known_.size(); ++k) {
-      const std::uint32_t a = knownFile_[k], b = knownFile_[first];
-      if (a != b && (files_[a] < files_[b] || (files_[a] == files_[b] && a < b))) first = k;
-    }
-    fixed.push_back({known_[first].point, known_[first].height, kFirstKnownHeight});
+  if (fixed.empty() && firstKnown_) {
+    fixed.push_back({names_[firstKnown_->name], firstKnown_->height, kFirstKnownHeight});
   }
   network.fixed = std::move(fixed);
   network.leftOut = excludedRuns_;

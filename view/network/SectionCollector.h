@@ -34,9 +34,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -80,9 +82,6 @@ class SectionCollector final : public LevelingSink {
   void OnFileEnd(const ReducedFile& file) override;
   bool Failed() const override { return out_.Failed(); }
 
-  // Every height the files gave, in their order (a point may come more than once), but
-  // those of excluded runs.
-  const std::vector<FixedHeight>& KnownHeights() const { return known_; }
   // The network: every run cut at the network points it passes, in the order of the
   // runs; `fixed` held, or without any, the first height given by the files taken in the
   // order of their names (so that it too does not depend on their order on the command
@@ -140,13 +139,20 @@ class SectionCollector final : public LevelingSink {
   std::vector<std::string> shownFiles_;
   // The runs that wait for a height, by their file and number, for their final verdict.
   std::unordered_map<std::uint64_t, std::size_t> waiting_;
-  std::vector<std::string> names_;
-  std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  // Each distinct name once: the index looks them up where they lie (a deque's elements
+  // stay where they are as it grows).
+  std::deque<std::string> names_;
+  std::unordered_map<std::string_view, std::uint32_t> nameIndex_;
   std::vector<bool> networkPoint_;  // by name
   std::vector<Run> runs_;
   CandidateSpool candidates_;
-  std::vector<FixedHeight> known_;
-  std::vector<std::uint32_t> knownFile_;  // the file of each known height
+  // The height held when no control is given: the first a file gave, of the file whose
+  // name sorts first (of files named alike, the first named), but those of excluded runs.
+  struct FirstKnown {
+    std::uint32_t file = 0, name = 0;
+    double height = 0;
+  };
+  std::optional<FirstKnown> firstKnown_;
   struct Exclusion {
     std::string file;
     std::int64_t run = 0;
