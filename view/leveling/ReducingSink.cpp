@@ -1,5 +1,8 @@
 #include "view/leveling/ReducingSink.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "view/leveling/Sections.h"
 #include "view/text/NumberText.h"
 
@@ -9,7 +12,20 @@ namespace {
 bool Fails(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
 
 // A point as the verdicts name it: a sight may give none, and that is a point too.
-std::string Named(const std::string& point) { return point.empty() ? "a point of no name" : point; }
+std::string_view Named(const std::string& point) {
+  return point.empty() ? std::string_view("a point of no name") : std::string_view(point);
+}
+
+// The pieces of a reason as one text, made once at its size: a name of megabytes in it is
+// copied once, with no room to spare.
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view piece : pieces) text += piece;
+  return text;
+}
 
 }  // namespace
 
@@ -95,7 +111,9 @@ Verdict ReducingSink::Final(std::size_t index) const {
   Verdict final = survey_.waiting.SoFar(told_[first]);
   if (final.kind == Verdict::kWaiting) final = Judged(first).verdict;
   for (std::size_t i = first; i < told_.size() && told_[i].run->runOrder == order; ++i) {
-    final = Worse(final, Judged(i).verdict);
+    // The worse one taken over, not copied: its reason may name a point of megabytes.
+    Verdict judged = Judged(i).verdict;
+    if (&Worse(final, judged) == &judged) final = std::move(judged);
   }
   return final;
 }
@@ -159,8 +177,8 @@ Closure ReducingSink::Judged(std::size_t index) const {
 
 Verdict ReducingSink::Unknown(const SharedName& point) const {
   return survey_.settings.acceptOpen
-             ? Verdict{Verdict::kOpen, "ends on " + Named(point.str()) + ", of no known height"}
-             : Verdict{Verdict::kNotChecked, "no known height at its end (" + Named(point.str()) + ")"};
+             ? Verdict{Verdict::kOpen, Joined({"ends on ", Named(point.str()), ", of no known height"})}
+             : Verdict{Verdict::kNotChecked, Joined({"no known height at its end (", Named(point.str()), ")"})};
 }
 
 Verdict ReducingSink::Judge(const RunChecks& checks) const {
@@ -200,10 +218,10 @@ Verdict ReducingSink::Judge(const RunChecks& checks) const {
                                      " was keyed in the field, not in the control list: its chain is checked "
                                      "after the last file"};
     }
-    return {Verdict::kWaiting, Named(checks.open->point.str()) + " has no known height yet"};
+    return {Verdict::kWaiting, Joined({Named(checks.open->point.str()), " has no known height yet"})};
   }
   if (checks.closure) return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
-  return {Verdict::kNotChecked, "no known height at its end (" + Named(checks.endPoint.str()) + ")"};
+  return {Verdict::kNotChecked, Joined({"no known height at its end (", Named(checks.endPoint.str()), ")"})};
 }
 
 Verdict ReducingSink::Judge(const Closure& closure) const {
