@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace TopconView {
 namespace {
@@ -222,14 +224,14 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
   out_.OnRunEnd(ended);
 }
 
-void SectionCollector::AddSection(Network& network, const Section& section) {
+void SectionCollector::AddSection(Network& network, Section section) {
   const char* problem = !std::isfinite(section.difference) ? "its height difference is no number"
                         : !std::isfinite(section.lengthKm) ? "its length is no number"
                                                            : nullptr;
   if (problem == nullptr) {
-    network.sections.push_back(section);
+    network.sections.push_back(std::move(section));
   } else {
-    network.leftOut.push_back({section.from, section.to, section.origin, problem});
+    network.leftOut.push_back({std::move(section.from), std::move(section.to), std::move(section.origin), problem});
   }
 }
 
@@ -255,30 +257,36 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
     section.lengthKnown = run.lengthKnown;
     // The sections of this run left out on request, by number or ends.
     std::int64_t number = 0;
-    const auto add = [&] {
+    // The section from point `a` to point `b`: its names copied once, into the network,
+    // never into `section`, which every section of the run starts from.
+    const auto add = [&](std::uint32_t a, std::uint32_t b) {
       ++number;
       const std::string& file = files_[run.file];
+      const std::string &fromName = names_[a], &toName = names_[b];
+      const auto named = [&](std::string_view ends) {  // "FROM-TO", made of no copy of either
+        return ends.size() == fromName.size() + 1 + toName.size() && ends.substr(0, fromName.size()) == fromName &&
+               ends[fromName.size()] == '-' && ends.substr(fromName.size() + 1) == toName;
+      };
       for (const SectionExclusion& exclusion : sectionExclusions_) {
         if (exclusion.run != run.number || (exclusion.file != file && exclusion.file != BaseName(file))) continue;
-        if (exclusion.section != std::to_string(number) && exclusion.section != section.from + '-' + section.to) {
-          continue;
-        }
+        if (exclusion.section != std::to_string(number) && !named(exclusion.section)) continue;
         exclusion.matched = true;
-        network.leftOut.push_back({section.from, section.to, section.origin,
+        network.leftOut.push_back({fromName, toName, section.origin,
                                    "excluded on request, section " + std::to_string(number) + " of its run"});
         return;
       }
-      AddSection(network, section);
+      Section made = section;
+      made.from = fromName;
+      made.to = toName;
+      AddSection(network, std::move(made));
     };
     if (!run.reduced) {
-      section.from = names_[run.start];
-      section.to = names_[run.end];
       section.difference = run.difference;
       section.lengthKm = run.endKm;
       section.stations = run.endStations;
       section.origin.firstLine = run.line;
       section.origin.lastLine = run.lastLine;
-      add();
+      add(run.start, run.end);
       continue;
     }
     // Cut at every turning point that is a network point.
@@ -287,8 +295,6 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
     std::int64_t stations = 0, line = run.line;
     const auto cut = [&](std::uint32_t to, double toHeight, double toKm, std::int64_t toStations,
                          std::int64_t lastLine) {
-      section.from = names_[from];
-      section.to = names_[to];
       section.difference = toHeight - height;
       section.lengthKm = toKm - km;
       section.stations = toStations - stations;
@@ -297,7 +303,7 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
       section.origin.firstStation = stations;
       section.origin.startKm = km;
       section.origin.startHeight = height;
-      add();
+      add(from, to);
     };
     for (std::size_t c = run.firstCandidate; c < run.firstCandidate + run.candidates; ++c) {
       if (stopsNow()) return network;

@@ -132,7 +132,7 @@ class SectionCollector final : public LevelingSink {
   void MarkNetworkPoint(std::uint32_t name);
   // Appends `section` to the network, or to what is left out of it when its sums are no
   // numbers.
-  static void AddSection(Network& network, const Section& section);
+  static void AddSection(Network& network, Section section);
 
   LevelingSink& out_;
   std::vector<std::string> files_;
