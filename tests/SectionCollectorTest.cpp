@@ -171,6 +171,41 @@ TEST(SectionCollector, RunPassingABenchmarkOfTheControlList) {
   ExpectSections(Collect({{"a.txt", text}}, alone), {{"BM1", "BM2", 0.5, 0.09, 2, "a.txt", 1, 1, 5}});
 }
 
+TEST(SectionCollector, ALongRunCutWhereverItsTurningPointsWait) {
+  // Run 1 climbs from BM1 (100.000) over TP1 ... TP9999 to BM2 in 10 000 stations, each
+  // 1.5 - 1.0 = +0.5 m over 30 + 30 m, station s on lines 2s and 2s + 1: more turning points
+  // than are kept in memory, so that most wait in the temporary file. The control list
+  // names TP100; runs 2 and 3, read after run 1, end on TP6000 and TP9500, which so become
+  // network points only once run 1 has been read. Run 1 is cut at all three:
+  //   BM1    -> TP100   100 stations   +50 m    6 km  lines     1 to   201
+  //   TP100  -> TP6000  5900           +2950  354     lines   202 to 12001
+  //   TP6000 -> TP9500  3500           +1750  210     lines 12002 to 19001
+  //   TP9500 -> BM2     500            +250    30     lines 19002 to 20001
+  // and runs 2 and 3 are one station each: +0.5 m over 60 m.
+  constexpr int kStations = 10000;
+  std::string text = "b,2,R1,BM1,100000,\n";
+  for (int s = 1; s <= kStations; ++s) {
+    const std::string from = s == 1 ? "BM1" : "TP" + std::to_string(s - 1);
+    const std::string to = s == kStations ? "BM2" : "TP" + std::to_string(s);
+    text += "g,00,15000,3000,0,0,0," + from + ",1\ni,00,10000,3000,0,0,0," + to + ",1\n";
+  }
+  text +=
+      "b,2,R2,BM1,100000,\n"
+      "g,00,15000,3000,0,0,0,BM1,1\n"
+      "i,00,10000,3000,0,0,0,TP6000,1\n"
+      "b,2,R3,BM1,100000,\n"
+      "g,00,15000,3000,0,0,0,BM1,1\n"
+      "i,00,10000,3000,0,0,0,TP9500,1\n";
+  RecordingSink recording;
+  ExpectSections(Collect({{"long.txt", text}}, recording, {"TP100"}),
+                 {{"BM1", "TP100", 50, 6, 100, "long.txt", 1, 1, 201},
+                  {"TP100", "TP6000", 2950, 354, 5900, "long.txt", 1, 202, 12001},
+                  {"TP6000", "TP9500", 1750, 210, 3500, "long.txt", 1, 12002, 19001},
+                  {"TP9500", "BM2", 250, 30, 500, "long.txt", 1, 19002, 20001},
+                  {"BM1", "TP6000", 0.5, 0.06, 1, "long.txt", 2, 20002, 20004},
+                  {"BM1", "TP9500", 0.5, 0.06, 1, "long.txt", 3, 20005, 20007}});
+}
+
 TEST(SectionCollector, SectionsCountTheDistancesTheReductionCounts) {
   // BM5 of the control list cuts the run. The foresight on TP1 has a distance no sight
   // has (negative, or beyond 1 km): the reduction counts none for it, so its station is

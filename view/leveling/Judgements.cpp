@@ -1,6 +1,8 @@
 #include "view/leveling/Judgements.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 namespace TopconView {
 namespace {
@@ -13,7 +15,20 @@ Verdict OutsideAt(const SharedName& point) {
 }
 
 // A point as the verdicts name it: a sight may give none, and that is a point too.
-std::string Named(const std::string& point) { return point.empty() ? "a point of no name" : point; }
+std::string_view Named(const std::string& point) {
+  return point.empty() ? std::string_view("a point of no name") : std::string_view(point);
+}
+
+// The pieces of a reason as one text, made once at its size: a name of megabytes in it is
+// copied once, with no room to spare.
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view piece : pieces) text += piece;
+  return text;
+}
 
 }  // namespace
 
@@ -45,8 +60,9 @@ void CloseOnKnown(Closure& closure, const KnownHeight& known, std::string source
 }
 
 Verdict VerdictOfUnknownEnd(const SharedName& point, const CheckSettings& settings) {
-  return settings.acceptOpen ? Verdict{Verdict::kOpen, "ends on " + Named(point.str()) + ", of no known height"}
-                             : Verdict{Verdict::kNotChecked, "no known height at its end (" + Named(point.str()) + ")"};
+  return settings.acceptOpen
+             ? Verdict{Verdict::kOpen, Joined({"ends on ", Named(point.str()), ", of no known height"})}
+             : Verdict{Verdict::kNotChecked, Joined({"no known height at its end (", Named(point.str()), ")"})};
 }
 
 Verdict VerdictOfRun(const RunChecks& checks, const CheckSettings& settings, const KnownHeights& known) {
@@ -86,10 +102,10 @@ Verdict VerdictOfRun(const RunChecks& checks, const CheckSettings& settings, con
                                      " was keyed in the field, not in the control list: its chain is checked "
                                      "after the last file"};
     }
-    return {Verdict::kWaiting, Named(checks.open->point.str()) + " has no known height yet"};
+    return {Verdict::kWaiting, Joined({Named(checks.open->point.str()), " has no known height yet"})};
   }
   if (checks.closure) return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
-  return {Verdict::kNotChecked, "no known height at its end (" + Named(checks.endPoint.str()) + ")"};
+  return {Verdict::kNotChecked, Joined({"no known height at its end (", Named(checks.endPoint.str()), ")"})};
 }
 
 Verdict VerdictOfClosure(const Closure& closure, const CheckSettings& settings) {

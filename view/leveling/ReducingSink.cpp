@@ -86,7 +86,9 @@ Verdict ReducingSink::Final(std::size_t index) const {
   Verdict final = survey_.waiting.SoFar(told_[first]);
   if (final.kind == Verdict::kWaiting) final = Judged(first).verdict;
   for (std::size_t i = first; i < told_.size() && told_[i].run->runOrder == order; ++i) {
-    final = Worse(final, Judged(i).verdict);
+    // The worse one taken over, not copied: its reason may name a point of megabytes.
+    Verdict judged = Judged(i).verdict;
+    if (&Worse(final, judged) == &judged) final = std::move(judged);
   }
   return final;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace TopconView {
 namespace {
@@ -78,12 +80,12 @@ SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) c
 }
 
 std::uint32_t SectionCollector::Name(const std::string& name) {
-  const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
-  if (added) {
-    names_.push_back(name);
-    networkPoint_.push_back(false);
-  }
-  return it->second;
+  if (const auto found = nameIndex_.find(name); found != nameIndex_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(names_.size());
+  names_.push_back(name);
+  networkPoint_.push_back(false);
+  nameIndex_.emplace(names_.back(), index);
+  return index;
 }
 
 void SectionCollector::MarkNetworkPoint(std::uint32_t name) {
@@ -132,10 +134,13 @@ void SectionCollector::OnPoint(const Point& point) {
   if (!point.start || run.excluded) return;
   const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
   if (point.committed && point.height && std::isfinite(*point.height) && !name.empty()) {
-    known_.push_back(
-        {name, *point.height, files_.empty() ? "" : files_.back() + " run " + std::to_string(run_.number)});
-    knownFile_.push_back(run.file);
-    MarkNetworkPoint(Name(name));
+    const std::uint32_t index = Name(name);
+    // Files come in the order they are named: one sorting before the held one's takes
+    // its place.
+    if (!firstKnown_ || (run.file != firstKnown_->file && files_[run.file] < files_[firstKnown_->file])) {
+      firstKnown_ = FirstKnown{run.file, index, *point.height};
+    }
+    MarkNetworkPoint(index);
   }
   if (point.reduced && !name.empty()) {
     run.reduced = true;
@@ -219,14 +224,14 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
   out_.OnRunEnd(ended);
 }
 
-void SectionCollector::AddSection(Network& network, const Section& section) {
+void SectionCollector::AddSection(Network& network, Section section) {
   const char* problem = !std::isfinite(section.difference) ? "its height difference is no number"
                         : !std::isfinite(section.lengthKm) ? "its length is no number"
                                                            : nullptr;
   if (problem == nullptr) {
-    network.sections.push_back(section);
+    network.sections.push_back(std::move(section));
   } else {
-    network.leftOut.push_back({section.from, section.to, section.origin, problem});
+    network.leftOut.push_back({std::move(section.from), std::move(section.to), std::move(section.origin), problem});
   }
 }
 
@@ -234,18 +239,12 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
   Network network;
   std::size_t steps = 0;
   const auto stopsNow = [&] { return ++steps % 4096 == 0 && stopped && stopped(); };
-  if (fixed.empty() && !known_.empty()) {
-    // The first height of the file whose name sorts first (the earliest day of files
-    // named by date); of files named alike, the first named.
-    std::size_t first = 0;
-    for (std::size_t k = 1; k < known_.size(); ++k) {
-      const std::uint32_t a = knownFile_[k], b = knownFile_[first];
-      if (a != b && (files_[a] < files_[b] || (files_[a] == files_[b] && a < b))) first = k;
-    }
-    fixed.push_back({known_[first].point, known_[first].height, kFirstKnownHeight});
+  if (fixed.empty() && firstKnown_) {
+    fixed.push_back({names_[firstKnown_->name], firstKnown_->height, kFirstKnownHeight});
   }
   network.fixed = std::move(fixed);
   network.leftOut = excludedRuns_;
+  CandidateSpool::Reader candidates(candidates_);
 
   for (std::size_t r = 0; r < runs_.size(); ++r) {
     if (stopsNow()) return network;
@@ -258,30 +257,36 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
     section.lengthKnown = run.lengthKnown;
     // The sections of this run left out on request, by number or ends.
     std::int64_t number = 0;
-    const auto add = [&] {
+    // The section from point `a` to point `b`: its names copied once, into the network,
+    // never into `section`, which every section of the run starts from.
+    const auto add = [&](std::uint32_t a, std::uint32_t b) {
       ++number;
       const std::string& file = files_[run.file];
+      const std::string &fromName = names_[a], &toName = names_[b];
+      const auto named = [&](std::string_view ends) {  // "FROM-TO", made of no copy of either
+        return ends.size() == fromName.size() + 1 + toName.size() && ends.substr(0, fromName.size()) == fromName &&
+               ends[fromName.size()] == '-' && ends.substr(fromName.size() + 1) == toName;
+      };
       for (const SectionExclusion& exclusion : sectionExclusions_) {
         if (exclusion.run != run.number || (exclusion.file != file && exclusion.file != BaseName(file))) continue;
-        if (exclusion.section != std::to_string(number) && exclusion.section != section.from + '-' + section.to) {
-          continue;
-        }
+        if (exclusion.section != std::to_string(number) && !named(exclusion.section)) continue;
         exclusion.matched = true;
-        network.leftOut.push_back({section.from, section.to, section.origin,
+        network.leftOut.push_back({fromName, toName, section.origin,
                                    "excluded on request, section " + std::to_string(number) + " of its run"});
         return;
       }
-      AddSection(network, section);
+      Section made = section;
+      made.from = fromName;
+      made.to = toName;
+      AddSection(network, std::move(made));
     };
     if (!run.reduced) {
-      section.from = names_[run.start];
-      section.to = names_[run.end];
       section.difference = run.difference;
       section.lengthKm = run.endKm;
       section.stations = run.endStations;
       section.origin.firstLine = run.line;
       section.origin.lastLine = run.lastLine;
-      add();
+      add(run.start, run.end);
       continue;
     }
     // Cut at every turning point that is a network point.
@@ -290,8 +295,6 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
     std::int64_t stations = 0, line = run.line;
     const auto cut = [&](std::uint32_t to, double toHeight, double toKm, std::int64_t toStations,
                          std::int64_t lastLine) {
-      section.from = names_[from];
-      section.to = names_[to];
       section.difference = toHeight - height;
       section.lengthKm = toKm - km;
       section.stations = toStations - stations;
@@ -300,11 +303,11 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
       section.origin.firstStation = stations;
       section.origin.startKm = km;
       section.origin.startHeight = height;
-      add();
+      add(from, to);
     };
     for (std::size_t c = run.firstCandidate; c < run.firstCandidate + run.candidates; ++c) {
       if (stopsNow()) return network;
-      const Candidate& candidate = candidates_[c];
+      const Candidate& candidate = candidates[c];
       if (!networkPoint_[candidate.name]) continue;
       cut(candidate.name, candidate.height, candidate.lengthKm, candidate.stations, candidate.foresightLine);
       from = candidate.name;

@@ -14,9 +14,10 @@
 // neither starting nor ending on it, is not a network point: level-numbered turning points
 // repeat from run to run and are not joined by their name.
 //
-// What is kept of a run until the end: its origin, its start and end, and for each
-// turning point one cut candidate (the name's number, two lines, the stations and the
-// running length and height, 40 bytes); every distinct name is kept once. A run of no
+// What is kept of a run until the end: its origin, its start and end, and every distinct
+// name once; its turning points, where it may be cut (the name's number, two lines, the
+// stations and the running length and height), wait in a temporary file (CandidateSpool),
+// so that they take no memory. A run of no
 // start height has no reduced heights: it gives one section, from its start to its end
 // point, from its checks (the sums of its backsights and foresights).
 //
@@ -33,14 +34,17 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "view/adjustment/Network.h"
 #include "view/leveling/LevelingSink.h"
+#include "view/network/CandidateSpool.h"
 
 namespace TopconView {
 
@@ -78,9 +82,6 @@ class SectionCollector final : public LevelingSink {
   void OnFileEnd(const ReducedFile& file) override;
   bool Failed() const override { return out_.Failed(); }
 
-  // Every height the files gave, in their order (a point may come more than once), but
-  // those of excluded runs.
-  const std::vector<FixedHeight>& KnownHeights() const { return known_; }
   // The network: every run cut at the network points it passes, in the order of the
   // runs; `fixed` held, or without any, the first height given by the files taken in the
   // order of their names (so that it too does not depend on their order on the command
@@ -109,14 +110,7 @@ class SectionCollector final : public LevelingSink {
   static constexpr const char* kFirstKnownHeight = "first known height, no control list";
 
  private:
-  // A turning point of a run: where the run could be cut.
-  struct Candidate {
-    double height = 0;    // reduced, metres
-    double lengthKm = 0;  // from the run's start
-    std::int64_t foresightLine = 0, nextLine = 0;
-    std::uint32_t name = 0;
-    std::uint32_t stations = 0;  // from the run's start
-  };
+  using Candidate = CutCandidate;
   // What is kept of a run until the network is made.
   struct Run {
     std::uint32_t file = 0;
@@ -138,20 +132,27 @@ class SectionCollector final : public LevelingSink {
   void MarkNetworkPoint(std::uint32_t name);
   // Appends `section` to the network, or to what is left out of it when its sums are no
   // numbers.
-  static void AddSection(Network& network, const Section& section);
+  static void AddSection(Network& network, Section section);
 
   LevelingSink& out_;
   std::vector<std::string> files_;
   std::vector<std::string> shownFiles_;
   // The runs that wait for a height, by their file and number, for their final verdict.
   std::unordered_map<std::uint64_t, std::size_t> waiting_;
-  std::vector<std::string> names_;
-  std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  // Each distinct name once: the index looks them up where they lie (a deque's elements
+  // stay where they are as it grows).
+  std::deque<std::string> names_;
+  std::unordered_map<std::string_view, std::uint32_t> nameIndex_;
   std::vector<bool> networkPoint_;  // by name
   std::vector<Run> runs_;
-  std::vector<Candidate> candidates_;
-  std::vector<FixedHeight> known_;
-  std::vector<std::uint32_t> knownFile_;  // the file of each known height
+  CandidateSpool candidates_;
+  // The height held when no control is given: the first a file gave, of the file whose
+  // name sorts first (of files named alike, the first named), but those of excluded runs.
+  struct FirstKnown {
+    std::uint32_t file = 0, name = 0;
+    double height = 0;
+  };
+  std::optional<FirstKnown> firstKnown_;
   struct Exclusion {
     std::string file;
     std::int64_t run = 0;

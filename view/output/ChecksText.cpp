@@ -255,12 +255,23 @@ void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_v
   out += ' ' + std::to_string(closure.run);
   if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
   out += " \"" + ForDisplay(closure.runName, encoding) + "\" ";
+  // The verdict's words and its reason written as they are, not first joined or escaped
+  // in texts of their own: the reason may name a point of megabytes.
+  const auto verdict = [&] {
+    AppendForDisplay(out, WordsOf(closure.verdict.kind).text, encoding);
+    if (closure.verdict.reason.empty()) return;
+    out += ": ";
+    AppendForDisplay(out, closure.verdict.reason, encoding);
+  };
   if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
-    out += ForDisplay(VerdictText(closure.verdict), encoding);
+    verdict();
   } else if (closure.knownBy.empty() && closure.verdict.kind != Verdict::kOpen) {  // of no known height
-    out += "ends on " + ForDisplay(closure.point, encoding) + ": " + ForDisplay(VerdictText(closure.verdict), encoding);
+    out += "ends on ";
+    AppendForDisplay(out, closure.point, encoding);
+    out += ": ";
+    verdict();
   } else if (closure.verdict.kind == Verdict::kOpen) {
-    out += ForDisplay(VerdictText(closure.verdict), encoding);
+    verdict();
   } else {
     AppendClosure(out, closure, encoding);
   }

@@ -104,7 +104,7 @@ void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encod
   if (verdict.reason.empty()) {
     members.Raw("reason", "null");
   } else {
-    members.Plain("reason", ToUtf8(verdict.reason, encoding));
+    members.Text("reason", verdict.reason, encoding);  // in pieces: it may name a point of megabytes
   }
   out += '}';
 }
