@@ -41,8 +41,8 @@ constexpr std::string_view kUnbalanced =
     "g,00,16000,2000,,,,TP1,1\n"
     "i,00,13000,5000,,,,BM2,1\n";
 
-const Point& AtLine(const TopconView::RecordedRun& run, std::int64_t line) {
-  for (const Point& point : run.points) {
+const TopconView::RecordedPoint& AtLine(const TopconView::RecordedRun& run, std::int64_t line) {
+  for (const TopconView::RecordedPoint& point : run.points) {
     if (point.line == line) return point;
   }
   throw std::runtime_error("no point at line " + std::to_string(line));
@@ -52,33 +52,45 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
   const RecordingSink journal = TopconView::Record(kUnbalanced);
   ASSERT_EQ(journal.runs.size(), 1u);
   const auto& run = journal.runs[0];
+  // Places along the run: a foresight at its station's end (20 + 50 m, then 70 + 20 + 50 m),
+  // the kerb at the instrument's distance plus its own (20 + 35 m); a backsight has none.
   struct Row {
     std::int64_t line, station;
-    std::optional<double> collimation, rise, reduced;
+    std::optional<double> collimation, rise, reduced, alongKm;
+    double sightKm;
   };
   const Row rows[] = {
-      {2, 1, 101.4, std::nullopt, 100.0}, {3, 1, 101.4, 0.5, 100.5}, {4, 1, 101.4, -0.2, 100.3},
-      {5, 2, 101.9, std::nullopt, 100.3}, {6, 2, 101.9, 0.3, 100.6},
+      {2, 1, 101.4, std::nullopt, 100.0, std::nullopt, 0},
+      {3, 1, 101.4, 0.5, 100.5, 0.055, 0.035},
+      {4, 1, 101.4, -0.2, 100.3, 0.07, 0},
+      {5, 2, 101.9, std::nullopt, 100.3, std::nullopt, 0},
+      {6, 2, 101.9, 0.3, 100.6, 0.14, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("line " + std::to_string(row.line));
-    const Point& point = AtLine(run, row.line);
-    EXPECT_EQ(point.station, row.station);
-    ASSERT_TRUE(point.collimation);
-    EXPECT_NEAR(*point.collimation, *row.collimation, 1e-9);
-    ASSERT_EQ(point.rise.has_value(), row.rise.has_value());
-    if (row.rise) EXPECT_NEAR(*point.rise, *row.rise, 1e-9);
-    EXPECT_NEAR(*point.reduced, *row.reduced, 1e-9);
+    const TopconView::RecordedPoint& point = AtLine(run, row.line);
+    EXPECT_EQ(point.reduction.station, row.station);
+    ASSERT_TRUE(point.reduction.collimation);
+    EXPECT_NEAR(*point.reduction.collimation, *row.collimation, 1e-9);
+    ASSERT_EQ(point.reduction.rise.has_value(), row.rise.has_value());
+    if (row.rise) EXPECT_NEAR(*point.reduction.rise, *row.rise, 1e-9);
+    EXPECT_NEAR(*point.reduction.height, *row.reduced, 1e-9);
+    ASSERT_EQ(point.reduction.alongKm.has_value(), row.alongKm.has_value());
+    if (row.alongKm) EXPECT_NEAR(*point.reduction.alongKm, *row.alongKm, 1e-12);
+    EXPECT_NEAR(point.reduction.sightKm, row.sightKm, 1e-12);
   }
-  EXPECT_EQ(AtLine(run, 1).station, 0);  // the start point is in no station
-  EXPECT_FALSE(AtLine(run, 1).collimation);
+  EXPECT_EQ(AtLine(run, 1).reduction.station, 0);  // the start point is in no station
+  EXPECT_FALSE(AtLine(run, 1).reduction.collimation);
 
   ASSERT_EQ(run.stations.size(), 2u);
+  // The turning point's height: 101.4 - 1.1 and 101.9 - 1.3; the chainage at the
+  // foresight: 20 + 50 m, then 70 + 20 + 50 m.
   struct StationRow {
     std::int64_t number, line, intermediates;
-    double collimation, difference, imbalance, accumulated;
+    double collimation, difference, imbalance, accumulated, turning, chainageKm;
   };
-  const StationRow stations[] = {{1, 4, 1, 101.4, 0.3, -30, -30}, {2, 6, 0, 101.9, 0.3, -30, -60}};
+  const StationRow stations[] = {{1, 4, 1, 101.4, 0.3, -30, -30, 100.3, 0.07},
+                                 {2, 6, 0, 101.9, 0.3, -30, -60, 100.6, 0.14}};
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE("station " + std::to_string(i + 1));
     const auto& station = run.stations[i];
@@ -89,6 +101,9 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
     EXPECT_NEAR(station.difference, stations[i].difference, 1e-9);
     EXPECT_NEAR(station.imbalance, stations[i].imbalance, 1e-9);
     EXPECT_NEAR(station.accumulated, stations[i].accumulated, 1e-9);
+    ASSERT_TRUE(station.foresightHeight);
+    EXPECT_NEAR(*station.foresightHeight, stations[i].turning, 1e-9);
+    EXPECT_NEAR(station.chainageKm, stations[i].chainageKm, 1e-12);
     EXPECT_FALSE(station.firstDifference);  // each point read once
   }
 
@@ -113,9 +128,9 @@ TEST(LevelBook, AnIntermediateSightReadAfterTheForesightComesBeforeItInTheBook) 
       "i,00,11000,5000,,,,TP1,1\n"
       "k,00,9000,3500,,,,S1,1\n");
   const auto& run = journal.runs[0];
-  EXPECT_NEAR(*AtLine(run, 3).rise, -0.2, 1e-9);
-  EXPECT_NEAR(*AtLine(run, 4).rise, 0.5, 1e-9);
-  EXPECT_NEAR(*AtLine(run, 4).reduced, 100.5, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 3).reduction.rise, -0.2, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 4).reduction.rise, 0.5, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 4).reduction.height, 100.5, 1e-9);
   const auto& checks = run.end.checks;
   EXPECT_NEAR(checks.riseSum, 0.5, 1e-9);
   EXPECT_NEAR(checks.fallSum, 0.2, 1e-9);
@@ -257,8 +272,8 @@ TEST(LevelBook, CorrectionsOfTheReadingsMoveTheHeights) {
     c.set(survey.settings);
     const auto files = TopconView::RecordFiles({kUnbalanced}, survey);
     const auto& run = files[0].runs[0];
-    EXPECT_NEAR((*AtLine(run, 6).reduced - 100.6) * 1000, c.endMm, 1e-6);
-    EXPECT_NEAR((*AtLine(run, 3).reduced - 100.5) * 1000, c.kerbMm, 1e-6);
+    EXPECT_NEAR((*AtLine(run, 6).reduction.height - 100.6) * 1000, c.endMm, 1e-6);
+    EXPECT_NEAR((*AtLine(run, 3).reduction.height - 100.5) * 1000, c.kerbMm, 1e-6);
     const auto& checks = run.end.checks;
     EXPECT_NEAR((*checks.endHeight - 100.6) * 1000, c.endMm, 1e-6);
     EXPECT_EQ(checks.corrections, c.named);
@@ -268,7 +283,7 @@ TEST(LevelBook, CorrectionsOfTheReadingsMoveTheHeights) {
     EXPECT_TRUE(checks.CollimationHolds());
     // The reading as read stays; the corrected one is beside it.
     EXPECT_NEAR(*AtLine(run, 2).reading, 1.4, 1e-12);
-    EXPECT_EQ(AtLine(run, 2).corrected.has_value(), *c.named != '\0');
+    EXPECT_EQ(AtLine(run, 2).reduction.corrected.has_value(), *c.named != '\0');
   }
 }
 
@@ -283,10 +298,10 @@ TEST(LevelBook, NoCorrectionAtADistanceTheChecksReject) {
                                               "g,00,16000,2000,,,,TP1,1\ni,00,13000,-2000,,,,BM2,1\n"},
                                              survey);
   const auto& run = files[0].runs[0];
-  ASSERT_TRUE(AtLine(run, 2).corrected.has_value());
-  EXPECT_NEAR((*AtLine(run, 2).corrected - 1.4) * 1000, -0.87 * 400 / (2 * 6371000.0) * 1000, 1e-9);
-  EXPECT_FALSE(AtLine(run, 3).corrected.has_value());
-  EXPECT_FALSE(AtLine(run, 5).corrected.has_value());
+  ASSERT_TRUE(AtLine(run, 2).reduction.corrected.has_value());
+  EXPECT_NEAR((*AtLine(run, 2).reduction.corrected - 1.4) * 1000, -0.87 * 400 / (2 * 6371000.0) * 1000, 1e-9);
+  EXPECT_FALSE(AtLine(run, 3).reduction.corrected.has_value());
+  EXPECT_FALSE(AtLine(run, 5).reduction.corrected.has_value());
 }
 
 // The tangent of the collimation correction, by its series, against the C library's to

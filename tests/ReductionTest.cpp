@@ -174,15 +174,15 @@ TEST(Reduction, RunsOfEveryKind) {
     const TopconView::RecordedRun& run = journal.runs[0];
     // Every point comes out once, in the order of the file, held or not.
     std::int64_t previous = 0;
-    for (const TopconView::Point& point : run.points) {
+    for (const TopconView::RecordedPoint& point : run.points) {
       EXPECT_GT(point.line, previous);
       previous = point.line;
       const auto expected = c.heights.find(point.line);
       if (expected == c.heights.end()) {
-        EXPECT_FALSE(point.reduced) << "line " << point.line << ": " << *point.reduced;
+        EXPECT_FALSE(point.reduction.height) << "line " << point.line << ": " << *point.reduction.height;
       } else {
-        ASSERT_TRUE(point.reduced) << "line " << point.line;
-        EXPECT_NEAR(*point.reduced, expected->second, 1e-9) << "line " << point.line;
+        ASSERT_TRUE(point.reduction.height) << "line " << point.line;
+        EXPECT_NEAR(*point.reduction.height, expected->second, 1e-9) << "line " << point.line;
       }
     }
     EXPECT_EQ(static_cast<std::int64_t>(run.points.size()), run.end.points);

@@ -11,7 +11,7 @@ void KeyedHeights::Sink::OnRun(const RunHeader& run) {
   run_ = run.number;
 }
 
-void KeyedHeights::Sink::OnPoint(Point& point) {
+void KeyedHeights::Sink::OnPoint(const Point& point) {
   if (!point.start || point_.empty()) return;
   if (point.committed && point.height && std::isfinite(*point.height)) {
     known_.AddKeyed(point_, *point.height, run_, point.line);

@@ -120,13 +120,13 @@ void SectionCollector::OnRun(const RunHeader& run) {
   runs_.push_back(kept);
   turning_.reset();
   lastLine_ = 0;
-  lengthMetres_ = 0;
   out_.OnRun(run);
   if (kept.excluded) out_.OnRunExcluded();
 }
 
-void SectionCollector::OnPoint(const Point& point) {
-  out_.OnPoint(point);
+void SectionCollector::OnPoint(const ReducedPoint& reduced) {
+  out_.OnPoint(reduced);
+  const Point& point = reduced.point;
   lastLine_ = point.line;
   Run& run = runs_.back();
   if (!point.start || run.excluded) return;
@@ -137,10 +137,10 @@ void SectionCollector::OnPoint(const Point& point) {
     knownFile_.push_back(run.file);
     MarkNetworkPoint(Name(name));
   }
-  if (point.reduced && !name.empty()) {
+  if (reduced.reduction.height && !name.empty()) {
     run.reduced = true;
     run.start = Name(name);
-    run.startHeight = *point.reduced;
+    run.startHeight = *reduced.reduction.height;
     run.line = point.line;
   }
 }
@@ -148,7 +148,7 @@ void SectionCollector::OnPoint(const Point& point) {
 void SectionCollector::OnStation(const Station& station) {
   out_.OnStation(station);
   Run& run = runs_.back();
-  if (run.excluded || !run.reduced || !station.collimation) return;
+  if (run.excluded || !run.reduced || !station.foresightHeight) return;
   // The station begins on the last one's foresight point: that point is a turning point,
   // where the run may be cut.
   if (turning_) {
@@ -156,10 +156,9 @@ void SectionCollector::OnStation(const Station& station) {
     candidates_.push_back(*turning_);
     ++run.candidates;
   }
-  lengthMetres_ += station.backsightDistance + station.foresightDistance;
   Candidate candidate;
-  candidate.height = *station.collimation - station.foresightReading;
-  candidate.lengthKm = lengthMetres_ / 1000;
+  candidate.height = *station.foresightHeight;
+  candidate.lengthKm = station.chainageKm;
   candidate.foresightLine = station.foresightLine;
   candidate.name = Name(station.foresight);
   candidate.stations = static_cast<std::uint32_t>(station.number);

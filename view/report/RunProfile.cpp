@@ -10,28 +10,31 @@ void RunProfile::Begin() {
   stations_ = 0;
 }
 
-void RunProfile::Add(const Point& point) {
-  if (!point.reduced) return;
+void RunProfile::Add(const ReducedPoint& reduced) {
+  const Point& point = reduced.point;
+  const PointReduction& reduction = reduced.reduction;
+  if (!reduction.height) return;
+  const double height = *reduction.height;
   if (point.start) {
-    if (line_.Count() == 0) line_.Add(0, *point.reduced);
+    if (line_.Count() == 0) line_.Add(0, height);
     return;
   }
-  if (!point.committed || point.station == 0) return;
+  if (!point.committed || reduction.station == 0) return;
   switch (point.kind) {
     case kBacksight:
       // Sights before any start point: the line begins at the first station's backsight.
-      if (line_.Count() == 0) line_.Add(0, *point.reduced);
+      if (line_.Count() == 0) line_.Add(0, height);
       break;
     case kForesight:
       // A repeated foresight has its station's place: drawn once.
-      if (!point.alongKm || point.station == lastStation_) break;
-      lastStation_ = point.station;
-      length_ = *point.alongKm * 1000;
+      if (!reduction.alongKm || reduction.station == lastStation_) break;
+      lastStation_ = reduction.station;
+      length_ = *reduction.alongKm * 1000;
       ++stations_;
-      line_.Add(length_, *point.reduced);
+      line_.Add(length_, height);
       break;
     case kIntermediate:
-      if (point.alongKm) marks_.Add(*point.alongKm * 1000, *point.reduced);
+      if (reduction.alongKm) marks_.Add(*reduction.alongKm * 1000, height);
       break;
     default:
       break;

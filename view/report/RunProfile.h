@@ -2,7 +2,7 @@
 // along the run, thinned to what a page shows (ProfileThinning), in memory bounded
 // whatever the run's length.
 //
-// Each sight's place along the run is the reduction's (Point::alongKm), by the distances
+// Each sight's place along the run is the reduction's (PointReduction::alongKm), by the distances
 // the run's checks count (from 0 to 1 km; a missing, negative or longer one counts as
 // none), never worked out again here: the profile ends where the checks end the run, and
 // the sections of the checks end where their points are drawn. The line: the start point
@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "view/journal/Records.h"
+#include "view/leveling/ReducedPoint.h"
 #include "view/report/ProfileThinning.h"
 
 namespace TopconView {
@@ -22,7 +22,7 @@ class RunProfile {
  public:
   // A new run begins.
   void Begin();
-  void Add(const Point& point);
+  void Add(const ReducedPoint& point);
   // The run ends.
   void Finish() {}
 
