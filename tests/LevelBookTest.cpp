@@ -4,6 +4,7 @@
 // and for the earth's curvature and refraction. Every figure is worked out by hand.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -54,17 +55,19 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
   const auto& run = journal.runs[0];
   // Places along the run: a foresight at its station's end (20 + 50 m, then 70 + 20 + 50 m),
   // the kerb at the instrument's distance plus its own (20 + 35 m); a backsight has none.
+  using Role = TopconView::PointReduction::Role;
   struct Row {
     std::int64_t line, station;
     std::optional<double> collimation, rise, reduced, alongKm;
     double sightKm;
+    Role role;
   };
   const Row rows[] = {
-      {2, 1, 101.4, std::nullopt, 100.0, std::nullopt, 0},
-      {3, 1, 101.4, 0.5, 100.5, 0.055, 0.035},
-      {4, 1, 101.4, -0.2, 100.3, 0.07, 0},
-      {5, 2, 101.9, std::nullopt, 100.3, std::nullopt, 0},
-      {6, 2, 101.9, 0.3, 100.6, 0.14, 0},
+      {2, 1, 101.4, std::nullopt, 100.0, std::nullopt, 0, Role::kBack},
+      {3, 1, 101.4, 0.5, 100.5, 0.055, 0.035, Role::kSide},
+      {4, 1, 101.4, -0.2, 100.3, 0.07, 0, Role::kTurning},
+      {5, 2, 101.9, std::nullopt, 100.3, std::nullopt, 0, Role::kBack},
+      {6, 2, 101.9, 0.3, 100.6, 0.14, 0, Role::kTurning},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("line " + std::to_string(row.line));
@@ -78,7 +81,9 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
     ASSERT_EQ(point.reduction.alongKm.has_value(), row.alongKm.has_value());
     if (row.alongKm) EXPECT_NEAR(*point.reduction.alongKm, *row.alongKm, 1e-12);
     EXPECT_NEAR(point.reduction.sightKm, row.sightKm, 1e-12);
+    EXPECT_EQ(point.reduction.role, row.role);
   }
+  EXPECT_EQ(AtLine(run, 1).reduction.role, Role::kStart);
   EXPECT_EQ(AtLine(run, 1).reduction.station, 0);  // the start point is in no station
   EXPECT_FALSE(AtLine(run, 1).reduction.collimation);
 
@@ -190,20 +195,27 @@ TEST(LevelBook, AStationReadTwiceComparesItsTwoDifferences) {
       "g,00,15014,3000,,,,BM1,1\n"
       "i,00,10000,3000,,,,TP1,1\n"
       "i,00,10005,3000,,,,TP1,1\n";
+  // What each reading of lines 2 to 5 is to the run: the foresight's first reading is where
+  // the station turns, its second repeats it.
+  using Role = TopconView::PointReduction::Role;
+  using Roles = std::array<Role, 4>;
+  const Roles bffb = {Role::kBack, Role::kTurning, Role::kTurningAgain, Role::kBack};
+  const Roles bbff = {Role::kBack, Role::kBack, Role::kTurning, Role::kTurningAgain};
   struct Case {
     const char* name;
     std::string_view text;
     std::optional<double> limitMm;
     const char* finding;  // none: within the limit
+    Roles roles;
   };
   const char* kFinding = "station differences +0.5000 m and +0.5009 m part by 0.9 mm, more than 0.5 mm";
   const Case cases[] = {
-      {"B F F B, no limit", kBffb, std::nullopt, nullptr},
-      {"B F F B, limit 0.5 mm", kBffb, 0.5, kFinding},
-      {"B F F B, limit 0.9 mm: equal as printed", kBffb, 0.9, nullptr},
-      {"B F F B, limit 1.0 mm", kBffb, 1.0, nullptr},
-      {"B B F F, limit 0.5 mm", kBbff, 0.5, kFinding},
-      {"B B F F, limit 1.0 mm", kBbff, 1.0, nullptr},
+      {"B F F B, no limit", kBffb, std::nullopt, nullptr, bffb},
+      {"B F F B, limit 0.5 mm", kBffb, 0.5, kFinding, bffb},
+      {"B F F B, limit 0.9 mm: equal as printed", kBffb, 0.9, nullptr, bffb},
+      {"B F F B, limit 1.0 mm", kBffb, 1.0, nullptr, bffb},
+      {"B B F F, limit 0.5 mm", kBbff, 0.5, kFinding, bbff},
+      {"B B F F, limit 1.0 mm", kBbff, 1.0, nullptr, bbff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,6 +226,9 @@ TEST(LevelBook, AStationReadTwiceComparesItsTwoDifferences) {
     ASSERT_EQ(run.stations.size(), 1u);
     EXPECT_NEAR(*run.stations[0].firstDifference, 0.5, 1e-9);
     EXPECT_NEAR(*run.stations[0].secondDifference, 0.5009, 1e-9);
+    for (std::int64_t line = 2; line <= 5; ++line) {
+      EXPECT_EQ(AtLine(run, line).reduction.role, c.roles[static_cast<std::size_t>(line - 2)]) << "line " << line;
+    }
     const auto& checks = run.end.checks;
     if (c.finding == nullptr) {
       EXPECT_TRUE(checks.findings.empty()) << checks.findings[0].text;

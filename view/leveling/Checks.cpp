@@ -18,13 +18,13 @@ bool RunChecks::ArithmeticHolds() const {
   if (!startHeight || !endHeight) return true;  // nothing to check against
   // Each station rounds once or twice; a thousandth of a millimetre is far beyond that.
   constexpr double kRounding = 1e-6;
-  return std::abs((backsightSum - foresightSum) - (*endHeight - *startHeight)) <= kRounding;
+  return std::abs(Difference() - (*endHeight - *startHeight)) <= kRounding;
 }
 
 bool RunChecks::RiseFallHolds() const {
   constexpr double kRounding = 1e-6;
   const double risen = riseSum - fallSum;
-  if (std::abs(risen - (backsightSum - foresightSum)) > kRounding) return false;
+  if (std::abs(risen - Difference()) > kRounding) return false;
   return !startHeight || !endHeight || std::abs(risen - (*endHeight - *startHeight)) <= kRounding;
 }
 

@@ -140,6 +140,10 @@ struct RunChecks {
   Verdict verdict;
 
   double Length() const { return backsightDistance + foresightDistance; }
+  // Metres: the backsight distances less the foresight ones, the run's imbalance.
+  double Imbalance() const { return backsightDistance - foresightDistance; }
+  // Metres: the backsights less the foresights, the height difference the stations observe.
+  double Difference() const { return backsightSum - foresightSum; }
   // The arithmetic check: the sum of backsight means minus foresight means equals the
   // end height minus the start height, up to rounding.
   bool ArithmeticHolds() const;

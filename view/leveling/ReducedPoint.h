@@ -13,6 +13,16 @@ namespace TopconView {
 // The reduction's values of one point: its reduced height and, for a sight of a station,
 // the level book's columns and its place along the run.
 struct PointReduction {
+  // What the point is to the run's line of heights, as the reduction took it.
+  enum class Role : std::uint8_t {
+    kNone,          // no part in the reduction
+    kStart,         // the run's start point, at its start height
+    kBack,          // a backsight, on the point whose height is known last: that height carried
+    kTurning,       // the first reading of a station's foresight: where the station ends, the next begins
+    kTurningAgain,  // a repeated reading of that foresight: the same height and place
+    kSide,          // an intermediate sight, hanging from the station's height of collimation
+  };
+  Role role = Role::kNone;
   std::optional<double> height;       // metres: the height the reduction gives the point, once it has
   bool repeated = false;              // a sight the double-reading order repeats (B B, F F, B F F B then B)
   std::optional<double> corrected;    // metres: the reading as corrected for the instrument and the earth, if asked
@@ -31,6 +41,9 @@ struct PointReduction {
 
   // A sight of a station: one that closed, or one whose height of collimation is known.
   bool OfStation() const { return station != 0 || collimation.has_value(); }
+  // The point's height is determined here: a foresight's or an intermediate sight's, not
+  // one carried from the point before.
+  bool Determines() const { return role == Role::kTurning || role == Role::kTurningAgain || role == Role::kSide; }
   // The reading the reduction used: the corrected one, when corrections are asked for.
   std::optional<double> Reading(const Point& point) const { return corrected ? corrected : point.reading; }
 };

@@ -42,6 +42,7 @@ void RunReduction::Begin(const RunHeader& run) {
 void RunReduction::Add(const Point& point) {
   if (point.start) {  // the run's first point: no station is open yet
     PointReduction reduction;
+    reduction.role = PointReduction::Role::kStart;
     if (known_) {
       const bool given = point.committed && point.height && std::isfinite(*point.height);
       StartAt(*known_, given ? point.height : std::nullopt, point.line);
@@ -218,7 +219,7 @@ void RunReduction::Close() {
   checks_.foresightSum += foresight;
   checks_.backsightDistance += backsightDistance;
   checks_.foresightDistance += foresightDistance;
-  const double total = checks_.backsightDistance - checks_.foresightDistance;
+  const double total = checks_.Imbalance();
   if (settings_.maxTotalImbalance && !totalImbalanceSaid_ && Beyond(std::abs(total), *settings_.maxTotalImbalance, 2)) {
     totalImbalanceSaid_ = true;  // once a run: each station after would say it again
     checks_.Add(TotalImbalance(foresights_.line, total, *settings_.maxTotalImbalance));

@@ -47,9 +47,11 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
     PointReduction& reduction = held.reduction;
     const bool counted = !point.code.empty() && point.committed && point.reading;
     if (counted && point.kind == kBacksight && point.name == backsight_) {
+      reduction.role = PointReduction::Role::kBack;
       reduction.height = knownHeight_;
     } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
       reduction.height = foresight;
+      reduction.role = foresightRise ? PointReduction::Role::kTurningAgain : PointReduction::Role::kTurning;
       if (!foresightRise) {
         foresightRise = lastIntermediate - foresights_.Mean();
         count(*foresightRise, foresight);
@@ -58,6 +60,7 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
       if (reduction.height) reduction.alongKm = along(foresights_.MeanDistance());
     } else if (counted && point.kind == kIntermediate) {
       const double reading = *reduction.Reading(point);
+      reduction.role = PointReduction::Role::kSide;
       reduction.height = Plus(instrument, -reading);
       reduction.rise = previous - reading;
       previous = reading;
@@ -93,8 +96,7 @@ void RunReduction::CompareDifferences(Station& station) {
 void RunReduction::CheckArithmetic() {
   if (checks_.stations == 0) return;
   if (!checks_.RiseFallHolds()) {
-    checks_.Add(
-        RiseFallCheck(bookLine_, checks_.riseSum, checks_.fallSum, checks_.backsightSum - checks_.foresightSum));
+    checks_.Add(RiseFallCheck(bookLine_, checks_.riseSum, checks_.fallSum, checks_.Difference()));
   }
   if (!checks_.CollimationHolds()) {
     checks_.Add(CollimationCheck(bookLine_, checks_.collimationSum, checks_.intermediateSum, checks_.foresightSum,

@@ -207,7 +207,7 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
       run.start = Name(start);
       run.end = Name(checks.endPoint);
       run.line = ended.header.line;
-      run.difference = checks.backsightSum - checks.foresightSum;
+      run.difference = checks.Difference();
       run.endKm = checks.Length() / 1000;
       run.endStations = checks.stations;
     }

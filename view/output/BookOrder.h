@@ -26,14 +26,16 @@ class BookOrder {
   // station closes.
   template <typename Write>
   void Add(const ReducedPoint& point, Write&& write) {
+    using Role = PointReduction::Role;
     const std::int64_t station = point.reduction.station;
+    const Role role = point.reduction.role;
     if (!held_.empty() && station != 0 && station != held_.front().reduction.station) Flush(write);
     if (!held_.empty()) {
-      if (station != 0 && point.point.kind == kIntermediate) return write(point, true);
+      if (station != 0 && role == Role::kSide) return write(point, true);
       held_.push_back({point.point, point.reduction});
       return;
     }
-    if (station != 0 && point.point.kind == kForesight) {
+    if (station != 0 && (role == Role::kTurning || role == Role::kTurningAgain)) {
       held_.push_back({point.point, point.reduction});
       return;
     }

@@ -184,7 +184,7 @@ void BookWriter::OnRunEnd(const ReducedRun& run) {
             Fixed(checks.intermediateSum, 4) + " m, foresights " + Fixed(checks.foresightSum, 4) + " m\n";
     line_ += "   rises " + Fixed(checks.riseSum, 4) + " m - falls " + Fixed(checks.fallSum, 4) +
              " m = " + Signed(checks.riseSum - checks.fallSum, 4) + " m = backsights - foresights " +
-             Signed(checks.backsightSum - checks.foresightSum, 4) + " m";
+             Signed(checks.Difference(), 4) + " m";
     if (checks.startHeight && checks.endHeight) {
       line_ += " = last - first reduced level " + Signed(*checks.endHeight - *checks.startHeight, 4) + " m";
     }

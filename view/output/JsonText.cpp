@@ -175,7 +175,7 @@ void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encod
       .Number("length", checks.Length())
       .Number("backsightDistance", checks.backsightDistance)
       .Number("foresightDistance", checks.foresightDistance)
-      .Number("distanceDifference", checks.backsightDistance - checks.foresightDistance)
+      .Number("distanceDifference", checks.Imbalance())
       .Number("backsightSum", checks.backsightSum)
       .Number("foresightSum", checks.foresightSum)
       .Text("startPoint", checks.startPoint, encoding)

@@ -99,7 +99,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
   const PointReduction& reduction = reduced.reduction;
   if (excluded_ || !reduction.height || !std::isfinite(*reduction.height) || point.name.empty()) return;
   const double height = *reduction.height;
-  if (point.start) {
+  if (reduction.role == PointReduction::Role::kStart) {
     // The run's start: a network point, listed, but what its record keys determines nothing.
     const std::uint32_t name = Name(startPoint_.empty() ? point.name : startPoint_);
     network_[name] = true;
@@ -108,8 +108,9 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
   }
   // A height is determined at each foresight and intermediate sight; a backsight repeats
   // the height of the point before.
-  if (point.kind != kForesight && point.kind != kIntermediate) return;
-  const std::size_t at = Find(Name(point.name), point.kind == kIntermediate ? kJoined : ChangePointKey());
+  if (!reduction.Determines()) return;
+  const bool side = reduction.role == PointReduction::Role::kSide;
+  const std::size_t at = Find(Name(point.name), side ? kJoined : ChangePointKey());
   if (last_ == at && lastHeight_ == height) return;
   Entry& entry = entries_[at];
   if (settings_.network && reduction.alongKm && reduction.station > 0) {
@@ -128,7 +129,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
     share.sightKm += reduction.sightKm;
     ++entry.placed;
   }
-  if (point.kind == kIntermediate) entry.sideSight = true;
+  if (side) entry.sideSight = true;
   const Place place{files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1), point.line};
   if (entry.count == 0 || height < entry.low) {
     entry.low = height;
