@@ -21,8 +21,10 @@
 // the last file. The station limits asked for are checked sight by sight and station by
 // station, each breach a finding with its line.
 //
-// Each closed station is told (LevelingSink::OnStation) after its points, and each sight
-// gets its station's number, height of collimation and rise, as a level book shows them.
+// Each closed station is told (LevelingSink::OnStation) after its points, and each point
+// goes on with what the reduction made of it (PointReduction): its role in the run, its
+// height, and for a sight its station's number, height of collimation and rise, as a level
+// book shows them, and its place along the run.
 // With corrections asked for, each reading with a distance is corrected
 // (ReadingCorrection) before anything else uses it.
 #pragma once
