@@ -36,6 +36,16 @@ bool RunChecks::CollimationHolds() const {
   return std::abs((collimationSum - intermediateSum - foresightSum) - reducedSum) <= rounding;
 }
 
+bool RunChecks::LengthKnown() const {
+  const auto judged = [](const std::optional<Closure>& one) { return !one || one->unchecked.empty(); };
+  return judged(closure) && judged(open) && judged(head) &&
+         std::all_of(sections.begin(), sections.end(), [](const Closure& one) { return one.unchecked.empty(); });
+}
+
+bool RunChecks::Whole() const {
+  return stations > 0 && problem.empty() && notUnderstood == 0 && unfinished == 0 && failures == 0 && LengthKnown();
+}
+
 void RunChecks::Add(Finding finding) {
   if (finding.fails) ++failures;
   if (findings.size() >= kMaxListed) {

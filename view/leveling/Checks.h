@@ -154,6 +154,12 @@ struct RunChecks {
   // sights reduced from it, minus the intermediate and foresight readings, equals the sum
   // of those sights' reduced levels. Holds trivially without heights.
   bool CollimationHolds() const;
+  // Every section and closure judged: no distance missing or impossible left one unchecked.
+  bool LengthKnown() const;
+  // The reduction is whole: a station at least, every sight understood, no station left
+  // open, no limit exceeded, every section's length known; only a missing check height
+  // can keep such a run from a verdict.
+  bool Whole() const;
   void Add(Finding finding);
   void AddSection(Closure section);
 };

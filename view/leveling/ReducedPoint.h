@@ -3,6 +3,7 @@
 // reduced value a writer, the report or the network shows of a point comes from here.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -47,6 +48,13 @@ struct PointReduction {
   // The reading the reduction used: the corrected one, when corrections are asked for.
   std::optional<double> Reading(const Point& point) const { return corrected ? corrected : point.reading; }
 };
+
+// The height a run's start point is given by its run start record, as the reduction starts
+// the run from it: the record committed, its height a number; none else.
+inline std::optional<double> GivenHeight(const Point& start) {
+  if (!start.start || !start.committed || !start.height || !std::isfinite(*start.height)) return std::nullopt;
+  return start.height;
+}
 
 // A point as a leveling sink is told it: the journal's point as the plug-in passed it, and
 // what the reduction made of it. Both are valid only during the call.

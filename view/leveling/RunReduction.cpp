@@ -44,8 +44,7 @@ void RunReduction::Add(const Point& point) {
     PointReduction reduction;
     reduction.role = PointReduction::Role::kStart;
     if (known_) {
-      const bool given = point.committed && point.height && std::isfinite(*point.height);
-      StartAt(*known_, given ? point.height : std::nullopt, point.line);
+      StartAt(*known_, GivenHeight(point), point.line);
       reduction.height = knownHeight_;
     }
     out_.OnPoint({point, reduction});

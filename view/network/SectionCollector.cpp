@@ -1,6 +1,5 @@
 #include "view/network/SectionCollector.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace TopconView {
@@ -27,20 +26,6 @@ namespace {
 
 std::uint64_t WaitingKey(std::size_t file, std::int64_t run) {
   return (static_cast<std::uint64_t>(file) << 40) ^ static_cast<std::uint64_t>(run);
-}
-
-// The run's reduction is whole: every sight understood, no station left open, no limit
-// exceeded, every section judged (its length known).
-bool LengthKnown(const RunChecks& checks) {
-  const auto judged = [](const std::optional<Closure>& closure) { return !closure || closure->unchecked.empty(); };
-  return judged(checks.closure) && judged(checks.open) && judged(checks.head) &&
-         std::all_of(checks.sections.begin(), checks.sections.end(),
-                     [](const Closure& closure) { return closure.unchecked.empty(); });
-}
-
-bool Whole(const RunChecks& checks) {
-  return checks.stations > 0 && checks.problem.empty() && checks.notUnderstood == 0 && checks.unfinished == 0 &&
-         checks.failures == 0 && LengthKnown(checks);
 }
 
 }  // namespace
@@ -129,11 +114,10 @@ void SectionCollector::OnPoint(const ReducedPoint& reduced) {
   const Point& point = reduced.point;
   lastLine_ = point.line;
   Run& run = runs_.back();
-  if (!point.start || run.excluded) return;
+  if (reduced.reduction.role != PointReduction::Role::kStart || run.excluded) return;
   const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
-  if (point.committed && point.height && std::isfinite(*point.height) && !name.empty()) {
-    known_.push_back(
-        {name, *point.height, files_.empty() ? "" : files_.back() + " run " + std::to_string(run_.number)});
+  if (const std::optional<double> given = GivenHeight(point); given && !name.empty()) {
+    known_.push_back({name, *given, files_.empty() ? "" : files_.back() + " run " + std::to_string(run_.number)});
     knownFile_.push_back(run.file);
     MarkNetworkPoint(Name(name));
   }
@@ -168,8 +152,8 @@ void SectionCollector::OnStation(const Station& station) {
 void SectionCollector::OnRunEnd(const ReducedRun& ended) {
   Run& run = runs_.back();
   run.verdict = ended.checks.verdict.kind;
-  run.whole = Whole(ended.checks);
-  run.lengthKnown = LengthKnown(ended.checks);
+  run.whole = ended.checks.Whole();
+  run.lengthKnown = ended.checks.LengthKnown();
   if (run.verdict == Verdict::kWaiting && !files_.empty()) {
     waiting_[WaitingKey(files_.size() - 1, run.number)] = runs_.size() - 1;
   }
