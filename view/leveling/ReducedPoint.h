@@ -65,6 +65,9 @@ struct ReducedPoint {
 
 // The same held a while, by what keeps a station's points until the station closes.
 struct HeldPoint {
+  HeldPoint() = default;
+  HeldPoint(const Point& held, const PointReduction& made) : point(held), reduction(made) {}
+
   Point point;
   PointReduction reduction;
 

@@ -101,7 +101,7 @@ void RunReduction::Sight(const Point& point, const PointReduction& reduction) {
   if (held_.size() >= kMaxStationPoints) {
     return Reject(point, reduction, "station of more than " + std::to_string(kMaxStationPoints) + " sights");
   }
-  held_.push_back({point, reduction});
+  held_.emplace_back(point, reduction);  // made in place: the point copied once
   held_.back().reduction.repeated = repeated;
   lastCounted_ = point.kind;
 }
@@ -188,7 +188,7 @@ void RunReduction::Readings::Add(const Point& point, double reading) {
 
 void RunReduction::Take(const Point& point) {
   if (open_) {
-    held_.push_back({point, {}});
+    held_.emplace_back(point, PointReduction());
   } else {
     out_.OnPoint({point, PointReduction()});
   }

@@ -32,11 +32,11 @@ class BookOrder {
     if (!held_.empty() && station != 0 && station != held_.front().reduction.station) Flush(write);
     if (!held_.empty()) {
       if (station != 0 && role == Role::kSide) return write(point, true);
-      held_.push_back({point.point, point.reduction});
+      held_.emplace_back(point.point, point.reduction);
       return;
     }
     if (station != 0 && (role == Role::kTurning || role == Role::kTurningAgain)) {
-      held_.push_back({point.point, point.reduction});
+      held_.emplace_back(point.point, point.reduction);
       return;
     }
     write(point, false);
