@@ -110,6 +110,7 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
     EXPECT_NEAR(*station.foresightHeight, stations[i].turning, 1e-9);
     EXPECT_NEAR(station.chainageKm, stations[i].chainageKm, 1e-12);
     EXPECT_FALSE(station.firstDifference);  // each point read once
+    EXPECT_FALSE(station.DifferencesApartMm());
   }
 
   const auto& checks = run.end.checks;
@@ -118,6 +119,13 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
   EXPECT_NEAR(checks.fallSum, 0.2, 1e-9);
   EXPECT_NEAR(checks.collimationSum, 101.4 * 2 + 101.9, 1e-9);
   EXPECT_NEAR(checks.reducedSum, 100.5 + 100.3 + 100.6, 1e-9);
+  // Rises 0.8 - falls 0.2, backsights 3.0 - foresights 2.4, BM2 100.6 - BM1 100.0; the
+  // backsight distances 2 x 20 m less the foresight ones 2 x 50 m.
+  EXPECT_NEAR(checks.RisesLessFalls(), 0.6, 1e-9);
+  EXPECT_NEAR(checks.Difference(), 0.6, 1e-9);
+  ASSERT_TRUE(checks.HeightGained());
+  EXPECT_NEAR(*checks.HeightGained(), 0.6, 1e-9);
+  EXPECT_NEAR(checks.Imbalance(), -60, 1e-9);
   EXPECT_TRUE(checks.RiseFallHolds());
   EXPECT_TRUE(checks.CollimationHolds());
   EXPECT_TRUE(checks.findings.empty());
@@ -226,6 +234,8 @@ TEST(LevelBook, AStationReadTwiceComparesItsTwoDifferences) {
     ASSERT_EQ(run.stations.size(), 1u);
     EXPECT_NEAR(*run.stations[0].firstDifference, 0.5, 1e-9);
     EXPECT_NEAR(*run.stations[0].secondDifference, 0.5009, 1e-9);
+    ASSERT_TRUE(run.stations[0].DifferencesApartMm());
+    EXPECT_NEAR(*run.stations[0].DifferencesApartMm(), 0.9, 1e-9);
     for (std::int64_t line = 2; line <= 5; ++line) {
       EXPECT_EQ(AtLine(run, line).reduction.role, c.roles[static_cast<std::size_t>(line - 2)]) << "line " << line;
     }

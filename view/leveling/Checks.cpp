@@ -15,17 +15,19 @@ double Shown(double value, int decimals) {
 }
 
 bool RunChecks::ArithmeticHolds() const {
-  if (!startHeight || !endHeight) return true;  // nothing to check against
+  const std::optional<double> gained = HeightGained();
+  if (!gained) return true;  // nothing to check against
   // Each station rounds once or twice; a thousandth of a millimetre is far beyond that.
   constexpr double kRounding = 1e-6;
-  return std::abs(Difference() - (*endHeight - *startHeight)) <= kRounding;
+  return std::abs(Difference() - *gained) <= kRounding;
 }
 
 bool RunChecks::RiseFallHolds() const {
   constexpr double kRounding = 1e-6;
-  const double risen = riseSum - fallSum;
+  const double risen = RisesLessFalls();
   if (std::abs(risen - Difference()) > kRounding) return false;
-  return !startHeight || !endHeight || std::abs(risen - (*endHeight - *startHeight)) <= kRounding;
+  const std::optional<double> gained = HeightGained();
+  return !gained || std::abs(risen - *gained) <= kRounding;
 }
 
 bool RunChecks::CollimationHolds() const {

@@ -144,6 +144,13 @@ struct RunChecks {
   double Imbalance() const { return backsightDistance - foresightDistance; }
   // Metres: the backsights less the foresights, the height difference the stations observe.
   double Difference() const { return backsightSum - foresightSum; }
+  // Metres: the rises less the falls within the stations.
+  double RisesLessFalls() const { return riseSum - fallSum; }
+  // Metres: the end height less the start height; none without both.
+  std::optional<double> HeightGained() const {
+    if (!startHeight || !endHeight) return std::nullopt;
+    return *endHeight - *startHeight;
+  }
   // The arithmetic check: the sum of backsight means minus foresight means equals the
   // end height minus the start height, up to rounding.
   bool ArithmeticHolds() const;

@@ -86,7 +86,7 @@ void RunReduction::CompareDifferences(Station& station) {
   if (backsights_.count < 2 || foresights_.count < 2) return;
   station.firstDifference = backsights_.first - foresights_.first;
   station.secondDifference = backsights_.second - foresights_.second;
-  const double apart = std::abs(*station.firstDifference - *station.secondDifference) * 1000;
+  const double apart = *station.DifferencesApartMm();
   if (settings_.maxStationDifferenceMm && Beyond(apart, *settings_.maxStationDifferenceMm, 1)) {
     checks_.Add(StationDifference(station.line, *station.firstDifference, *station.secondDifference, apart,
                                   *settings_.maxStationDifferenceMm));

@@ -5,6 +5,7 @@
 // after its points.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,12 @@ struct Station {
   double chainageKm = 0;
   // A station read twice (B F F B or B B F F): its first and second height differences.
   std::optional<double> firstDifference, secondDifference;
+
+  // Millimetres between the two height differences of a station read twice; none else.
+  std::optional<double> DifferencesApartMm() const {
+    if (!firstDifference || !secondDifference) return std::nullopt;
+    return std::abs(*firstDifference - *secondDifference) * 1000;
+  }
 };
 
 }  // namespace TopconView

@@ -166,9 +166,9 @@ void BookWriter::OnStation(const Station& station) {
   OutputBuffer& line = out_.Buffer();
   line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
           " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
-  if (station.firstDifference && station.secondDifference) {
+  if (const std::optional<double> apart = station.DifferencesApartMm()) {
     line += "; read twice: " + Signed(*station.firstDifference, 4) + " m and " + Signed(*station.secondDifference, 4) +
-            " m, " + Fixed(std::abs(*station.firstDifference - *station.secondDifference) * 1000, 1) + " mm apart";
+            " m, " + Fixed(*apart, 1) + " mm apart";
   }
   line += '\n';
   out_.Written();
@@ -183,10 +183,10 @@ void BookWriter::OnRunEnd(const ReducedRun& run) {
     line_ = "   backsights " + Fixed(checks.backsightSum, 4) + " m, intermediate sights " +
             Fixed(checks.intermediateSum, 4) + " m, foresights " + Fixed(checks.foresightSum, 4) + " m\n";
     line_ += "   rises " + Fixed(checks.riseSum, 4) + " m - falls " + Fixed(checks.fallSum, 4) +
-             " m = " + Signed(checks.riseSum - checks.fallSum, 4) + " m = backsights - foresights " +
+             " m = " + Signed(checks.RisesLessFalls(), 4) + " m = backsights - foresights " +
              Signed(checks.Difference(), 4) + " m";
-    if (checks.startHeight && checks.endHeight) {
-      line_ += " = last - first reduced level " + Signed(*checks.endHeight - *checks.startHeight, 4) + " m";
+    if (const std::optional<double> gained = checks.HeightGained()) {
+      line_ += " = last - first reduced level " + Signed(*gained, 4) + " m";
     }
     line_ += std::string(": rise and fall check ") + Holds(checks.RiseFallHolds()) + '\n';
     if (checks.startHeight) {
