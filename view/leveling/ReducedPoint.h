@@ -37,7 +37,8 @@ struct PointReduction {
   // and where the leveling network gives it its share of its section's correction.
   std::optional<double> alongKm;
   // Kilometres of the sight's own distance within alongKm: an intermediate sight's, as the
-  // reduction counts it (none for a distance missing, negative or beyond a sight's longest).
+  // reduction counts it (0 for a distance missing, negative or beyond a sight's longest,
+  // and for every other point).
   double sightKm = 0;
 
   // A sight of a station: one that closed, or one whose height of collimation is known.
