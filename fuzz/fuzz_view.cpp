@@ -56,10 +56,10 @@ class Checking final : public TopconView::LevelingSink {
     points_ = 0;
     out_.OnRun(run);
   }
-  void OnPoint(const TopconView::Point& point) override {
+  void OnPoint(const TopconView::ReducedPoint& point) override {
     Require(open_, "a point outside a run");
-    Require(point.line >= line_, "points out of the file's order");
-    line_ = point.line;
+    Require(point.point.line >= line_, "points out of the file's order");
+    line_ = point.point.line;
     ++points_;
     out_.OnPoint(point);
   }

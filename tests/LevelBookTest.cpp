@@ -4,6 +4,7 @@
 // and for the earth's curvature and refraction. Every figure is worked out by hand.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -41,8 +42,8 @@ constexpr std::string_view kUnbalanced =
     "g,00,16000,2000,,,,TP1,1\n"
     "i,00,13000,5000,,,,BM2,1\n";
 
-const Point& AtLine(const TopconView::RecordedRun& run, std::int64_t line) {
-  for (const Point& point : run.points) {
+const TopconView::RecordedPoint& AtLine(const TopconView::RecordedRun& run, std::int64_t line) {
+  for (const TopconView::RecordedPoint& point : run.points) {
     if (point.line == line) return point;
   }
   throw std::runtime_error("no point at line " + std::to_string(line));
@@ -52,33 +53,49 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
   const RecordingSink journal = TopconView::Record(kUnbalanced);
   ASSERT_EQ(journal.runs.size(), 1u);
   const auto& run = journal.runs[0];
+  // Places along the run: a foresight at its station's end (20 + 50 m, then 70 + 20 + 50 m),
+  // the kerb at the instrument's distance plus its own (20 + 35 m); a backsight has none.
+  using Role = TopconView::PointReduction::Role;
   struct Row {
     std::int64_t line, station;
-    std::optional<double> collimation, rise, reduced;
+    std::optional<double> collimation, rise, reduced, alongKm;
+    double sightKm;
+    Role role;
   };
   const Row rows[] = {
-      {2, 1, 101.4, std::nullopt, 100.0}, {3, 1, 101.4, 0.5, 100.5}, {4, 1, 101.4, -0.2, 100.3},
-      {5, 2, 101.9, std::nullopt, 100.3}, {6, 2, 101.9, 0.3, 100.6},
+      {2, 1, 101.4, std::nullopt, 100.0, std::nullopt, 0, Role::kBack},
+      {3, 1, 101.4, 0.5, 100.5, 0.055, 0.035, Role::kSide},
+      {4, 1, 101.4, -0.2, 100.3, 0.07, 0, Role::kTurning},
+      {5, 2, 101.9, std::nullopt, 100.3, std::nullopt, 0, Role::kBack},
+      {6, 2, 101.9, 0.3, 100.6, 0.14, 0, Role::kTurning},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("line " + std::to_string(row.line));
-    const Point& point = AtLine(run, row.line);
-    EXPECT_EQ(point.station, row.station);
-    ASSERT_TRUE(point.collimation);
-    EXPECT_NEAR(*point.collimation, *row.collimation, 1e-9);
-    ASSERT_EQ(point.rise.has_value(), row.rise.has_value());
-    if (row.rise) EXPECT_NEAR(*point.rise, *row.rise, 1e-9);
-    EXPECT_NEAR(*point.reduced, *row.reduced, 1e-9);
+    const TopconView::RecordedPoint& point = AtLine(run, row.line);
+    EXPECT_EQ(point.reduction.station, row.station);
+    ASSERT_TRUE(point.reduction.collimation);
+    EXPECT_NEAR(*point.reduction.collimation, *row.collimation, 1e-9);
+    ASSERT_EQ(point.reduction.rise.has_value(), row.rise.has_value());
+    if (row.rise) EXPECT_NEAR(*point.reduction.rise, *row.rise, 1e-9);
+    EXPECT_NEAR(*point.reduction.height, *row.reduced, 1e-9);
+    ASSERT_EQ(point.reduction.alongKm.has_value(), row.alongKm.has_value());
+    if (row.alongKm) EXPECT_NEAR(*point.reduction.alongKm, *row.alongKm, 1e-12);
+    EXPECT_NEAR(point.reduction.sightKm, row.sightKm, 1e-12);
+    EXPECT_EQ(point.reduction.role, row.role);
   }
-  EXPECT_EQ(AtLine(run, 1).station, 0);  // the start point is in no station
-  EXPECT_FALSE(AtLine(run, 1).collimation);
+  EXPECT_EQ(AtLine(run, 1).reduction.role, Role::kStart);
+  EXPECT_EQ(AtLine(run, 1).reduction.station, 0);  // the start point is in no station
+  EXPECT_FALSE(AtLine(run, 1).reduction.collimation);
 
   ASSERT_EQ(run.stations.size(), 2u);
+  // The turning point's height: 101.4 - 1.1 and 101.9 - 1.3; the chainage at the
+  // foresight: 20 + 50 m, then 70 + 20 + 50 m.
   struct StationRow {
     std::int64_t number, line, intermediates;
-    double collimation, difference, imbalance, accumulated;
+    double collimation, difference, imbalance, accumulated, turning, chainageKm;
   };
-  const StationRow stations[] = {{1, 4, 1, 101.4, 0.3, -30, -30}, {2, 6, 0, 101.9, 0.3, -30, -60}};
+  const StationRow stations[] = {{1, 4, 1, 101.4, 0.3, -30, -30, 100.3, 0.07},
+                                 {2, 6, 0, 101.9, 0.3, -30, -60, 100.6, 0.14}};
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE("station " + std::to_string(i + 1));
     const auto& station = run.stations[i];
@@ -89,7 +106,11 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
     EXPECT_NEAR(station.difference, stations[i].difference, 1e-9);
     EXPECT_NEAR(station.imbalance, stations[i].imbalance, 1e-9);
     EXPECT_NEAR(station.accumulated, stations[i].accumulated, 1e-9);
+    ASSERT_TRUE(station.foresightHeight);
+    EXPECT_NEAR(*station.foresightHeight, stations[i].turning, 1e-9);
+    EXPECT_NEAR(station.chainageKm, stations[i].chainageKm, 1e-12);
     EXPECT_FALSE(station.firstDifference);  // each point read once
+    EXPECT_FALSE(station.DifferencesApartMm());
   }
 
   const auto& checks = run.end.checks;
@@ -98,6 +119,13 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
   EXPECT_NEAR(checks.fallSum, 0.2, 1e-9);
   EXPECT_NEAR(checks.collimationSum, 101.4 * 2 + 101.9, 1e-9);
   EXPECT_NEAR(checks.reducedSum, 100.5 + 100.3 + 100.6, 1e-9);
+  // Rises 0.8 - falls 0.2, backsights 3.0 - foresights 2.4, BM2 100.6 - BM1 100.0; the
+  // backsight distances 2 x 20 m less the foresight ones 2 x 50 m.
+  EXPECT_NEAR(checks.RisesLessFalls(), 0.6, 1e-9);
+  EXPECT_NEAR(checks.Difference(), 0.6, 1e-9);
+  ASSERT_TRUE(checks.HeightGained());
+  EXPECT_NEAR(*checks.HeightGained(), 0.6, 1e-9);
+  EXPECT_NEAR(checks.Imbalance(), -60, 1e-9);
   EXPECT_TRUE(checks.RiseFallHolds());
   EXPECT_TRUE(checks.CollimationHolds());
   EXPECT_TRUE(checks.findings.empty());
@@ -113,9 +141,9 @@ TEST(LevelBook, AnIntermediateSightReadAfterTheForesightComesBeforeItInTheBook) 
       "i,00,11000,5000,,,,TP1,1\n"
       "k,00,9000,3500,,,,S1,1\n");
   const auto& run = journal.runs[0];
-  EXPECT_NEAR(*AtLine(run, 3).rise, -0.2, 1e-9);
-  EXPECT_NEAR(*AtLine(run, 4).rise, 0.5, 1e-9);
-  EXPECT_NEAR(*AtLine(run, 4).reduced, 100.5, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 3).reduction.rise, -0.2, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 4).reduction.rise, 0.5, 1e-9);
+  EXPECT_NEAR(*AtLine(run, 4).reduction.height, 100.5, 1e-9);
   const auto& checks = run.end.checks;
   EXPECT_NEAR(checks.riseSum, 0.5, 1e-9);
   EXPECT_NEAR(checks.fallSum, 0.2, 1e-9);
@@ -175,20 +203,27 @@ TEST(LevelBook, AStationReadTwiceComparesItsTwoDifferences) {
       "g,00,15014,3000,,,,BM1,1\n"
       "i,00,10000,3000,,,,TP1,1\n"
       "i,00,10005,3000,,,,TP1,1\n";
+  // What each reading of lines 2 to 5 is to the run: the foresight's first reading is where
+  // the station turns, its second repeats it.
+  using Role = TopconView::PointReduction::Role;
+  using Roles = std::array<Role, 4>;
+  const Roles bffb = {Role::kBack, Role::kTurning, Role::kTurningAgain, Role::kBack};
+  const Roles bbff = {Role::kBack, Role::kBack, Role::kTurning, Role::kTurningAgain};
   struct Case {
     const char* name;
     std::string_view text;
     std::optional<double> limitMm;
     const char* finding;  // none: within the limit
+    Roles roles;
   };
   const char* kFinding = "station differences +0.5000 m and +0.5009 m part by 0.9 mm, more than 0.5 mm";
   const Case cases[] = {
-      {"B F F B, no limit", kBffb, std::nullopt, nullptr},
-      {"B F F B, limit 0.5 mm", kBffb, 0.5, kFinding},
-      {"B F F B, limit 0.9 mm: equal as printed", kBffb, 0.9, nullptr},
-      {"B F F B, limit 1.0 mm", kBffb, 1.0, nullptr},
-      {"B B F F, limit 0.5 mm", kBbff, 0.5, kFinding},
-      {"B B F F, limit 1.0 mm", kBbff, 1.0, nullptr},
+      {"B F F B, no limit", kBffb, std::nullopt, nullptr, bffb},
+      {"B F F B, limit 0.5 mm", kBffb, 0.5, kFinding, bffb},
+      {"B F F B, limit 0.9 mm: equal as printed", kBffb, 0.9, nullptr, bffb},
+      {"B F F B, limit 1.0 mm", kBffb, 1.0, nullptr, bffb},
+      {"B B F F, limit 0.5 mm", kBbff, 0.5, kFinding, bbff},
+      {"B B F F, limit 1.0 mm", kBbff, 1.0, nullptr, bbff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,6 +234,11 @@ TEST(LevelBook, AStationReadTwiceComparesItsTwoDifferences) {
     ASSERT_EQ(run.stations.size(), 1u);
     EXPECT_NEAR(*run.stations[0].firstDifference, 0.5, 1e-9);
     EXPECT_NEAR(*run.stations[0].secondDifference, 0.5009, 1e-9);
+    ASSERT_TRUE(run.stations[0].DifferencesApartMm());
+    EXPECT_NEAR(*run.stations[0].DifferencesApartMm(), 0.9, 1e-9);
+    for (std::int64_t line = 2; line <= 5; ++line) {
+      EXPECT_EQ(AtLine(run, line).reduction.role, c.roles[static_cast<std::size_t>(line - 2)]) << "line " << line;
+    }
     const auto& checks = run.end.checks;
     if (c.finding == nullptr) {
       EXPECT_TRUE(checks.findings.empty()) << checks.findings[0].text;
@@ -257,8 +297,8 @@ TEST(LevelBook, CorrectionsOfTheReadingsMoveTheHeights) {
     c.set(survey.settings);
     const auto files = TopconView::RecordFiles({kUnbalanced}, survey);
     const auto& run = files[0].runs[0];
-    EXPECT_NEAR((*AtLine(run, 6).reduced - 100.6) * 1000, c.endMm, 1e-6);
-    EXPECT_NEAR((*AtLine(run, 3).reduced - 100.5) * 1000, c.kerbMm, 1e-6);
+    EXPECT_NEAR((*AtLine(run, 6).reduction.height - 100.6) * 1000, c.endMm, 1e-6);
+    EXPECT_NEAR((*AtLine(run, 3).reduction.height - 100.5) * 1000, c.kerbMm, 1e-6);
     const auto& checks = run.end.checks;
     EXPECT_NEAR((*checks.endHeight - 100.6) * 1000, c.endMm, 1e-6);
     EXPECT_EQ(checks.corrections, c.named);
@@ -268,7 +308,7 @@ TEST(LevelBook, CorrectionsOfTheReadingsMoveTheHeights) {
     EXPECT_TRUE(checks.CollimationHolds());
     // The reading as read stays; the corrected one is beside it.
     EXPECT_NEAR(*AtLine(run, 2).reading, 1.4, 1e-12);
-    EXPECT_EQ(AtLine(run, 2).corrected.has_value(), *c.named != '\0');
+    EXPECT_EQ(AtLine(run, 2).reduction.corrected.has_value(), *c.named != '\0');
   }
 }
 
@@ -283,10 +323,10 @@ TEST(LevelBook, NoCorrectionAtADistanceTheChecksReject) {
                                               "g,00,16000,2000,,,,TP1,1\ni,00,13000,-2000,,,,BM2,1\n"},
                                              survey);
   const auto& run = files[0].runs[0];
-  ASSERT_TRUE(AtLine(run, 2).corrected.has_value());
-  EXPECT_NEAR((*AtLine(run, 2).corrected - 1.4) * 1000, -0.87 * 400 / (2 * 6371000.0) * 1000, 1e-9);
-  EXPECT_FALSE(AtLine(run, 3).corrected.has_value());
-  EXPECT_FALSE(AtLine(run, 5).corrected.has_value());
+  ASSERT_TRUE(AtLine(run, 2).reduction.corrected.has_value());
+  EXPECT_NEAR((*AtLine(run, 2).reduction.corrected - 1.4) * 1000, -0.87 * 400 / (2 * 6371000.0) * 1000, 1e-9);
+  EXPECT_FALSE(AtLine(run, 3).reduction.corrected.has_value());
+  EXPECT_FALSE(AtLine(run, 5).reduction.corrected.has_value());
 }
 
 // The tangent of the collimation correction, by its series, against the C library's to

@@ -174,15 +174,15 @@ TEST(Reduction, RunsOfEveryKind) {
     const TopconView::RecordedRun& run = journal.runs[0];
     // Every point comes out once, in the order of the file, held or not.
     std::int64_t previous = 0;
-    for (const TopconView::Point& point : run.points) {
+    for (const TopconView::RecordedPoint& point : run.points) {
       EXPECT_GT(point.line, previous);
       previous = point.line;
       const auto expected = c.heights.find(point.line);
       if (expected == c.heights.end()) {
-        EXPECT_FALSE(point.reduced) << "line " << point.line << ": " << *point.reduced;
+        EXPECT_FALSE(point.reduction.height) << "line " << point.line << ": " << *point.reduction.height;
       } else {
-        ASSERT_TRUE(point.reduced) << "line " << point.line;
-        EXPECT_NEAR(*point.reduced, expected->second, 1e-9) << "line " << point.line;
+        ASSERT_TRUE(point.reduction.height) << "line " << point.line;
+        EXPECT_NEAR(*point.reduction.height, expected->second, 1e-9) << "line " << point.line;
       }
     }
     EXPECT_EQ(static_cast<std::int64_t>(run.points.size()), run.end.points);
@@ -286,6 +286,38 @@ TEST(Reduction, AStationTooLongToHoldEndsTheReduction) {
   const TopconView::RecordedRun& run = journal.runs[0];
   EXPECT_EQ(run.points.size(), TopconView::RunReduction::kMaxStationPoints + 2);
   EXPECT_EQ(run.end.checks.problem, "station of more than 10000 sights at line 10002");
+}
+
+// A run's reduction is whole when only a missing check height keeps it from a verdict: the
+// loops may then check it. Every other fault of the reduction makes it not whole; a
+// distance the checks cannot count leaves its section's length unknown as well.
+TEST(Reduction, AWholeReductionIsOneOfEveryStationUnderstoodAndMeasured) {
+  struct Case {
+    const char* name;
+    const char* sights;  // after "b,0,L,BM1,100,"; readings in tenths of a millimetre, distances in centimetres
+    bool whole, lengthKnown;
+  };
+  const Case cases[] = {
+      {"one station to a point of no known height", "g,00,15000,3000,,,,BM1,1\ni,00,14000,3000,,,,BM2,1\n", true, true},
+      {"no stations", "", false, true},
+      {"a foresight distance negative", "g,00,15000,3000,,,,BM1,1\ni,00,14000,-3000,,,,BM2,1\n", false, false},
+      {"a sight not understood", "g,00,15000,3000,,,,BM1,1\ni,00,14000,3000,,,,BM2,1\ng,00,15000,3000,,,,BM7,1\n",
+       false, true},
+      {"a station left unfinished", "g,00,15000,3000,,,,BM1,1\ni,00,14000,3000,,,,BM2,1\ng,00,15000,3000,,,,BM2,1\n",
+       false, true},
+      {"a sight longer than the limit (20 m)", "g,00,15000,3000,,,,BM1,1\ni,00,14000,3000,,,,BM2,1\n", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopconView::Survey survey;
+    survey.settings.tolerance = 3;
+    if (std::string_view(c.name).find("limit") != std::string_view::npos) survey.settings.maxSight = 20;
+    const std::string text = std::string("b,0,L,BM1,100,\n") + c.sights;
+    const auto files = TopconView::RecordFiles({text}, survey);
+    const TopconView::RunChecks& checks = files[0].runs[0].end.checks;
+    EXPECT_EQ(checks.Whole(), c.whole);
+    EXPECT_EQ(checks.LengthKnown(), c.lengthKnown);
+  }
 }
 
 }  // namespace

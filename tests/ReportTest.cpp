@@ -169,7 +169,7 @@ TEST(RunProfile, StationsWhereTheChecksMeasureThem) {
   ASSERT_EQ(recorded.runs.size(), 1u);
   TopconView::RunProfile profile;
   profile.Begin();
-  for (const TopconView::Point& point : recorded.runs[0].points) profile.Add(point);
+  for (const TopconView::RecordedPoint& point : recorded.runs[0].points) profile.Add(point.View());
   profile.Finish();
   const std::vector<ProfilePoint> points = profile.Line().Points();
   const double expected[] = {0, 70.1, 134.6, 134.6 + 30.6 + 30.9, 134.6 + 30.6 + 30.9 + 28.4 + 28.1};
@@ -215,7 +215,7 @@ TEST(RunProfile, DistancesTheChecksDoNotCountCountAsNone) {
     EXPECT_NEAR(checks.Length(), 120, 1e-9);
     TopconView::RunProfile profile;
     profile.Begin();
-    for (const TopconView::Point& point : recorded.runs[0].points) profile.Add(point);
+    for (const TopconView::RecordedPoint& point : recorded.runs[0].points) profile.Add(point.View());
     profile.Finish();
     const std::vector<ProfilePoint> points = profile.Line().Points();
     const double expected[] = {0, 30, 90, 120};

@@ -277,7 +277,7 @@ TEST(SectionChecks, OneHeightPerPointAndTheNoteSaysWhich) {
   ASSERT_EQ(second.findings.size(), 1u);
   EXPECT_EQ(second.findings[0].text,
             "BM104 given 53.0445 m by run 1 and 53.0415 m by run 1 of file1.txt; the run is reduced from 53.0415 m");
-  EXPECT_EQ(files[1].runs[0].points[0].reduced, 53.0415);
+  EXPECT_EQ(files[1].runs[0].points[0].reduction.height, 53.0415);
 }
 
 TEST(SectionChecks, ANameThatDiffersOnlyInCaseIsNamed) {

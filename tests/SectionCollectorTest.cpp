@@ -251,8 +251,8 @@ TEST(SectionCollector, SectionsCountTheDistancesTheReductionCounts) {
       EXPECT_EQ(stations[i].foresightLine, expected[i].foresightLine);
     }
     std::map<std::string, double> along;
-    for (const TopconView::Point& point : recording.runs[0].points) {
-      if (point.alongKm) along[point.name] = *point.alongKm;
+    for (const TopconView::RecordedPoint& point : recording.runs[0].points) {
+      if (point.reduction.alongKm) along[point.name] = *point.reduction.alongKm;
     }
     const std::map<std::string, double> expectedAlong = {{"TP1", 0.03}, {"BM5", 0.07}, {"BM2", 0.12}};
     ASSERT_EQ(along.size(), expectedAlong.size());

@@ -21,9 +21,16 @@ struct RecordedFile : FileTotals {
   std::int64_t waiting = 0;
 };
 
+// A point as it was told: the journal's point, with what the reduction made of it.
+struct RecordedPoint : Point {
+  PointReduction reduction;
+
+  ReducedPoint View() const { return {*this, reduction}; }
+};
+
 struct RecordedRun {
   RunHeader header;
-  std::vector<Point> points;
+  std::vector<RecordedPoint> points;
   ReducedRun end;
   std::vector<Station> stations;  // as the reduction closed them
 };
@@ -31,7 +38,7 @@ struct RecordedRun {
 class RecordingSink final : public LevelingSink {
  public:
   void OnRun(const RunHeader& run) override { runs.push_back({run, {}, {}, {}}); }
-  void OnPoint(const Point& point) override { runs.back().points.push_back(point); }
+  void OnPoint(const ReducedPoint& point) override { runs.back().points.push_back({point.point, point.reduction}); }
   void OnStation(const Station& station) override { runs.back().stations.push_back(station); }
   void OnRunEnd(const ReducedRun& run) override { runs.back().end = run; }
   void OnFileEnd(const ReducedFile& end) override {

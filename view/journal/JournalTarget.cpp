@@ -174,14 +174,6 @@ void JournalTarget::BeginPoint() {
   pending_.committedAt.reset();
   pending_.warning.clear();
   pending_.start = false;
-  // What the sink completed the last point with, in place.
-  pending_.reduced.reset();
-  pending_.repeated = false;
-  pending_.corrected.reset();
-  pending_.station = 0;
-  pending_.collimation.reset();
-  pending_.rise.reset();
-  pending_.alongKm.reset();
   hasPending_ = true;
 }
 

@@ -13,7 +13,9 @@ inline constexpr std::int32_t kBacksight = 1;
 inline constexpr std::int32_t kForesight = 2;
 inline constexpr std::int32_t kIntermediate = 3;
 
-// One point of a run: the run's starting point or one sight. Texts are the file's bytes.
+// One point of a run: the run's starting point or one sight, as the plug-in passed it (what
+// the leveling reduction makes of it is its own: view/leveling/ReducedPoint.h). Texts are
+// the file's bytes.
 struct Point {
   std::int64_t line = 0;  // 1-based line of the record
   std::string code;       // record letter of a sight; empty for a start point
@@ -25,20 +27,7 @@ struct Point {
   bool committed = false;                   // false: the record ended before its commit
   std::optional<std::int32_t> committedAt;  // the index a flagged point was committed at
   std::string warning;                      // the plug-in's report on this sight; empty if none
-  std::optional<double> reduced;            // metres: the height the leveling reduction gives it, once it has
   bool start = false;                       // the run's starting point, from its run start record
-  bool repeated = false;  // the reduction: a sight the double-reading order repeats (B B, F F, B F F B then B)
-  // The level book, as the reduction gives it to a sight of a station:
-  std::optional<double> corrected;    // metres: the reading as corrected for the instrument and the earth, if asked
-  std::int64_t station = 0;           // the station's number within the run; 0 outside any station
-  std::optional<double> collimation;  // metres: the station's height of collimation
-  std::optional<double> rise;  // metres: from the station's previous sight (negative: a fall); none for a backsight
-  // Kilometres along the run from its start to a foresight or intermediate sight of a
-  // closed station that has a reduced height: the stations before, this station's
-  // backsight distance and the sight's own (the station's foresight distance for its
-  // foresight), by the distances the reduction counts. Where the leveling network gives
-  // the point its share of its section's correction.
-  std::optional<double> alongKm;
 };
 
 // A run as its start record makes it.

@@ -19,17 +19,19 @@ double Shown(double value, int decimals) {
 bool Closure::Within() const { return unchecked.empty() && WithinAllowed(misclosure, tolerance); }
 
 bool RunChecks::ArithmeticHolds() const {
-  if (!startHeight || !endHeight) return true;  // nothing to check against
+  const std::optional<double> gained = HeightGained();
+  if (!gained) return true;  // nothing to check against
   // Each station rounds once or twice; a thousandth of a millimetre is far beyond that.
   constexpr double kRounding = 1e-6;
-  return std::abs((backsightSum - foresightSum) - (*endHeight - *startHeight)) <= kRounding;
+  return std::abs(Difference() - *gained) <= kRounding;
 }
 
 bool RunChecks::RiseFallHolds() const {
   constexpr double kRounding = 1e-6;
-  const double risen = riseSum - fallSum;
-  if (std::abs(risen - (backsightSum - foresightSum)) > kRounding) return false;
-  return !startHeight || !endHeight || std::abs(risen - (*endHeight - *startHeight)) <= kRounding;
+  const double risen = RisesLessFalls();
+  if (std::abs(risen - Difference()) > kRounding) return false;
+  const std::optional<double> gained = HeightGained();
+  return !gained || std::abs(risen - *gained) <= kRounding;
 }
 
 bool RunChecks::CollimationHolds() const {
@@ -38,6 +40,16 @@ bool RunChecks::CollimationHolds() const {
   // a thousandth of a millimetre, or a part in 10^14 of the sum when that is more.
   const double rounding = std::max(1e-6, std::abs(collimationSum) * 1e-14);
   return std::abs((collimationSum - intermediateSum - foresightSum) - reducedSum) <= rounding;
+}
+
+bool RunChecks::LengthKnown() const {
+  const auto judged = [](const std::optional<Closure>& one) { return !one || one->unchecked.empty(); };
+  return judged(closure) && judged(open) && judged(head) &&
+         std::all_of(sections.begin(), sections.end(), [](const Closure& one) { return one.unchecked.empty(); });
+}
+
+bool RunChecks::Whole() const {
+  return stations > 0 && problem.empty() && notUnderstood == 0 && unfinished == 0 && failures == 0 && LengthKnown();
 }
 
 void RunChecks::Add(Finding finding) {

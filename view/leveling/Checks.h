@@ -132,6 +132,17 @@ struct RunChecks {
   Verdict verdict;
 
   double Length() const { return backsightDistance + foresightDistance; }
+  // Metres: the backsight distances less the foresight ones, the run's imbalance.
+  double Imbalance() const { return backsightDistance - foresightDistance; }
+  // Metres: the backsights less the foresights, the height difference the stations observe.
+  double Difference() const { return backsightSum - foresightSum; }
+  // Metres: the rises less the falls within the stations.
+  double RisesLessFalls() const { return riseSum - fallSum; }
+  // Metres: the end height less the start height; none without both.
+  std::optional<double> HeightGained() const {
+    if (!startHeight || !endHeight) return std::nullopt;
+    return *endHeight - *startHeight;
+  }
   // The arithmetic check: the sum of backsight means minus foresight means equals the
   // end height minus the start height, up to rounding.
   bool ArithmeticHolds() const;
@@ -142,6 +153,12 @@ struct RunChecks {
   // sights reduced from it, minus the intermediate and foresight readings, equals the sum
   // of those sights' reduced levels. Holds trivially without heights.
   bool CollimationHolds() const;
+  // Every section and closure judged: no distance missing or impossible left one unchecked.
+  bool LengthKnown() const;
+  // The reduction is whole: a station at least, every sight understood, no station left
+  // open, no limit exceeded, every section's length known; only a missing check height
+  // can keep such a run from a verdict.
+  bool Whole() const;
   void Add(Finding finding);
   void AddSection(Closure section);
 };

@@ -1,6 +1,6 @@
 #include "view/leveling/KeyedHeights.h"
 
-#include <cmath>
+#include "view/leveling/ReducedPoint.h"
 
 namespace TopconView {
 
@@ -11,11 +11,9 @@ void KeyedHeights::Sink::OnRun(const RunHeader& run) {
   run_ = run.number;
 }
 
-void KeyedHeights::Sink::OnPoint(Point& point) {
+void KeyedHeights::Sink::OnPoint(const Point& point) {
   if (!point.start || point_.empty()) return;
-  if (point.committed && point.height && std::isfinite(*point.height)) {
-    known_.AddKeyed(point_, *point.height, run_, point.line);
-  }
+  if (const std::optional<double> given = GivenHeight(point)) known_.AddKeyed(point_, *given, run_, point.line);
 }
 
 }  // namespace TopconView

@@ -6,6 +6,7 @@
 #include "view/journal/Records.h"
 #include "view/leveling/Checks.h"
 #include "view/leveling/LateClosures.h"
+#include "view/leveling/ReducedPoint.h"
 #include "view/leveling/Station.h"
 
 namespace TopconView {
@@ -26,7 +27,7 @@ struct ReducedFile : FileTotals {
 };
 
 // The journal's order (OnRun, its points, OnRunEnd, for each run; OnFileEnd last), each
-// point with its reduced height. The header OnRun gives stays valid and unchanged until
+// point with what the reduction made of it. The header OnRun gives stays valid and unchanged until
 // OnRunEnd, so that a sink refers to it instead of copying its names.
 class LevelingSink {
  public:
@@ -34,7 +35,7 @@ class LevelingSink {
   // Told after OnRun of a run left out of the network on request (--exclude): a sink that
   // gives what the network's runs give (the point list) leaves its points out.
   virtual void OnRunExcluded() {}
-  virtual void OnPoint(const Point& point) = 0;
+  virtual void OnPoint(const ReducedPoint& point) = 0;
   // A station closed, told after its points; a sink that keeps no level book ignores it.
   virtual void OnStation(const Station&) {}
   virtual void OnRunEnd(const ReducedRun& run) = 0;

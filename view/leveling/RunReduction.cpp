@@ -31,6 +31,7 @@ void RunReduction::Begin(const RunHeader& run) {
   open_ = false;
   lastCounted_ = 0;
   bookLine_ = 0;
+  chainage_ = 0;
   held_.clear();
   checks_.corrections = CorrectionsText(settings_);
   // Sights before any run start record, or a run whose start point has no name: the
@@ -38,14 +39,15 @@ void RunReduction::Begin(const RunHeader& run) {
   if (run.line != 0 && !run.startPoint.empty()) known_ = SharedName(run.startPoint);
 }
 
-void RunReduction::Add(Point& point) {
+void RunReduction::Add(const Point& point) {
   if (point.start) {  // the run's first point: no station is open yet
+    PointReduction reduction;
+    reduction.role = PointReduction::Role::kStart;
     if (known_) {
-      const bool given = point.committed && point.height && std::isfinite(*point.height);
-      StartAt(*known_, given ? point.height : std::nullopt, point.line);
-      point.reduced = knownHeight_;
+      StartAt(*known_, GivenHeight(point), point.line);
+      reduction.height = knownHeight_;
     }
-    out_.OnPoint(point);
+    out_.OnPoint({point, reduction});
     return;
   }
   if (point.code.empty() || stopped_ || !point.committed || !point.reading ||
@@ -54,19 +56,21 @@ void RunReduction::Add(Point& point) {
     return;
   }
   // A distance the checks reject (missing, negative, beyond any sight) corrects nothing.
+  PointReduction reduction;
   if (Corrects(settings_) && Counted(point.distance)) {
-    point.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
+    reduction.corrected = *point.reading + ReadingCorrection(settings_, *point.distance);
   }
-  Sight(point);
+  Sight(point, reduction);
 }
 
-void RunReduction::Sight(const Point& point) {
+void RunReduction::Sight(const Point& point, const PointReduction& reduction) {
+  const double reading = *reduction.Reading(point);
   CheckSight(point);
   bool repeated = false;
   switch (point.kind) {
     case kBacksight:
       if (!open_) {
-        if (known_ && point.name != *known_) return Reject(point, "sequence not understood");
+        if (known_ && point.name != *known_) return Reject(point, reduction, "sequence not understood");
         const SharedName name = Named(point.name);
         if (sectionFrom_.empty()) StartAt(name, std::nullopt, point.line);
         Open(name);
@@ -78,27 +82,27 @@ void RunReduction::Sight(const Point& point) {
         Close();
         Open(foresight_);
       } else {
-        return Reject(point, "sequence not understood");
+        return Reject(point, reduction, "sequence not understood");
       }
-      backsights_.Add(point);
+      backsights_.Add(point, reading);
       break;
     case kForesight:
       if (!open_ || (foresights_.count > 0 && point.name != foresight_)) {
-        return Reject(point, "sequence not understood");
+        return Reject(point, reduction, "sequence not understood");
       }
       repeated = foresights_.count > 0;
       if (!(foresight_ == point.name)) foresight_ = Named(point.name);
-      foresights_.Add(point);
+      foresights_.Add(point, reading);
       break;
     default:  // intermediate
-      if (!open_) return Reject(point, "sequence not understood");
+      if (!open_) return Reject(point, reduction, "sequence not understood");
       break;
   }
   if (held_.size() >= kMaxStationPoints) {
-    return Reject(point, "station of more than " + std::to_string(kMaxStationPoints) + " sights");
+    return Reject(point, reduction, "station of more than " + std::to_string(kMaxStationPoints) + " sights");
   }
-  held_.push_back(point);
-  held_.back().repeated = repeated;
+  held_.emplace_back(point, reduction);  // made in place: the point copied once
+  held_.back().reduction.repeated = repeated;
   lastCounted_ = point.kind;
 }
 
@@ -165,8 +169,7 @@ void RunReduction::Open(const SharedName& point) {
   backsights_ = foresights_ = Readings();
 }
 
-void RunReduction::Readings::Add(const Point& point) {
-  const double reading = Used(point);
+void RunReduction::Readings::Add(const Point& point, double reading) {
   if (count < 2) (count == 0 ? first : second) = reading;
   lowest = count == 0 ? reading : std::min(lowest, reading);
   highest = count == 0 ? reading : std::max(highest, reading);
@@ -185,10 +188,9 @@ void RunReduction::Readings::Add(const Point& point) {
 
 void RunReduction::Take(const Point& point) {
   if (open_) {
-    held_.push_back(point);
-    held_.back().reduced.reset();
+    held_.emplace_back(point, PointReduction());
   } else {
-    out_.OnPoint(point);
+    out_.OnPoint({point, PointReduction()});
   }
 }
 
@@ -216,7 +218,7 @@ void RunReduction::Close() {
   checks_.foresightSum += foresight;
   checks_.backsightDistance += backsightDistance;
   checks_.foresightDistance += foresightDistance;
-  const double total = checks_.backsightDistance - checks_.foresightDistance;
+  const double total = checks_.Imbalance();
   if (!totalImbalanceSaid_ && Breaks(settings_, StationLimit::kTotalImbalance, std::abs(total))) {
     totalImbalanceSaid_ = true;  // once a run: each station after would say it again
     checks_.Add(TotalImbalance(foresights_.line, total, *settings_.maxTotalImbalance));
@@ -246,6 +248,9 @@ void RunReduction::Close() {
   station.difference = backsight - foresight;
   station.imbalance = imbalance;
   station.accumulated = total;
+  chainage_ += backsightDistance + foresightDistance;
+  station.chainageKm = chainage_ / 1000;
+  station.foresightHeight = height;
   CompareDifferences(station);
   station.intermediates = Release(station.number, instrument, height);
   out_.OnStation(station);
@@ -306,7 +311,7 @@ Closure RunReduction::Section(double height) const {
   return closure;
 }
 
-void RunReduction::Reject(const Point& point, const std::string& problem) {
+void RunReduction::Reject(const Point& point, const PointReduction& reduction, const std::string& problem) {
   // A name keyed another way than the point it must be ("bm103" for BM103) is the usual
   // cause: say so. Names are compared in place and named only when short: the problem is
   // held by the run's checks and its verdict, and a name of megabytes would be held twice
@@ -325,7 +330,7 @@ void RunReduction::Reject(const Point& point, const std::string& problem) {
   stopped_ = true;
   checks_.notUnderstood = point.line;
   checks_.problem = problem + hint + " at line " + std::to_string(point.line);
-  out_.OnPoint(point);
+  out_.OnPoint({point, reduction});
 }
 
 void RunReduction::Flush() {

@@ -21,8 +21,10 @@
 // the last file. The station limits asked for are checked sight by sight and station by
 // station, each breach a finding with its line.
 //
-// Each closed station is told (LevelingSink::OnStation) after its points, and each sight
-// gets its station's number, height of collimation and rise, as a level book shows them.
+// Each closed station is told (LevelingSink::OnStation) after its points, and each point
+// goes on with what the reduction made of it (PointReduction): its role in the run, its
+// height, and for a sight its station's number, height of collimation and rise, as a level
+// book shows them, and its place along the run.
 // With corrections asked for, each reading with a distance is corrected
 // (ReadingCorrection) before anything else uses it.
 #pragma once
@@ -38,6 +40,7 @@
 #include "view/leveling/Checks.h"
 #include "view/leveling/KnownHeights.h"
 #include "view/leveling/LevelingSink.h"
+#include "view/leveling/ReducedPoint.h"
 
 namespace TopconView {
 
@@ -54,26 +57,27 @@ class RunReduction {
     return distance && std::isfinite(*distance) && *distance >= 0 && *distance <= kLongestSight;
   }
 
-  // Points go on to `out`, in the order they come, each with its reduced height.
+  // Points go on to `out`, in the order they come, each with what the reduction made of it.
   RunReduction(LevelingSink& out, const CheckSettings& settings, KnownHeights& known)
       : settings_(settings), knownHeights_(known), out_(out) {}
 
   // Starts a run. `run` stays as it is until the run ends.
   void Begin(const RunHeader& run);
   // A point of the run: its start point or a sight.
-  void Add(Point& point);
+  void Add(const Point& point);
   // Ends the run: closes its open station and hands its checks over.
   RunChecks End();
 
  private:
   void Open(const SharedName& point);
-  void Sight(const Point& point);  // a sight the reduction takes, its reading corrected if asked
-  void Take(const Point& point);   // holds a point, or passes it on when no station is open
+  // A sight the reduction takes, with its reading corrected if asked.
+  void Sight(const Point& point, const PointReduction& reduction);
+  void Take(const Point& point);  // holds a point, or passes it on when no station is open
   void Close();
   // Ends the open station: closes it when it has its foresight, else passes its points on.
   void Flush();
   // Ends the reduction at a sight the rules do not cover, and passes it on.
-  void Reject(const Point& point, const std::string& problem);
+  void Reject(const Point& point, const PointReduction& reduction, const std::string& problem);
   // Passes the open station's points on, with their heights and their level book's
   // columns; `station` is the number of the station that closes, 0 when none does.
   // Answers the number of intermediate sights.
@@ -112,6 +116,7 @@ class RunReduction {
   std::int32_t lastCounted_ = 0;  // the kind of the last sight the reduction took
   std::int64_t bookLine_ = 0;     // the last line of the last station closed
   double lengthBefore_ = 0;       // metres: the distances of the stations before the one closing
+  double chainage_ = 0;           // metres: the stations' lengths summed station by station
 
   LevelingSink& out_;
   RunChecks checks_;
@@ -131,15 +136,13 @@ class RunReduction {
     std::int64_t badDistance = 0;               // line of a missing or negative distance
     bool badDistanceFar = false;                // that distance is beyond kLongestSight
 
-    void Add(const Point& point);
-    // The reading the reduction uses: corrected, when corrections are asked for.
-    static double Used(const Point& point) { return point.corrected ? *point.corrected : *point.reading; }
+    void Add(const Point& point, double reading);
     double Mean() const { return readings / static_cast<double>(count); }
     double MeanDistance() const { return distanceCount > 0 ? distances / static_cast<double>(distanceCount) : 0; }
   };
   SharedName backsight_, foresight_;  // the station's points
   Readings backsights_, foresights_;
-  std::vector<Point> held_;
+  std::vector<HeldPoint> held_;
 };
 
 }  // namespace TopconView

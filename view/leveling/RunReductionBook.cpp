@@ -22,9 +22,10 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
                                    std::optional<double> foresight) {
   double previous = backsights_.count > 0 ? backsights_.Mean() : 0;
   double lastIntermediate = previous;  // the sight before the foresight in the book's order
-  for (const Point& point : held_) {
+  for (const HeldPoint& held : held_) {
+    const Point& point = held.point;
     if (!point.code.empty() && point.committed && point.reading && point.kind == kIntermediate) {
-      lastIntermediate = Readings::Used(point);
+      lastIntermediate = *held.reduction.Reading(point);
     }
   }
   std::optional<double> foresightRise;
@@ -42,33 +43,40 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
       checks_.reducedSum += *reduced;
     }
   };
-  for (Point& point : held_) {
+  for (HeldPoint& held : held_) {
+    const Point& point = held.point;
+    PointReduction& reduction = held.reduction;
     const bool counted = !point.code.empty() && point.committed && point.reading;
     if (counted && point.kind == kBacksight && point.name == backsight_) {
-      point.reduced = knownHeight_;
+      reduction.role = PointReduction::Role::kBack;
+      reduction.height = knownHeight_;
     } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
-      point.reduced = foresight;
+      reduction.height = foresight;
+      reduction.role = foresightRise ? PointReduction::Role::kTurningAgain : PointReduction::Role::kTurning;
       if (!foresightRise) {
         foresightRise = lastIntermediate - foresights_.Mean();
         count(*foresightRise, foresight);
       }
-      point.rise = foresightRise;
-      if (point.reduced) point.alongKm = along(foresights_.MeanDistance());
+      reduction.rise = foresightRise;
+      if (reduction.height) reduction.alongKm = along(foresights_.MeanDistance());
     } else if (counted && point.kind == kIntermediate) {
-      const double reading = Readings::Used(point);
-      point.reduced = Plus(instrument, -reading);
-      point.rise = previous - reading;
+      const double reading = *reduction.Reading(point);
+      reduction.role = PointReduction::Role::kSide;
+      reduction.height = Plus(instrument, -reading);
+      reduction.rise = previous - reading;
       previous = reading;
-      if (point.reduced) point.alongKm = along(Counted(point.distance) ? *point.distance : 0);
+      const bool distance = Counted(point.distance);
+      if (distance) reduction.sightKm = *point.distance / 1000;
+      if (reduction.height) reduction.alongKm = along(distance ? *point.distance : 0);
       ++intermediates;
       if (station != 0) checks_.intermediateSum += reading;
-      count(*point.rise, point.reduced);
+      count(*reduction.rise, reduction.height);
     }
     if (counted) {
-      point.station = station;
-      point.collimation = instrument;
+      reduction.station = station;
+      reduction.collimation = instrument;
     }
-    out_.OnPoint(point);
+    out_.OnPoint(held.View());
   }
   held_.clear();
   open_ = false;
@@ -79,7 +87,7 @@ void RunReduction::CompareDifferences(Station& station) {
   if (backsights_.count < 2 || foresights_.count < 2) return;
   station.firstDifference = backsights_.first - foresights_.first;
   station.secondDifference = backsights_.second - foresights_.second;
-  const double apart = std::abs(*station.firstDifference - *station.secondDifference) * 1000;
+  const double apart = *station.DifferencesApartMm();
   if (Breaks(settings_, StationLimit::kStationDifference, apart)) {
     checks_.Add(StationDifference(station.line, *station.firstDifference, *station.secondDifference, apart,
                                   *settings_.maxStationDifferenceMm));
@@ -89,8 +97,7 @@ void RunReduction::CompareDifferences(Station& station) {
 void RunReduction::CheckArithmetic() {
   if (checks_.stations == 0) return;
   if (!checks_.RiseFallHolds()) {
-    checks_.Add(
-        RiseFallCheck(bookLine_, checks_.riseSum, checks_.fallSum, checks_.backsightSum - checks_.foresightSum));
+    checks_.Add(RiseFallCheck(bookLine_, checks_.riseSum, checks_.fallSum, checks_.Difference()));
   }
   if (!checks_.CollimationHolds()) {
     checks_.Add(CollimationCheck(bookLine_, checks_.collimationSum, checks_.intermediateSum, checks_.foresightSum,

@@ -31,7 +31,7 @@ class TwoPegSink final : public LevelingSink {
     run_ = run.number;
     out_.OnRun(run);
   }
-  void OnPoint(const Point& point) override { out_.OnPoint(point); }
+  void OnPoint(const ReducedPoint& point) override { out_.OnPoint(point); }
   void OnStation(const Station& station) override {
     if (inFile_ && (test_.run == 0 || test_.run == run_)) AddTwoPegStation(test_, run_, station);
     out_.OnStation(station);

@@ -1,6 +1,5 @@
 #include "view/network/SectionCollector.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -29,20 +28,6 @@ namespace {
 
 std::uint64_t WaitingKey(std::size_t file, std::int64_t run) {
   return (static_cast<std::uint64_t>(file) << 40) ^ static_cast<std::uint64_t>(run);
-}
-
-// The run's reduction is whole: every sight understood, no station left open, no limit
-// exceeded, every section judged (its length known).
-bool LengthKnown(const RunChecks& checks) {
-  const auto judged = [](const std::optional<Closure>& closure) { return !closure || closure->unchecked.empty(); };
-  return judged(checks.closure) && judged(checks.open) && judged(checks.head) &&
-         std::all_of(checks.sections.begin(), checks.sections.end(),
-                     [](const Closure& closure) { return closure.unchecked.empty(); });
-}
-
-bool Whole(const RunChecks& checks) {
-  return checks.stations > 0 && checks.problem.empty() && checks.notUnderstood == 0 && checks.unfinished == 0 &&
-         checks.failures == 0 && LengthKnown(checks);
 }
 
 }  // namespace
@@ -122,30 +107,30 @@ void SectionCollector::OnRun(const RunHeader& run) {
   runs_.push_back(kept);
   turning_.reset();
   lastLine_ = 0;
-  lengthMetres_ = 0;
   out_.OnRun(run);
   if (kept.excluded) out_.OnRunExcluded();
 }
 
-void SectionCollector::OnPoint(const Point& point) {
-  out_.OnPoint(point);
+void SectionCollector::OnPoint(const ReducedPoint& reduced) {
+  out_.OnPoint(reduced);
+  const Point& point = reduced.point;
   lastLine_ = point.line;
   Run& run = runs_.back();
-  if (!point.start || run.excluded) return;
+  if (reduced.reduction.role != PointReduction::Role::kStart || run.excluded) return;
   const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
-  if (point.committed && point.height && std::isfinite(*point.height) && !name.empty()) {
+  if (const std::optional<double> given = GivenHeight(point); given && !name.empty()) {
     const std::uint32_t index = Name(name);
     // Files come in the order they are named: one sorting before the held one's takes
     // its place.
     if (!firstKnown_ || (run.file != firstKnown_->file && files_[run.file] < files_[firstKnown_->file])) {
-      firstKnown_ = FirstKnown{run.file, index, *point.height};
+      firstKnown_ = FirstKnown{run.file, index, *given};
     }
     MarkNetworkPoint(index);
   }
-  if (point.reduced && !name.empty()) {
+  if (reduced.reduction.height && !name.empty()) {
     run.reduced = true;
     run.start = Name(name);
-    run.startHeight = *point.reduced;
+    run.startHeight = *reduced.reduction.height;
     run.line = point.line;
   }
 }
@@ -153,7 +138,7 @@ void SectionCollector::OnPoint(const Point& point) {
 void SectionCollector::OnStation(const Station& station) {
   out_.OnStation(station);
   Run& run = runs_.back();
-  if (run.excluded || !run.reduced || !station.collimation) return;
+  if (run.excluded || !run.reduced || !station.foresightHeight) return;
   // The station begins on the last one's foresight point: that point is a turning point,
   // where the run may be cut.
   if (turning_) {
@@ -161,10 +146,9 @@ void SectionCollector::OnStation(const Station& station) {
     candidates_.push_back(*turning_);
     ++run.candidates;
   }
-  lengthMetres_ += station.backsightDistance + station.foresightDistance;
   Candidate candidate;
-  candidate.height = *station.collimation - station.foresightReading;
-  candidate.lengthKm = lengthMetres_ / 1000;
+  candidate.height = *station.foresightHeight;
+  candidate.lengthKm = station.chainageKm;
   candidate.foresightLine = station.foresightLine;
   candidate.name = Name(station.foresight);
   candidate.stations = static_cast<std::uint32_t>(station.number);
@@ -174,8 +158,8 @@ void SectionCollector::OnStation(const Station& station) {
 void SectionCollector::OnRunEnd(const ReducedRun& ended) {
   Run& run = runs_.back();
   run.verdict = ended.checks.verdict.kind;
-  run.whole = Whole(ended.checks);
-  run.lengthKnown = LengthKnown(ended.checks);
+  run.whole = ended.checks.Whole();
+  run.lengthKnown = ended.checks.LengthKnown();
   if (run.verdict == Verdict::kWaiting && !files_.empty()) {
     waiting_[WaitingKey(files_.size() - 1, run.number)] = runs_.size() - 1;
   }
@@ -213,7 +197,7 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
       run.start = Name(start);
       run.end = Name(checks.endPoint);
       run.line = ended.header.line;
-      run.difference = checks.backsightSum - checks.foresightSum;
+      run.difference = checks.Difference();
       run.endKm = checks.Length() / 1000;
       run.endStations = checks.stations;
     }

@@ -22,9 +22,10 @@
 // point, from its checks (the sums of its backsights and foresights).
 //
 // The sections are the reduction's own: each run's stations as it closes them
-// (OnStation), their distances as it counts them, so that a section's length and stations
-// are those of the run's checks. A sight's place along its run comes with the sight
-// (Point::station, Point::alongKm); a section's origin gives the run's index among the runs
+// (OnStation), with their turning point's height and their place along the run as it
+// counts the distances, so that a section's length and stations are those of the run's
+// checks. A sight's place along its run comes with the sight (PointReduction::station,
+// PointReduction::alongKm); a section's origin gives the run's index among the runs
 // of the invocation in the order they are read, excluded runs included, so that a sink
 // that counts the runs it is told finds a sight's section.
 //
@@ -76,7 +77,7 @@ class SectionCollector final : public LevelingSink {
   std::vector<std::string> UnmatchedSectionExclusions() const;
 
   void OnRun(const RunHeader& run) override;
-  void OnPoint(const Point& point) override;
+  void OnPoint(const ReducedPoint& point) override;
   void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
@@ -174,7 +175,6 @@ class SectionCollector final : public LevelingSink {
   // The foresight point of the station closed last, a cut candidate once the next station
   // begins on it (a run's last station ends the run instead).
   std::optional<Candidate> turning_;
-  double lengthMetres_ = 0;  // of the stations closed
 };
 
 }  // namespace TopconView

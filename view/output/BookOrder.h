@@ -13,9 +13,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "view/journal/Records.h"
+#include "view/leveling/ReducedPoint.h"
 
 namespace TopconView {
 
@@ -24,15 +25,18 @@ class BookOrder {
   // Passes `point` on to `write(point, afterForesight)` now, or holds it until the
   // station closes.
   template <typename Write>
-  void Add(const Point& point, Write&& write) {
-    if (!held_.empty() && Sight(point) && point.station != held_.front().station) Flush(write);
+  void Add(const ReducedPoint& point, Write&& write) {
+    using Role = PointReduction::Role;
+    const std::int64_t station = point.reduction.station;
+    const Role role = point.reduction.role;
+    if (!held_.empty() && station != 0 && station != held_.front().reduction.station) Flush(write);
     if (!held_.empty()) {
-      if (Sight(point) && point.kind == kIntermediate) return write(point, true);
-      held_.push_back(point);
+      if (station != 0 && role == Role::kSide) return write(point, true);
+      held_.emplace_back(point.point, point.reduction);
       return;
     }
-    if (Sight(point) && point.station != 0 && point.kind == kForesight) {
-      held_.push_back(point);
+    if (station != 0 && (role == Role::kTurning || role == Role::kTurningAgain)) {
+      held_.emplace_back(point.point, point.reduction);
       return;
     }
     write(point, false);
@@ -41,15 +45,12 @@ class BookOrder {
   // The station closes, or the run ends: the rows held are passed on in their order.
   template <typename Write>
   void Flush(Write&& write) {
-    for (const Point& point : held_) write(point, false);
+    for (const HeldPoint& point : held_) write(point.View(), false);
     held_.clear();
   }
 
  private:
-  // A sight of a station the reduction counts.
-  static bool Sight(const Point& point) { return point.station != 0; }
-
-  std::vector<Point> held_;
+  std::vector<HeldPoint> held_;  // a station's rows from its foresight on
 };
 
 }  // namespace TopconView

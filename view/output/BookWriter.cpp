@@ -98,18 +98,20 @@ void BookWriter::Head() {
   out_.Written();
 }
 
-void BookWriter::OnPoint(const Point& point) {
-  order_.Add(point, [this](const Point& row, bool afterForesight) { Row(row, afterForesight); });
+void BookWriter::OnPoint(const ReducedPoint& point) {
+  order_.Add(point, [this](const ReducedPoint& row, bool afterForesight) { Row(row, afterForesight); });
 }
 
-void BookWriter::Row(const Point& point, bool afterForesight) {
+void BookWriter::Row(const ReducedPoint& reduced, bool afterForesight) {
   Head();
+  const Point& point = reduced.point;
+  const PointReduction& reduction = reduced.reduction;
   OutputBuffer& line = out_.Buffer();
   line += ' ';
-  const bool counted = point.station != 0 || point.collimation;  // a sight of a station
+  const bool counted = reduction.OfStation();
   // The station's number on its first row.
-  const bool first = point.station != 0 && point.station != lastStation_;
-  if (first) lastStation_ = point.station;
+  const bool first = reduction.station != 0 && reduction.station != lastStation_;
+  if (first) lastStation_ = reduction.station;
   // Each cell made in one buffer, not in a string of its own.
   const auto integer = [&](std::size_t column, bool shown, std::int64_t value) {
     cell_.clear();
@@ -121,7 +123,7 @@ void BookWriter::Row(const Point& point, bool afterForesight) {
     if (shown && value) AppendFixed(cell_, *value, decimals);
     Cell(line, column, cell_);
   };
-  integer(kStation, first, point.station);
+  integer(kStation, first, reduction.station);
   integer(kLine, true, point.line);
   const std::string& name = point.start && !run_->startPoint.empty() ? run_->startPoint : point.name;
   if (IsPlainText(name)) {
@@ -131,20 +133,20 @@ void BookWriter::Row(const Point& point, bool afterForesight) {
     AppendForDisplay(cell_, name, encoding_);
     Cell(line, kPoint, cell_);
   }
-  const std::optional<double> reading = point.corrected ? point.corrected : point.reading;
+  const std::optional<double> reading = reduction.Reading(point);
   for (const auto& [column, kind] : {std::pair{kBack, kBacksight}, {kInter, kIntermediate}, {kFore, kForesight}}) {
     fixed(column, point.kind == kind, reading, 4);
   }
   fixed(kDistance, !point.start, point.distance, 2);
-  const std::optional<double> rise = point.rise;
+  const std::optional<double> rise = reduction.rise;
   fixed(kRise, rise && *rise >= 0, rise, 4);
   fixed(kFall, rise && *rise < 0, rise ? std::optional(-*rise) : std::nullopt, 4);
-  fixed(kCollim, point.kind == kBacksight, point.collimation, 4);
-  fixed(kReduced, true, point.reduced, 4);
+  fixed(kCollim, point.kind == kBacksight, reduction.collimation, 4);
+  fixed(kReduced, true, reduction.height, 4);
   std::string remark;
   if (point.start) remark = "start";
   if (afterForesight) remark = "read after the foresight";
-  if (point.corrected && point.reading && *point.corrected != *point.reading) {
+  if (reduction.corrected && point.reading && *reduction.corrected != *point.reading) {
     remark += (remark.empty() ? "read " : ", read ") + Fixed(point.reading, 4);
   }
   if (!point.start && !point.committed) remark += remark.empty() ? "not committed" : ", not committed";
@@ -153,27 +155,27 @@ void BookWriter::Row(const Point& point, bool afterForesight) {
   EndLine(line);
   if (!point.warning.empty()) {
     line += "   ";
-    AppendWarning(line, point);
+    AppendWarning(line, reduced);
     line += '\n';
   }
   out_.Written();
 }
 
 void BookWriter::OnStation(const Station& station) {
-  order_.Flush([this](const Point& row, bool afterForesight) { Row(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { Row(row, afterForesight); });
   OutputBuffer& line = out_.Buffer();
   line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
           " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
-  if (station.firstDifference && station.secondDifference) {
+  if (const std::optional<double> apart = station.DifferencesApartMm()) {
     line += "; read twice: " + Signed(*station.firstDifference, 4) + " m and " + Signed(*station.secondDifference, 4) +
-            " m, " + Fixed(std::abs(*station.firstDifference - *station.secondDifference) * 1000, 1) + " mm apart";
+            " m, " + Fixed(*apart, 1) + " mm apart";
   }
   line += '\n';
   out_.Written();
 }
 
 void BookWriter::OnRunEnd(const ReducedRun& run) {
-  order_.Flush([this](const Point& row, bool afterForesight) { Row(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { Row(row, afterForesight); });
   if (!headed_) out_ << "   no points\n";
   const RunChecks& checks = run.checks;
   if (checks.stations > 0) {
@@ -181,10 +183,10 @@ void BookWriter::OnRunEnd(const ReducedRun& run) {
     line_ = "   backsights " + Fixed(checks.backsightSum, 4) + " m, intermediate sights " +
             Fixed(checks.intermediateSum, 4) + " m, foresights " + Fixed(checks.foresightSum, 4) + " m\n";
     line_ += "   rises " + Fixed(checks.riseSum, 4) + " m - falls " + Fixed(checks.fallSum, 4) +
-             " m = " + Signed(checks.riseSum - checks.fallSum, 4) + " m = backsights - foresights " +
-             Signed(checks.backsightSum - checks.foresightSum, 4) + " m";
-    if (checks.startHeight && checks.endHeight) {
-      line_ += " = last - first reduced level " + Signed(*checks.endHeight - *checks.startHeight, 4) + " m";
+             " m = " + Signed(checks.RisesLessFalls(), 4) + " m = backsights - foresights " +
+             Signed(checks.Difference(), 4) + " m";
+    if (const std::optional<double> gained = checks.HeightGained()) {
+      line_ += " = last - first reduced level " + Signed(*gained, 4) + " m";
     }
     line_ += std::string(": rise and fall check ") + Holds(checks.RiseFallHolds()) + '\n';
     if (checks.startHeight) {

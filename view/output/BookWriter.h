@@ -37,7 +37,7 @@ class BookWriter final : public OutputSink {
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
-  void OnPoint(const Point& point) override;
+  void OnPoint(const ReducedPoint& point) override;
   void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
@@ -47,7 +47,7 @@ class BookWriter final : public OutputSink {
   void Head();
   // A row of the table; `afterForesight`: an intermediate sight read after its station's
   // foresight, written before it.
-  void Row(const Point& point, bool afterForesight);
+  void Row(const ReducedPoint& point, bool afterForesight);
 
   TextOutput& out_;
   std::optional<Encoding> encoding_;

@@ -105,7 +105,7 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     out += ", foresights ";
     Metres(out, checks.foresightDistance, 2);
     out += ", difference ";
-    Metres(out, checks.backsightDistance - checks.foresightDistance, 2);
+    Metres(out, checks.Imbalance(), 2);
     out += ")";
     said(CheckLine::kFact);
     out += "backsights ";
@@ -113,7 +113,7 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     out += " - foresights ";
     Metres(out, checks.foresightSum, 4);
     out += " = ";
-    Metres(out, checks.backsightSum - checks.foresightSum, 4);
+    Metres(out, checks.Difference(), 4);
     if (checks.startHeight && checks.endHeight) {
       out += " = ";
       put(checks.endPoint);

@@ -22,7 +22,7 @@ class ClosingLineSink final : public OutputSink {
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override { form_.OnRun(run); }
-  void OnPoint(const Point& point) override { form_.OnPoint(point); }
+  void OnPoint(const ReducedPoint& point) override { form_.OnPoint(point); }
   void OnStation(const Station& station) override { form_.OnStation(station); }
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;

@@ -119,7 +119,8 @@ void CsvWriter::WritePrefix(bool point) {
   }
 }
 
-void CsvWriter::OnPoint(const Point& point) {
+void CsvWriter::OnPoint(const ReducedPoint& reduced) {
+  const Point& point = reduced.point;
   WritePrefix(true);
   OutputBuffer& line = out_.Buffer();  // the row is written in place
   line += ',';
@@ -139,7 +140,7 @@ void CsvWriter::OnPoint(const Point& point) {
   line += ',';
   AppendHeight(line, point.height, decimals_);
   line += ',';
-  AppendHeight(line, point.reduced, decimals_);
+  AppendHeight(line, reduced.reduction.height, decimals_);
   line += ',';
   AppendCommit(line, point);
   line += ",,,\r\n";

@@ -44,7 +44,7 @@ class CsvWriter final : public OutputSink {
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
-  void OnPoint(const Point& point) override;
+  void OnPoint(const ReducedPoint& point) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
   // With --compare: the series of each point, a table of its own after the files' rows.

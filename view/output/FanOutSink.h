@@ -23,7 +23,7 @@ class FanOutSink final : public OutputSink {
     form_.OnRunExcluded();
     second_.OnRunExcluded();
   }
-  void OnPoint(const Point& point) override {
+  void OnPoint(const ReducedPoint& point) override {
     form_.OnPoint(point);
     second_.OnPoint(point);
   }

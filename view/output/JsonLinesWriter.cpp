@@ -54,7 +54,7 @@ void JsonLinesWriter::WritePrefix(std::string_view type, const RunHeader& run) {
   line += ", ";
 }
 
-void JsonLinesWriter::OnPoint(const Point& point) {
+void JsonLinesWriter::OnPoint(const ReducedPoint& point) {
   WritePrefix("point", *run_);
   OutputBuffer& line = out_.Buffer();
   Members members(line, &out_);

@@ -22,7 +22,7 @@ class JsonLinesWriter final : public OutputSink {
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader& run) override;
-  void OnPoint(const Point& point) override;
+  void OnPoint(const ReducedPoint& point) override;
   void OnStation(const Station& station) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& totals) override;

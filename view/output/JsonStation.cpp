@@ -1,7 +1,5 @@
 #include "view/output/JsonStation.h"
 
-#include <cmath>
-
 namespace TopconView {
 
 void AppendJsonStation(Members& members, const Station& station, Encoding encoding) {
@@ -21,12 +19,8 @@ void AppendJsonStation(Members& members, const Station& station, Encoding encodi
       .Number("imbalance", station.imbalance)
       .Number("accumulatedImbalance", station.accumulated)
       .Optional("firstDifference", station.firstDifference)
-      .Optional("secondDifference", station.secondDifference);
-  if (station.firstDifference && station.secondDifference) {
-    members.Number("differencesApartMm", std::abs(*station.firstDifference - *station.secondDifference) * 1000);
-  } else {
-    members.Raw("differencesApartMm", "null");
-  }
+      .Optional("secondDifference", station.secondDifference)
+      .Optional("differencesApartMm", station.DifferencesApartMm());
 }
 
 }  // namespace TopconView

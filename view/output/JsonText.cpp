@@ -71,7 +71,9 @@ std::string_view QuotedKindName(std::int32_t kind) {
 
 }  // namespace
 
-void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run, Encoding encoding) {
+void AppendJsonPoint(Members& members, const ReducedPoint& reduced, const RunHeader& run, Encoding encoding) {
+  const Point& point = reduced.point;
+  const PointReduction& reduction = reduced.reduction;
   // A "c" record names its start point after the run: the point alone is its name.
   const bool start = point.start && !run.startPoint.empty();
   members.Integer("line", point.line)
@@ -82,11 +84,11 @@ void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run,
       .Optional("reading", point.reading)
       .Optional("distance", point.distance)
       .Optional("height", point.height)
-      .Optional("reduced", point.reduced)
-      .Optional("corrected", point.corrected)
-      .Optional("station", point.station != 0 ? std::optional(point.station) : std::nullopt)
-      .Optional("collimationHeight", point.collimation)
-      .Optional("rise", point.rise)
+      .Optional("reduced", reduction.height)
+      .Optional("corrected", reduction.corrected)
+      .Optional("station", reduction.station != 0 ? std::optional(reduction.station) : std::nullopt)
+      .Optional("collimationHeight", reduction.collimation)
+      .Optional("rise", reduction.rise)
       .Bool("committed", point.committed)
       .Optional("committedAt", point.committedAt);
   if (point.warning.empty()) {
@@ -173,7 +175,7 @@ void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encod
       .Number("length", checks.Length())
       .Number("backsightDistance", checks.backsightDistance)
       .Number("foresightDistance", checks.foresightDistance)
-      .Number("distanceDifference", checks.backsightDistance - checks.foresightDistance)
+      .Number("distanceDifference", checks.Imbalance())
       .Number("backsightSum", checks.backsightSum)
       .Number("foresightSum", checks.foresightSum)
       .Text("startPoint", checks.startPoint, encoding)

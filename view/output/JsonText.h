@@ -123,7 +123,7 @@ class Members {
 // height, reduced, corrected (the reading as corrected, when corrections are asked for),
 // station, collimationHeight, rise (of a sight of a station), committed, committedAt, warning; a start point that the
 // plug-in named after its run ("c" record) has the point alone as its name and what the plug-in passed as namePassed.
-void AppendJsonPoint(Members& members, const Point& point, const RunHeader& run, Encoding encoding);
+void AppendJsonPoint(Members& members, const ReducedPoint& point, const RunHeader& run, Encoding encoding);
 // A verdict as an object: kind, reason.
 void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding);
 // A closure as an object; `spill` as Members takes it.

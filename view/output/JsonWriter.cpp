@@ -48,7 +48,7 @@ void JsonWriter::OnRun(const RunHeader& run) {
   out_.Written();
 }
 
-void JsonWriter::OnPoint(const Point& point) {
+void JsonWriter::OnPoint(const ReducedPoint& point) {
   OutputBuffer& line = out_.Buffer();
   if (pointOpen_) line += '}';
   line += firstPoint_ ? "\n      {" : ",\n      {";

@@ -139,7 +139,9 @@ void ListingWriter::OnRun(const RunHeader& run) {
   headed_ = false;
 }
 
-void ListingWriter::OnPoint(const Point& point) {
+void ListingWriter::OnPoint(const ReducedPoint& reduced) {
+  const Point& point = reduced.point;
+  const PointReduction& reduction = reduced.reduction;
   OutputBuffer& line = out_.Buffer();  // the row is written in place
   if (!headed_) {                      // the table's headings, once the run has a point
     headed_ = true;
@@ -172,19 +174,19 @@ void ListingWriter::OnPoint(const Point& point) {
   number(5, point.distance);
   number(6, point.height);
   cell_.clear();
-  if (point.reduced) AppendRounded(cell_, *point.reduced, 4);
+  if (reduction.height) AppendRounded(cell_, *reduction.height, 4);
   row.Cell(7, cell_, cell_.size());
   cell_.clear();
   AppendCommit(cell_, point);
-  if (point.corrected && *point.corrected != *point.reading) {  // the reading the reduction used
+  if (reduction.corrected && *reduction.corrected != *point.reading) {  // the reading the reduction used
     cell_ += "  corrected ";
-    AppendFixed(cell_, *point.corrected, 5);
+    AppendFixed(cell_, *reduction.corrected, 5);
   }
   row.Cell(8, cell_, cell_.size());
   row.AppendTo(line);
   if (!point.warning.empty()) {
     line += "   ";
-    AppendWarning(line, point);
+    AppendWarning(line, reduced);
     line += '\n';
   }
   out_.Written();

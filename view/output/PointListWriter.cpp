@@ -94,9 +94,12 @@ void PointListWriter::OnRunEnd(const ReducedRun& run) {
   last_ = SIZE_MAX;
 }
 
-void PointListWriter::OnPoint(const Point& point) {
-  if (excluded_ || !point.reduced || !std::isfinite(*point.reduced) || point.name.empty()) return;
-  if (point.start) {
+void PointListWriter::OnPoint(const ReducedPoint& reduced) {
+  const Point& point = reduced.point;
+  const PointReduction& reduction = reduced.reduction;
+  if (excluded_ || !reduction.height || !std::isfinite(*reduction.height) || point.name.empty()) return;
+  const double height = *reduction.height;
+  if (reduction.role == PointReduction::Role::kStart) {
     // The run's start: a network point, listed, but what its record keys determines nothing.
     const std::uint32_t name = Name(startPoint_.empty() ? point.name : startPoint_);
     network_[name] = true;
@@ -105,45 +108,44 @@ void PointListWriter::OnPoint(const Point& point) {
   }
   // A height is determined at each foresight and intermediate sight; a backsight repeats
   // the height of the point before.
-  if (point.kind != kForesight && point.kind != kIntermediate) return;
-  const std::size_t at = Find(Name(point.name), point.kind == kIntermediate ? kJoined : ChangePointKey());
-  if (last_ == at && lastHeight_ == *point.reduced) return;
+  if (!reduction.Determines()) return;
+  const bool side = reduction.role == PointReduction::Role::kSide;
+  const std::size_t at = Find(Name(point.name), side ? kJoined : ChangePointKey());
+  if (last_ == at && lastHeight_ == height) return;
   Entry& entry = entries_[at];
-  if (settings_.network && point.alongKm && point.station > 0) {
+  if (settings_.network && reduction.alongKm && reduction.station > 0) {
     // Its place in the network: the run, the stations before its own, the distance along.
     const std::size_t run = runs_ - 1;
-    const std::int64_t before = point.station - 1;
+    const std::int64_t before = reduction.station - 1;
     if (entry.shares.empty() || entry.shares.back().run != run || entry.shares.back().station != before) {
       entry.shares.push_back({run, before, 0, 0, 0, 0});
     }
     Entry::Share& share = entry.shares.back();
     ++share.count;
-    share.height += *point.reduced;
-    share.alongKm += *point.alongKm;
+    share.height += height;
+    share.alongKm += *reduction.alongKm;
     // An intermediate sight hangs from the station's height of collimation by its own sight,
-    // whose distance is in its distance along (as the reduction counts it).
-    if (point.kind == kIntermediate && point.distance && *point.distance >= 0 && *point.distance <= 1000) {
-      share.sightKm += *point.distance / 1000;
-    }
+    // whose distance is in its distance along.
+    share.sightKm += reduction.sightKm;
     ++entry.placed;
   }
-  if (point.kind == kIntermediate) entry.sideSight = true;
+  if (side) entry.sideSight = true;
   const Place place{files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1), point.line};
-  if (entry.count == 0 || *point.reduced < entry.low) {
-    entry.low = *point.reduced;
+  if (entry.count == 0 || height < entry.low) {
+    entry.low = height;
     entry.lowAt = place;
   }
-  if (entry.count == 0 || *point.reduced > entry.high) {
-    entry.high = *point.reduced;
+  if (entry.count == 0 || height > entry.high) {
+    entry.high = height;
     entry.highAt = place;
   }
   // Welford's running mean and sum of squared deviations.
   ++entry.count;
-  const double delta = *point.reduced - entry.mean;
+  const double delta = height - entry.mean;
   entry.mean += delta / static_cast<double>(entry.count);
-  entry.squares += delta * (*point.reduced - entry.mean);
+  entry.squares += delta * (height - entry.mean);
   last_ = at;
-  lastHeight_ = *point.reduced;
+  lastHeight_ = height;
 }
 
 const KnownHeight* PointListWriter::Known(std::uint32_t name) const {

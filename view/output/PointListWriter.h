@@ -83,7 +83,7 @@ class PointListWriter final : public OutputSink {
   void OnFileBegin(const ImportInfo& info, std::size_t, std::size_t) override { files_.push_back(info.file); }
   void OnRun(const RunHeader& run) override;
   void OnRunExcluded() override { excluded_ = true; }
-  void OnPoint(const Point& point) override;
+  void OnPoint(const ReducedPoint& point) override;
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile&) override {}
   void OnAdjustment(const Adjustment& adjustment) override;

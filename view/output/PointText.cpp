@@ -31,13 +31,14 @@ void AppendCommit(OutputBuffer& out, const Point& point) {
   }
 }
 
-void AppendWarning(OutputBuffer& out, const Point& point) {
+void AppendWarning(OutputBuffer& out, const ReducedPoint& reduced) {
+  const Point& point = reduced.point;
   if (point.warning.empty()) return;
   out += "warning, line ";
   AppendInteger(out, point.line);
   out += ": ";
   out += point.warning;
-  if (point.repeated) out += " (explained by the station's double-reading order)";
+  if (reduced.reduction.repeated) out += " (explained by the station's double-reading order)";
 }
 
 }  // namespace TopconView

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "view/journal/Records.h"
+#include "view/leveling/ReducedPoint.h"
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
@@ -19,6 +20,6 @@ void AppendCommit(OutputBuffer& out, const Point& point);
 // Appends the plug-in's warning on the point, as the listing shows it below the sight:
 // "warning, line 6: two foresights in a row (explained by the station's double-reading
 // order)", without a line end. Nothing when the point has no warning.
-void AppendWarning(OutputBuffer& out, const Point& point);
+void AppendWarning(OutputBuffer& out, const ReducedPoint& point);
 
 }  // namespace TopconView

@@ -17,7 +17,7 @@ class SummaryWriter final : public OutputSink {
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader&) override {}
-  void OnPoint(const Point&) override {}
+  void OnPoint(const ReducedPoint&) override {}
   void OnRunEnd(const ReducedRun& run) override;
   void OnFileEnd(const ReducedFile& file) override;
   void OnAdjustment(const Adjustment& adjustment) override;

@@ -16,7 +16,7 @@ class TraceWriter final : public OutputSink {
 
   void OnFileBegin(const ImportInfo& info, std::size_t index, std::size_t count) override;
   void OnRun(const RunHeader&) override {}
-  void OnPoint(const Point&) override {}
+  void OnPoint(const ReducedPoint&) override {}
   void OnRunEnd(const ReducedRun&) override {}
   void OnFileEnd(const ReducedFile&) override {}
   bool Failed() const override { return out_.Failed(); }

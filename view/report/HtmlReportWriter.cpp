@@ -62,18 +62,18 @@ void HtmlReportWriter::OnRun(const RunHeader& run) {
   points_.Begin(run.startPoint);
 }
 
-void HtmlReportWriter::OnPoint(const Point& point) {
+void HtmlReportWriter::OnPoint(const ReducedPoint& point) {
   if (!collecting_) return;
   profile_.Add(point);
-  order_.Add(point, [this](const Point& row, bool afterForesight) { points_.Add(row, afterForesight); });
+  order_.Add(point, [this](const ReducedPoint& row, bool afterForesight) { points_.Add(row, afterForesight); });
 }
 
 void HtmlReportWriter::OnStation(const Station&) {
-  order_.Flush([this](const Point& row, bool afterForesight) { points_.Add(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { points_.Add(row, afterForesight); });
 }
 
 void HtmlReportWriter::OnRunEnd(const ReducedRun& run) {
-  order_.Flush([this](const Point& row, bool afterForesight) { points_.Add(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { points_.Add(row, afterForesight); });
   const RunChecks& checks = run.checks;
   const bool full =
       collecting_ && (page_.runs < kFullRuns || (Unsettled(checks.verdict.kind) && page_.moreShown < kMoreRuns));

@@ -24,17 +24,18 @@ void PointTable::Begin(const std::string& startPoint) {
   count_ = 0;
 }
 
-void PointTable::Add(const Point& point, bool afterForesight) {
+void PointTable::Add(const ReducedPoint& point, bool afterForesight) {
   const auto index = static_cast<std::size_t>(count_);
   Keep(index < kHead ? head_[index] : tail_[index % kTail], point, afterForesight);
   ++count_;
 }
 
-void PointTable::Keep(Kept& kept, const Point& point, bool afterForesight) const {
+void PointTable::Keep(Kept& kept, const ReducedPoint& reduced, bool afterForesight) const {
+  const Point& point = reduced.point;
   // A warning's row shows the first kWarningBytes of "warning, line N: TEXT..."; its text
   // cut there keeps all of that.
   const std::string& name = point.start && !startPoint_.empty() ? startPoint_ : point.name;
-  Point& row = kept.point;
+  Point& row = kept.row.point;
   row.line = point.line;
   row.code.assign(point.code, 0, kCodeBytes);
   row.kind = point.kind;
@@ -45,18 +46,16 @@ void PointTable::Keep(Kept& kept, const Point& point, bool afterForesight) const
   row.committed = point.committed;
   row.committedAt = point.committedAt;
   row.warning.assign(point.warning, 0, kWarningBytes);
-  row.reduced = point.reduced;
-  row.collimation = point.collimation;
-  row.rise = point.rise;
   row.start = point.start;
-  row.repeated = point.repeated;
+  kept.row.reduction = reduced.reduction;
   kept.nameSize = name.size();
   kept.codeSize = point.code.size();
   kept.afterForesight = afterForesight;
 }
 
 void PointTable::AppendRow(OutputBuffer& out, const Kept& kept) const {
-  const Point& point = kept.point;
+  const Point& point = kept.row.point;
+  const PointReduction& reduction = kept.row.reduction;
   out += "<tr><td>";
   AppendInteger(out, point.line);
   out += "</td><td>";
@@ -72,17 +71,17 @@ void PointTable::AppendRow(OutputBuffer& out, const Kept& kept) const {
   Cell(out, point.height);
   // The level book's columns: the station's height of collimation, the sight's rise.
   out += "<td>";
-  AppendOptional(out, point.collimation, 4);
+  AppendOptional(out, reduction.collimation, 4);
   out += "</td><td>";
-  AppendOptional(out, point.rise, 4);
+  AppendOptional(out, reduction.rise, 4);
   out += "</td><td>";
-  AppendOptional(out, point.reduced, 4);
+  AppendOptional(out, reduction.height, 4);
   out += "</td><td>";
   AppendCommit(out, point);
   out += "</td></tr>";
   if (!point.warning.empty()) {
     OutputBuffer warning;
-    AppendWarning(warning, point);
+    AppendWarning(warning, kept.row.View());
     out += "<tr class=\"warning\"><td colspan=\"11\">";
     AppendHtmlOfShown(out, warning.view().substr(0, kWarningBytes));
     out += "</td></tr>";

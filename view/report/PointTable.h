@@ -12,6 +12,7 @@
 #include <string>
 
 #include "view/journal/Records.h"
+#include "view/leveling/ReducedPoint.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
 
@@ -29,7 +30,7 @@ class PointTable {
   void Begin(const std::string& startPoint);
   // `afterForesight`: an intermediate sight read after its station's foresight, shown
   // before it as the level book shows it (BookOrder).
-  void Add(const Point& point, bool afterForesight = false);
+  void Add(const ReducedPoint& point, bool afterForesight = false);
 
   // Points added.
   std::int64_t Count() const { return count_; }
@@ -42,11 +43,11 @@ class PointTable {
   // that a name as long as a record is never kept whole. Rows are made only when the
   // table is written: most runs are never shown in full.
   struct Kept {
-    Point point;
+    HeldPoint row;
     std::size_t nameSize = 0, codeSize = 0;
     bool afterForesight = false;
   };
-  void Keep(Kept& kept, const Point& point, bool afterForesight) const;
+  void Keep(Kept& kept, const ReducedPoint& point, bool afterForesight) const;
   void AppendRow(OutputBuffer& out, const Kept& kept) const;
 
   std::optional<Encoding> encoding_;

@@ -5,33 +5,30 @@ namespace TopconView {
 void RunProfile::Begin() {
   line_.Clear();
   marks_.Clear();
-  lastStation_ = 0;
   length_ = 0;
   stations_ = 0;
 }
 
-void RunProfile::Add(const Point& point) {
-  if (!point.reduced) return;
-  if (point.start) {
-    if (line_.Count() == 0) line_.Add(0, *point.reduced);
-    return;
-  }
-  if (!point.committed || point.station == 0) return;
-  switch (point.kind) {
-    case kBacksight:
+void RunProfile::Add(const ReducedPoint& reduced) {
+  const PointReduction& reduction = reduced.reduction;
+  if (!reduction.height) return;
+  const double height = *reduction.height;
+  switch (reduction.role) {
+    case PointReduction::Role::kStart:
+      if (line_.Count() == 0) line_.Add(0, height);
+      break;
+    case PointReduction::Role::kBack:
       // Sights before any start point: the line begins at the first station's backsight.
-      if (line_.Count() == 0) line_.Add(0, *point.reduced);
+      if (reduction.station != 0 && line_.Count() == 0) line_.Add(0, height);
       break;
-    case kForesight:
-      // A repeated foresight has its station's place: drawn once.
-      if (!point.alongKm || point.station == lastStation_) break;
-      lastStation_ = point.station;
-      length_ = *point.alongKm * 1000;
+    case PointReduction::Role::kTurning:  // a repeated foresight has its station's place: drawn once
+      if (!reduction.alongKm) break;
+      length_ = *reduction.alongKm * 1000;
       ++stations_;
-      line_.Add(length_, *point.reduced);
+      line_.Add(length_, height);
       break;
-    case kIntermediate:
-      if (point.alongKm) marks_.Add(*point.alongKm * 1000, *point.reduced);
+    case PointReduction::Role::kSide:
+      if (reduction.alongKm) marks_.Add(*reduction.alongKm * 1000, height);
       break;
     default:
       break;

@@ -2,18 +2,18 @@
 // along the run, thinned to what a page shows (ProfileThinning), in memory bounded
 // whatever the run's length.
 //
-// Each sight's place along the run is the reduction's (Point::alongKm), by the distances
+// Each sight's place along the run is the reduction's (PointReduction::alongKm), by the distances
 // the run's checks count (from 0 to 1 km; a missing, negative or longer one counts as
 // none), never worked out again here: the profile ends where the checks end the run, and
 // the sections of the checks end where their points are drawn. The line: the start point
-// at distance 0, then each station's foresight point where the station ends. The marks:
-// each intermediate sight at its place (the instrument's distance plus its own). Only
-// committed sights of a closed station with a reduced height count.
+// at distance 0, then each station's turning point (PointReduction::Role) where the station
+// ends. The marks: each intermediate sight at its place (the instrument's distance plus its
+// own). Only committed sights of a closed station with a reduced height count.
 #pragma once
 
 #include <cstdint>
 
-#include "view/journal/Records.h"
+#include "view/leveling/ReducedPoint.h"
 #include "view/report/ProfileThinning.h"
 
 namespace TopconView {
@@ -22,7 +22,7 @@ class RunProfile {
  public:
   // A new run begins.
   void Begin();
-  void Add(const Point& point);
+  void Add(const ReducedPoint& point);
   // The run ends.
   void Finish() {}
 
@@ -37,7 +37,6 @@ class RunProfile {
 
  private:
   ProfileThinning line_, marks_;
-  std::int64_t lastStation_ = 0;  // the station whose foresight is drawn already
   double length_ = 0;
   std::int64_t stations_ = 0;
 };
