@@ -1,6 +1,8 @@
 #include "view/output/BookWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "view/output/ChecksText.h"
 #include "view/output/PointText.h"
@@ -27,13 +29,49 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-void Cell(OutputBuffer& line, std::size_t column, std::string_view cell) {
-  const std::size_t width = Width(cell);
-  const std::size_t padding = kColumns[column].width > width ? kColumns[column].width - width : 0;
-  line.append(kColumns[column].right ? padding + 2 : 2, ' ');
-  line += cell;
-  if (!kColumns[column].right) line.append(padding, ' ');
-}
+// A cell's room: the widest column with the two blanks before it.
+constexpr std::size_t kCellRoom = 16;
+constexpr std::string_view kBlanks = "                ";
+static_assert(kBlanks.size() == kCellRoom);
+static_assert(std::all_of(std::begin(kColumns), std::end(kColumns), [](Column c) { return c.width + 2 <= kCellRoom; }));
+
+// A line of the table, made in place in the output: a cell's blanks are stored in one
+// move of a cell's room and its text put over them, and the line remembers where its last
+// text ends, so that the blanks at its end are cut in one step.
+class TableLine {
+ public:
+  explicit TableLine(OutputBuffer& out) : out_(out), inked_(out.size()) {}
+
+  // Appends `cell`, `width` characters wide, as the cell of `column`.
+  void Cell(std::size_t column, std::string_view cell, std::size_t width) {
+    const Column& shape = kColumns[column];
+    const std::size_t padding = shape.width > width ? shape.width - width : 0;
+    char* const at = out_.Reserve(kCellRoom + cell.size());  // no growing below: the blanks stay
+    std::memcpy(at, kBlanks.data(), kCellRoom);
+    if (cell.empty()) return out_.Commit(at + 2 + shape.width);
+    out_.Commit(at + 2 + (shape.right ? padding : 0));
+    out_.append(cell.data(), cell.size());
+    inked_ = out_.size();
+    if (shape.right || padding == 0) return;
+    if (2 + cell.size() + padding <= kCellRoom) return out_.Commit(out_.Reserve(0) + padding);
+    out_.append(padding, ' ');  // a name of more bytes than characters
+  }
+  // Appends a text after the cells.
+  void Text(std::string_view text) {
+    out_ += text;
+    inked_ = out_.size();
+  }
+  // Ends the line: without blanks at its end, with its line end.
+  void End() {
+    out_.resize(inked_);
+    while (!out_.empty() && out_.back() == ' ') out_.resize(out_.size() - 1);  // a text's own
+    out_ += '\n';
+  }
+
+ private:
+  OutputBuffer& out_;
+  std::size_t inked_;  // where the last text of the line ends
+};
 
 std::string Fixed(std::optional<double> value, int decimals) {
   std::string text;
@@ -47,12 +85,6 @@ std::string Signed(double value, int decimals) {
   std::string text = value >= 0 ? "+" : "";
   AppendFixed(text, value, decimals);
   return text;
-}
-
-// Ends a table line: without blanks at its end, with its line end.
-void EndLine(OutputBuffer& line) {
-  while (!line.empty() && line.back() == ' ') line.resize(line.size() - 1);
-  line += '\n';
 }
 
 const char* Holds(bool holds) { return holds ? "holds" : "FAILS"; }
@@ -90,11 +122,11 @@ void BookWriter::OnRun(const RunHeader& run) {
 void BookWriter::Head() {
   if (headed_) return;
   headed_ = true;
-  OutputBuffer& line = out_.Buffer();
-  line += ' ';
-  for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i]);
-  line += "  remark";
-  EndLine(line);
+  out_.Buffer() += ' ';
+  TableLine line(out_.Buffer());
+  for (std::size_t i = 0; i < std::size(kHeadings); ++i) line.Cell(i, kHeadings[i], std::strlen(kHeadings[i]));
+  line.Text("  remark");
+  line.End();
   out_.Written();
 }
 
@@ -104,32 +136,39 @@ void BookWriter::OnPoint(const Point& point) {
 
 void BookWriter::Row(const Point& point, bool afterForesight) {
   Head();
-  OutputBuffer& line = out_.Buffer();
-  line += ' ';
+  out_.Buffer() += ' ';
+  TableLine line(out_.Buffer());
   const bool counted = point.station != 0 || point.collimation;  // a sight of a station
   // The station's number on its first row.
   const bool first = point.station != 0 && point.station != lastStation_;
   if (first) lastStation_ = point.station;
-  // Each cell made in one buffer, not in a string of its own.
+  // Each cell's text made in a small array and put in its column, not in a string of its own.
   const auto integer = [&](std::size_t column, bool shown, std::int64_t value) {
-    cell_.clear();
-    if (shown) AppendInteger(cell_, value);
-    Cell(line, column, cell_);
+    char digits[24];
+    const char* end = shown ? std::to_chars(digits, digits + sizeof digits, value).ptr : digits;
+    const auto size = static_cast<std::size_t>(end - digits);
+    line.Cell(column, std::string_view(digits, size), size);
   };
   const auto fixed = [&](std::size_t column, bool shown, std::optional<double> value, int decimals) {
-    cell_.clear();
-    if (shown && value) AppendFixed(cell_, *value, decimals);
-    Cell(line, column, cell_);
+    if (!shown || !value) return line.Cell(column, {}, 0);
+    char digits[32];
+    std::string_view text = FormatFixed(digits, *value, decimals);
+    if (text.empty()) {  // a value of many digits, or one near a tie
+      cell_.clear();
+      AppendFixed(cell_, *value, decimals);
+      text = cell_;
+    }
+    line.Cell(column, text, text.size());
   };
   integer(kStation, first, point.station);
   integer(kLine, true, point.line);
   const std::string& name = point.start && !run_->startPoint.empty() ? run_->startPoint : point.name;
   if (IsPlainText(name)) {
-    Cell(line, kPoint, name);
+    line.Cell(kPoint, name, name.size());
   } else {
     cell_.clear();
     AppendForDisplay(cell_, name, encoding_);
-    Cell(line, kPoint, cell_);
+    line.Cell(kPoint, cell_, Width(cell_));
   }
   const std::optional<double> reading = point.corrected ? point.corrected : point.reading;
   for (const auto& [column, kind] : {std::pair{kBack, kBacksight}, {kInter, kIntermediate}, {kFore, kForesight}}) {
@@ -149,12 +188,13 @@ void BookWriter::Row(const Point& point, bool afterForesight) {
   }
   if (!point.start && !point.committed) remark += remark.empty() ? "not committed" : ", not committed";
   if (!point.start && !counted && point.committed) remark += remark.empty() ? "not reduced" : ", not reduced";
-  if (!remark.empty()) line += "  " + remark;
-  EndLine(line);
+  if (!remark.empty()) line.Text("  " + remark);
+  line.End();
   if (!point.warning.empty()) {
-    line += "   ";
-    AppendWarning(line, point);
-    line += '\n';
+    OutputBuffer& out = out_.Buffer();
+    out += "   ";
+    AppendWarning(out, point);
+    out += '\n';
   }
   out_.Written();
 }
