@@ -9,6 +9,7 @@
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
+#include "view/text/TableLine.h"
 
 namespace TopconView {
 namespace {
@@ -29,49 +30,13 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// A cell's room: the widest column with the two blanks before it.
-constexpr std::size_t kCellRoom = 16;
-constexpr std::string_view kBlanks = "                ";
-static_assert(kBlanks.size() == kCellRoom);
-static_assert(std::all_of(std::begin(kColumns), std::end(kColumns), [](Column c) { return c.width + 2 <= kCellRoom; }));
+static_assert(std::all_of(std::begin(kColumns), std::end(kColumns),
+                          [](Column c) { return c.width <= TableLine::kWidest; }));
 
-// A line of the table, made in place in the output: a cell's blanks are stored in one
-// move of a cell's room and its text put over them, and the line remembers where its last
-// text ends, so that the blanks at its end are cut in one step.
-class TableLine {
- public:
-  explicit TableLine(OutputBuffer& out) : out_(out), inked_(out.size()) {}
-
-  // Appends `cell`, `width` characters wide, as the cell of `column`.
-  void Cell(std::size_t column, std::string_view cell, std::size_t width) {
-    const Column& shape = kColumns[column];
-    const std::size_t padding = shape.width > width ? shape.width - width : 0;
-    char* const at = out_.Reserve(kCellRoom + cell.size());  // no growing below: the blanks stay
-    std::memcpy(at, kBlanks.data(), kCellRoom);
-    if (cell.empty()) return out_.Commit(at + 2 + shape.width);
-    out_.Commit(at + 2 + (shape.right ? padding : 0));
-    out_.append(cell.data(), cell.size());
-    inked_ = out_.size();
-    if (shape.right || padding == 0) return;
-    if (2 + cell.size() + padding <= kCellRoom) return out_.Commit(out_.Reserve(0) + padding);
-    out_.append(padding, ' ');  // a name of more bytes than characters
-  }
-  // Appends a text after the cells.
-  void Text(std::string_view text) {
-    out_ += text;
-    inked_ = out_.size();
-  }
-  // Ends the line: without blanks at its end, with its line end.
-  void End() {
-    out_.resize(inked_);
-    while (!out_.empty() && out_.back() == ' ') out_.resize(out_.size() - 1);  // a text's own
-    out_ += '\n';
-  }
-
- private:
-  OutputBuffer& out_;
-  std::size_t inked_;  // where the last text of the line ends
-};
+// A cell of the table in its column.
+void Cell(TableLine& line, std::size_t column, std::string_view cell, std::size_t width) {
+  line.Cell(cell, width, kColumns[column].width, kColumns[column].right);
+}
 
 std::string Fixed(std::optional<double> value, int decimals) {
   std::string text;
@@ -124,7 +89,7 @@ void BookWriter::Head() {
   headed_ = true;
   out_.Buffer() += ' ';
   TableLine line(out_.Buffer());
-  for (std::size_t i = 0; i < std::size(kHeadings); ++i) line.Cell(i, kHeadings[i], std::strlen(kHeadings[i]));
+  for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i], std::strlen(kHeadings[i]));
   line.Text("  remark");
   line.End();
   out_.Written();
@@ -147,10 +112,10 @@ void BookWriter::Row(const Point& point, bool afterForesight) {
     char digits[24];
     const char* end = shown ? std::to_chars(digits, digits + sizeof digits, value).ptr : digits;
     const auto size = static_cast<std::size_t>(end - digits);
-    line.Cell(column, std::string_view(digits, size), size);
+    Cell(line, column, std::string_view(digits, size), size);
   };
   const auto fixed = [&](std::size_t column, bool shown, std::optional<double> value, int decimals) {
-    if (!shown || !value) return line.Cell(column, {}, 0);
+    if (!shown || !value) return Cell(line, column, {}, 0);
     char digits[32];
     std::string_view text = FormatFixed(digits, *value, decimals);
     if (text.empty()) {  // a value of many digits, or one near a tie
@@ -158,17 +123,17 @@ void BookWriter::Row(const Point& point, bool afterForesight) {
       AppendFixed(cell_, *value, decimals);
       text = cell_;
     }
-    line.Cell(column, text, text.size());
+    Cell(line, column, text, text.size());
   };
   integer(kStation, first, point.station);
   integer(kLine, true, point.line);
   const std::string& name = point.start && !run_->startPoint.empty() ? run_->startPoint : point.name;
   if (IsPlainText(name)) {
-    line.Cell(kPoint, name, name.size());
+    Cell(line, kPoint, name, name.size());
   } else {
     cell_.clear();
     AppendForDisplay(cell_, name, encoding_);
-    line.Cell(kPoint, cell_, Width(cell_));
+    Cell(line, kPoint, cell_, Width(cell_));
   }
   const std::optional<double> reading = point.corrected ? point.corrected : point.reading;
   for (const auto& [column, kind] : {std::pair{kBack, kBacksight}, {kInter, kIntermediate}, {kFore, kForesight}}) {
