@@ -452,6 +452,41 @@ TEST(BookWriter, EachRiseIsFromTheRowAboveItInItsStation) {
       << "the sums as they were: rises 1.0 + 0.3, falls 0.5 + 0.2";
 }
 
+// A cell is padded to its column's width in characters, and a cell wider than its column
+// pushes the rest of the row to the right. Each row: a blank, the empty station cell (2 +
+// 4), the line right in 2 + 6, the point left in 2 + 14, then the backsight or foresight
+// right in 2 + 9 (two empty sight cells of 11 between them), the distance right in 2 + 8,
+// four empty cells (11, 11, 12, 12) and the remark; no blanks at the end of a line.
+TEST(BookWriter, ACellIsPaddedToItsColumnInCharacters) {
+  const std::string blanks11(11, ' '), blanks46(46, ' ');
+  const std::string start = "b,0,L,BM1,100,\n";
+  const struct {
+    const char* name;
+    std::string file;
+    std::optional<TopconView::Encoding> encoding;
+    std::string row;
+  } cases[] = {
+      {"a name as wide as its column", start + "g,00,15000,3000,,,,ABCDEFGHIJKLMN,1\n", std::nullopt,
+       "              2  ABCDEFGHIJKLMN     1.5000" + blanks11 + blanks11 + "     30.00" + blanks46 + "  not reduced"},
+      {"a name two wider pushes the rest two along", start + "i,00,14000,2000,,,,ABCDEFGHIJKLMNOP,1\n", std::nullopt,
+       "              2  ABCDEFGHIJKLMNOP" + blanks11 + blanks11 + "     1.4000     20.00" + blanks46 +
+           "  not reduced"},
+      {"nine characters of two bytes each take nine places",
+       start + "g,00,12000,2500,,,,P\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9,1\n", TopconView::Encoding::kWindows1251,
+       "              2  P\xD0\xB9\xD0\xB9\xD0\xB9\xD0\xB9\xD0\xB9\xD0\xB9\xD0\xB9\xD0\xB9          1.2000" + blanks11 +
+           blanks11 + "     25.00" + blanks46 + "  not reduced"},
+      // 10^23 is no double: the nearest is 99999999999999991611392, 28 characters with the
+      // decimals; the start row shows no distance: 11 + 3 * 11 + 10 + 2 * 11 + 12 blanks.
+      {"a height wider than its column", "b,0,L,BM1,100000000000000000000000,\n", std::nullopt,
+       "              1  BM1" + std::string(88, ' ') + "  99999999999999991611392.0000  start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string book = Write<TopconView::BookWriter>(c.file, c.encoding);
+    EXPECT_NE(book.find("\n" + c.row + "\n"), std::string::npos) << book;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,12 +1,15 @@
 #include "view/output/BookWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "view/output/ChecksText.h"
 #include "view/output/PointText.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
+#include "view/text/TableLine.h"
 
 namespace TopconView {
 namespace {
@@ -27,12 +30,12 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-void Cell(OutputBuffer& line, std::size_t column, std::string_view cell) {
-  const std::size_t width = Width(cell);
-  const std::size_t padding = kColumns[column].width > width ? kColumns[column].width - width : 0;
-  line.append(kColumns[column].right ? padding + 2 : 2, ' ');
-  line += cell;
-  if (!kColumns[column].right) line.append(padding, ' ');
+static_assert(std::all_of(std::begin(kColumns), std::end(kColumns),
+                          [](Column c) { return c.width <= TableLine::kWidest; }));
+
+// A cell of the table in its column.
+void Cell(TableLine& line, std::size_t column, std::string_view cell, std::size_t width) {
+  line.Cell(cell, width, kColumns[column].width, kColumns[column].right);
 }
 
 std::string Fixed(std::optional<double> value, int decimals) {
@@ -47,12 +50,6 @@ std::string Signed(double value, int decimals) {
   std::string text = value >= 0 ? "+" : "";
   AppendFixed(text, value, decimals);
   return text;
-}
-
-// Ends a table line: without blanks at its end, with its line end.
-void EndLine(OutputBuffer& line) {
-  while (!line.empty() && line.back() == ' ') line.resize(line.size() - 1);
-  line += '\n';
 }
 
 const char* Holds(bool holds) { return holds ? "holds" : "FAILS"; }
@@ -90,11 +87,11 @@ void BookWriter::OnRun(const RunHeader& run) {
 void BookWriter::Head() {
   if (headed_) return;
   headed_ = true;
-  OutputBuffer& line = out_.Buffer();
-  line += ' ';
-  for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i]);
-  line += "  remark";
-  EndLine(line);
+  out_.Buffer() += ' ';
+  TableLine line(out_.Buffer());
+  for (std::size_t i = 0; i < std::size(kHeadings); ++i) Cell(line, i, kHeadings[i], std::strlen(kHeadings[i]));
+  line.Text("  remark");
+  line.End();
   out_.Written();
 }
 
@@ -106,32 +103,39 @@ void BookWriter::Row(const ReducedPoint& reduced, bool afterForesight) {
   Head();
   const Point& point = reduced.point;
   const PointReduction& reduction = reduced.reduction;
-  OutputBuffer& line = out_.Buffer();
-  line += ' ';
+  out_.Buffer() += ' ';
+  TableLine line(out_.Buffer());
   const bool counted = reduction.OfStation();
   // The station's number on its first row.
   const bool first = reduction.station != 0 && reduction.station != lastStation_;
   if (first) lastStation_ = reduction.station;
-  // Each cell made in one buffer, not in a string of its own.
+  // Each cell's text made in a small array and put in its column, not in a string of its own.
   const auto integer = [&](std::size_t column, bool shown, std::int64_t value) {
-    cell_.clear();
-    if (shown) AppendInteger(cell_, value);
-    Cell(line, column, cell_);
+    char digits[24];
+    const char* end = shown ? std::to_chars(digits, digits + sizeof digits, value).ptr : digits;
+    const auto size = static_cast<std::size_t>(end - digits);
+    Cell(line, column, std::string_view(digits, size), size);
   };
   const auto fixed = [&](std::size_t column, bool shown, std::optional<double> value, int decimals) {
-    cell_.clear();
-    if (shown && value) AppendFixed(cell_, *value, decimals);
-    Cell(line, column, cell_);
+    if (!shown || !value) return Cell(line, column, {}, 0);
+    char digits[32];
+    std::string_view text = FormatFixed(digits, *value, decimals);
+    if (text.empty()) {  // a value of many digits, or one near a tie
+      cell_.clear();
+      AppendFixed(cell_, *value, decimals);
+      text = cell_;
+    }
+    Cell(line, column, text, text.size());
   };
   integer(kStation, first, reduction.station);
   integer(kLine, true, point.line);
   const std::string& name = point.start && !run_->startPoint.empty() ? run_->startPoint : point.name;
   if (IsPlainText(name)) {
-    Cell(line, kPoint, name);
+    Cell(line, kPoint, name, name.size());
   } else {
     cell_.clear();
     AppendForDisplay(cell_, name, encoding_);
-    Cell(line, kPoint, cell_);
+    Cell(line, kPoint, cell_, Width(cell_));
   }
   const std::optional<double> reading = reduction.Reading(point);
   for (const auto& [column, kind] : {std::pair{kBack, kBacksight}, {kInter, kIntermediate}, {kFore, kForesight}}) {
@@ -151,12 +155,13 @@ void BookWriter::Row(const ReducedPoint& reduced, bool afterForesight) {
   }
   if (!point.start && !point.committed) remark += remark.empty() ? "not committed" : ", not committed";
   if (!point.start && !counted && point.committed) remark += remark.empty() ? "not reduced" : ", not reduced";
-  if (!remark.empty()) line += "  " + remark;
-  EndLine(line);
+  if (!remark.empty()) line.Text("  " + remark);
+  line.End();
   if (!point.warning.empty()) {
-    line += "   ";
-    AppendWarning(line, reduced);
-    line += '\n';
+    OutputBuffer& out = out_.Buffer();
+    out += "   ";
+    AppendWarning(out, reduced);
+    out += '\n';
   }
   out_.Written();
 }

@@ -13,6 +13,7 @@
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
 #include "view/text/OutputBuffer.h"
+#include "view/text/TableLine.h"
 
 namespace TopconView {
 namespace {
@@ -31,60 +32,28 @@ std::size_t Width(std::string_view cell) {
   return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// One table line, made in a fixed array and appended to the output at once, so that a
-// point costs one append. A line too long for the array (a very long name) goes on in a
-// string.
+static_assert(std::all_of(std::begin(kColumns), std::end(kColumns),
+                          [](Column c) { return c.width <= TableLine::kWidest; }));
+
+// One table line, made in place in the output: a line begins with a blank. Each cell is
+// made where it is called, with its column's width and side known there: a point has nine
+// cells.
 class Row {
  public:
-  Row() { text_[0] = ' '; }
-  // Appends `cell` as the cell of column `i`, padded to the column's width; `width` is
-  // its width in characters. Made where it is called, with its column's width and side
-  // known there: a point has nine cells.
+  explicit Row(OutputBuffer& out) : line_(Start(out)) {}
+  // Appends `cell` as the cell of column `i`; `width` is its width in characters.
   [[gnu::always_inline]] void Cell(std::size_t i, std::string_view cell, std::size_t width) {
-    const std::size_t padding = kColumns[i].width > width ? kColumns[i].width - width : 0;
-    Blanks(kColumns[i].right ? padding + 2 : 2);
-    Put(cell);
-    if (!kColumns[i].right) Blanks(padding);
+    line_.Cell(cell, width, kColumns[i].width, kColumns[i].right);
   }
-  // Appends the line to `out` without blanks at its end, with its line end.
-  void AppendTo(OutputBuffer& out) {
-    std::string_view line = spill_.empty() ? std::string_view(text_, size_) : std::string_view(spill_);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    out += line;
-    out += '\n';
-  }
+  // Ends the line without blanks at its end, with its line end.
+  void End() { line_.End(); }
 
  private:
-  [[gnu::always_inline]] void Put(std::string_view text) {
-    if (text.empty()) return;  // an empty view may have no data to copy from
-    if (spill_.empty() && size_ + text.size() <= sizeof text_) {
-      std::memcpy(text_ + size_, text.data(), text.size());
-      size_ += text.size();
-      return;
-    }
-    if (spill_.empty()) spill_.assign(text_, size_);
-    spill_ += text;
+  static OutputBuffer& Start(OutputBuffer& out) {
+    out += ' ';
+    return out;
   }
-  [[gnu::always_inline]] void Blanks(std::size_t count) {
-    if (spill_.empty() && count <= kBlanks.size() && size_ + kBlanks.size() <= sizeof text_) {
-      std::memcpy(text_ + size_, kBlanks.data(), kBlanks.size());  // one fixed store, of which `count` count
-      size_ += count;
-      return;
-    }
-    if (spill_.empty() && size_ + count <= sizeof text_) {
-      std::memset(text_ + size_, ' ', count);
-      size_ += count;
-      return;
-    }
-    if (spill_.empty()) spill_.assign(text_, size_);
-    spill_.append(count, ' ');
-  }
-
-  static constexpr std::string_view kBlanks = "                ";  // the widest padding of a column
-
-  char text_[256];        // only what is written is set, not the whole array for each row
-  std::size_t size_ = 1;  // a line begins with a blank
-  std::string spill_;     // the whole line, once it outgrew the array
+  TableLine line_;
 };
 
 // Lets go of what a long line made `text` hold, so that it is not kept past its line.
@@ -145,11 +114,11 @@ void ListingWriter::OnPoint(const ReducedPoint& reduced) {
   OutputBuffer& line = out_.Buffer();  // the row is written in place
   if (!headed_) {                      // the table's headings, once the run has a point
     headed_ = true;
-    Row headings;
+    Row headings(line);
     for (std::size_t i = 0; i < std::size(kHeadings); ++i) headings.Cell(i, kHeadings[i], std::strlen(kHeadings[i]));
-    headings.AppendTo(line);
+    headings.End();
   }
-  Row row;
+  Row row(line);
   char digits[32];
   // Both made where they are called, so that each cell's column is known there.
   const auto number = [&](std::size_t column, const std::optional<double>& value) __attribute__((always_inline)) {
@@ -183,7 +152,7 @@ void ListingWriter::OnPoint(const ReducedPoint& reduced) {
     AppendFixed(cell_, *reduction.corrected, 5);
   }
   row.Cell(8, cell_, cell_.size());
-  row.AppendTo(line);
+  row.End();
   if (!point.warning.empty()) {
     line += "   ";
     AppendWarning(line, reduced);

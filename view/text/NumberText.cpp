@@ -204,6 +204,11 @@ void AppendNumber(Out& out, double value) {
   out += FormatNumber(digits, value);
 }
 
+std::string_view FormatFixed(char (&buffer)[32], double value, int decimals) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  return QuickFixed(buffer, value, decimals);
+}
+
 template <typename Out>
 void AppendFixed(Out& out, double value, int decimals) {
   if (!std::isfinite(value)) {

@@ -46,6 +46,12 @@ std::string_view FormatNumber(char (&buffer)[32], double value);
 template <typename Out>
 void AppendFixed(Out& out, double value, int decimals);
 
+// AppendFixed into `buffer`, where the text is plain from the value's product with
+// 10^decimals (a value of at most 15 digits so written, not too near a tie): answers the
+// text, which lives in the buffer; empty where AppendFixed must write it. For a writer that
+// places the text itself (right-aligned in a column).
+std::string_view FormatFixed(char (&buffer)[32], double value, int decimals);
+
 // AppendFixed for a reader: a value that rounds to zero is written as zero ("0.0", never
 // "-0.0"); with `sign`, a value not below zero as written gets a '+' ("+0.0", "-0.4").
 template <typename Out>
