@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "view/app/DroppedFiles.h"
-#include "view/app/RunImports.h"
 #include "view/app/Options.h"
+#include "view/app/RunImports.h"
 #include "view/text/TextSink.h"
 
 namespace {

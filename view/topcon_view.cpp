@@ -13,8 +13,8 @@
 
 #include "view/app/DroppedFiles.h"
 #include "view/app/ExitStatus.h"
-#include "view/app/RunImports.h"
 #include "view/app/Options.h"
+#include "view/app/RunImports.h"
 #include "view/system/Console.h"
 #include "view/system/OpenDocument.h"
 #include "view/system/SystemEncoding.h"
