@@ -10,7 +10,7 @@ output (the reduction and its checks, timed as the point list, which writes a fe
 lines), against fmt's writing of the same bytes.
 
   form_benchmark.py --tool TOPCON_VIEW --peak PEAK_MEMORY --reference FORM_REFERENCE
-                    [--size 100] [--rounds 5] [--forms --json,--book] [--base --points]
+                    [--size 100] [--rounds 5] [--forms json,book] [--base points]
 
 The sample is made by PEAK_MEMORY. For each form, the tool writes its output once into a
 file, which the reference reads (untimed) to know the bytes; then the tool (the whole
@@ -36,6 +36,11 @@ def forms(tool):
 
 def options(form):
     return ["--no-progress"] + ([] if form == "listing" else [form])
+
+
+def form_option(name):
+    """A form as named on the command line ("json", "listing") as the tool's option."""
+    return name if name == "listing" or name.startswith("--") else "--" + name
 
 
 def run_tool(command, output):
@@ -65,9 +70,9 @@ def main():
     parser.add_argument("--size", type=int, default=100)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--forms")
-    parser.add_argument("--base", default="--points")
+    parser.add_argument("--base", default="points")
     args = parser.parse_args()
-    chosen = args.forms.split(",") if args.forms else forms(args.tool)
+    chosen = [form_option(name) for name in args.forms.split(",")] if args.forms else forms(args.tool)
 
     ok = True
     with tempfile.TemporaryDirectory() as work:
@@ -76,7 +81,7 @@ def main():
         print(f"{args.size} MB sample, median of {args.rounds} rounds (seconds; ratio taken pair by pair)")
         print(f"{'form':>10} {'out MB':>8} {'import':>7} {'fmt':>7} {'ref':>7} {'ours':>7} {'ours/ref':>9} "
               f"{'host':>6} {'writing/fmt':>12}")
-        base = [args.tool] + options(args.base) + [sample]
+        base = [args.tool] + options(form_option(args.base)) + [sample]
         for form in chosen:
             command = [args.tool] + options(form) + [sample]
             output = os.path.join(work, "output")

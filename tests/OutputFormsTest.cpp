@@ -626,6 +626,10 @@ TEST(TextOutput, ShortestFormAtTheEdgesOfItsWays) {
       {0.0001, "1e-04"},  // scientific where it is shorter
       {0.00012, "0.00012"},
       {0.000012, "1.2e-05"},
+      {0.0000099, "9.9e-06"},  // digits just below a power of ten: counted one too many, fixed would win
+      {0.00000999, "9.99e-06"},
+      {0.0000999, "9.99e-05"},
+      {0.00001, "1e-05"},
       {0.1234567891, "0.1234567891"},  // ten decimals
       {1.5, "1.5"},
       {100.0, "100"},
