@@ -118,8 +118,11 @@ Forest Grow(const Graph& graph, const std::vector<std::int64_t>& control, std::s
 }  // namespace
 
 std::size_t Loops::LoopCount() const {
-  return static_cast<std::size_t>(std::count_if(closures.begin(), closures.end(),
-                                                [](const LoopClosure& c) { return c.kind == LoopClosure::kLoop; }));
+  // The loops stand first: found by halving, since every closure's name asks for it.
+  return static_cast<std::size_t>(
+      std::partition_point(closures.begin(), closures.end(),
+                           [](const LoopClosure& c) { return c.kind == LoopClosure::kLoop; }) -
+      closures.begin());
 }
 
 std::size_t Loops::OutsideCount() const {
