@@ -47,8 +47,9 @@ Finding NegativeDistance(std::int64_t line, double distance);
 Finding ImpossibleDistance(std::int64_t line, double distance, double longest);
 // The decimals `limit`'s breach is compared and shown with: LimitDecimals with its row's.
 int ShownDecimals(StationLimit limit, double given);
-// A station limit breached: `value` found against `limit` given, in the limit's unit, as
-// "[subject ]said VALUE[ (detail)], beyond LIMIT": "sight 62.30 m, longer than 50.00 m".
+// The station limit `limit` breached: `value` found against the limit `given`, in its
+// unit, in the words of its row as "[subject ]said VALUE[ (detail)], beyond GIVEN":
+// "sight 62.30 m, longer than 50.00 m".
 Finding Breach(StationLimit limit, std::int64_t line, double value, double given, std::string_view subject = {},
                std::string_view detail = {});
 Finding LongSight(std::int64_t line, double distance, double limit);

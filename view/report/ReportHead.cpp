@@ -23,7 +23,7 @@ void AppendAmount(OutputBuffer& out, const std::optional<double>& value, std::st
                   std::string& separator) {
   if (!value) return;
   out += separator;
-  out += what;
+  AppendHtmlOfShown(out, what);
   out += ' ';
   AppendNumber(out, *value);
   out += ' ';
