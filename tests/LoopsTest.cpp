@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "support/NetworkFixtures.h"
+#include "view/adjustment/ForwardBack.h"
 #include "view/adjustment/Loops.h"
+#include "view/base/Shown.h"
 
 namespace TopconView {
 namespace {
@@ -161,6 +163,58 @@ TEST(Loops, TheSameWhateverTheOrderOfTheSections) {
   EXPECT_EQ(forward.size(), sections.size() - 42 + 1 + 1);
   std::reverse(sections.begin(), sections.end());
   EXPECT_EQ(figures(sections), forward);
+}
+
+// The network's closures are judged on the figures as printed, as a run's sections are:
+// a misclosure of 0.25 mm prints as 0.2 mm (a tie, to even), so against 0.2 mm allowed it
+// is within; 0.26 mm prints as 0.3 and is outside. Each loop and pair below is 1 km long,
+// so a tolerance of 0.2 mm per square root of a km allows 0.2 mm.
+TEST(Loops, VerdictsAgreeWithTheFiguresAsPrinted) {
+  const struct {
+    const char* what;
+    double difference;  // m: A -> B; the loop's other sections and the back pair's run level 0
+    bool within;
+  } cases[] = {
+      {"0.25 mm, printed 0.2", 0.00025, true},
+      {"-0.25 mm, printed -0.2", -0.00025, true},
+      {"0.26 mm, printed 0.3", 0.00026, false},
+      {"0.2 mm", 0.0002, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loops loops = FindLoops(Of({S("A", "B", c.difference, 0.5), S("B", "C", 0.0, 0.25), S("C", "A", 0.0, 0.25)}),
+                                  {0.2, TolerancePer::kKilometre});
+    ASSERT_EQ(loops.closures.size(), 1u);
+    EXPECT_NEAR(std::abs(loops.closures[0].misclosureMm), std::abs(c.difference) * 1000, 1e-12);
+    EXPECT_EQ(loops.closures[0].verdict, c.within ? LoopVerdict::kWithin : LoopVerdict::kOutside);
+
+    Section forward = S("A", "B", c.difference, 1.0), back = S("B", "A", 0.0, 1.0);
+    forward.origin.run = 1;
+    back.origin.run = 2;
+    AdjustmentSettings settings;
+    settings.tolerance = 0.2;
+    const std::vector<ForwardBack> pairs = FindForwardBack({forward, back}, settings);
+    ASSERT_EQ(pairs.size(), 1u);
+    ASSERT_TRUE(pairs[0].allowedMm.has_value());
+    EXPECT_NEAR(*pairs[0].allowedMm, 0.2, 1e-15);
+    EXPECT_EQ(pairs[0].within, c.within);
+  }
+}
+
+// The one rule: both figures as printed to 0.1 mm, ties to even.
+TEST(Loops, WithinAllowedComparesWhatIsPrinted) {
+  const struct {
+    double misclosureMm;
+    std::optional<double> allowedMm;
+    bool within;
+  } cases[] = {
+      {0.25, 0.2, true},  {0.26, 0.2, false}, {0.15, 0.1, true},  // 0.15 is 0.14999... in binary
+      {-1.04, 1.0, true}, {1.06, 1.0, false}, {0.96, 0.94, false}, {1e9, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.misclosureMm);
+    EXPECT_EQ(WithinAllowed(c.misclosureMm, c.allowedMm), c.within);
+  }
 }
 
 }  // namespace

@@ -7,11 +7,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "view/base/Shown.h"
+
 namespace TopconView {
 namespace {
-
-// To 0.1 mm, as a verdict compares.
-double Tenths(double mm) { return std::round(mm * 10) / 10; }
 
 bool SameRun(const SectionOrigin& a, const SectionOrigin& b) { return a.file == b.file && a.run == b.run; }
 
@@ -66,7 +65,7 @@ std::vector<ForwardBack> FindForwardBack(const std::vector<Section>& sections, c
     pair.meanStations = static_cast<double>(sections[match].stations + section.stations) / 2;
     if (settings.tolerance) {
       pair.allowedMm = AllowedMm(*settings.tolerance, settings.tolerancePer, pair.meanKm, pair.meanStations);
-      pair.within = std::abs(Tenths(pair.sumMm)) <= Tenths(*pair.allowedMm);
+      pair.within = WithinAllowed(pair.sumMm, pair.allowedMm);
     }
     pairs.push_back(pair);
   }

@@ -6,13 +6,12 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "view/base/Shown.h"
+
 namespace TopconView {
 namespace {
 
 constexpr std::uint32_t kNoPoint = 0xffffffffu;
-
-// To 0.1 mm, as a verdict compares.
-double Tenths(double mm) { return std::round(mm * 10) / 10; }
 
 // The points of the network's sections, ordered by name, and each point's sections.
 struct Graph {
@@ -172,8 +171,8 @@ Loops FindLoops(const Network& network, const LoopSettings& settings) {
     } else if (settings.tolerance) {
       closure.allowedMm =
           AllowedMm(*settings.tolerance, settings.per, closure.lengthKm, static_cast<double>(closure.stations));
-      closure.verdict = std::abs(Tenths(closure.misclosureMm)) <= Tenths(*closure.allowedMm) ? LoopVerdict::kWithin
-                                                                                             : LoopVerdict::kOutside;
+      closure.verdict =
+          WithinAllowed(closure.misclosureMm, closure.allowedMm) ? LoopVerdict::kWithin : LoopVerdict::kOutside;
     }
     loops.closures.push_back(std::move(closure));
   };

@@ -7,15 +7,6 @@
 
 namespace TopconView {
 
-double Shown(double value, int decimals) {
-  if (!std::isfinite(value)) return value;
-  char digits[400];  // the widest double in fixed notation has 309 digits before the point
-  const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
-  double shown = value;
-  std::from_chars(digits, end, shown);
-  return shown;
-}
-
 bool Closure::Within() const { return unchecked.empty() && WithinAllowed(misclosure, tolerance); }
 
 bool RunChecks::ArithmeticHolds() const {

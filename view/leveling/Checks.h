@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "view/base/Shown.h"
 #include "view/leveling/Findings.h"
 #include "view/leveling/SharedName.h"
 
 namespace TopconView {
 
-// `value` as it is printed with `decimals` digits after the point, read back: what a
-// verdict compares, so that what is shown and what is decided never disagree.
-double Shown(double value, int decimals);
 // `a` + `b`, unknown when `a` is.
 inline std::optional<double> Plus(std::optional<double> a, double b) {
   return a ? std::optional<double>(*a + b) : std::nullopt;

@@ -41,10 +41,6 @@ bool Breaks(const CheckSettings& settings, StationLimit limit, double value) {
   return info.least ? Beyond(-value, -*given, info.decimals) : Beyond(value, *given, info.decimals);
 }
 
-bool WithinAllowed(double misclosureMm, std::optional<double> allowedMm) {
-  return !allowedMm || Shown(std::abs(misclosureMm), 1) <= Shown(*allowedMm, 1);
-}
-
 void CloseOnKnown(Closure& closure, const KnownHeight& known, std::string source, const CheckSettings& settings) {
   closure.known = known.height;
   closure.knownFrom = known.control ? 0 : known.run;

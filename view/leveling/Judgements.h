@@ -23,9 +23,8 @@ bool Beyond(double value, double limit, int decimals);
 // or below the least, as shown with its row's decimals (CheckSettings.def).
 bool Breaks(const CheckSettings& settings, StationLimit limit, double value);
 
-// A closure against its allowed value: the misclosure within the millimetres allowed,
-// both as printed to 0.1 mm; within whatever it is when nothing is allowed (no tolerance).
-bool WithinAllowed(double misclosureMm, std::optional<double> allowedMm);
+// A closure against its allowed value is WithinAllowed (view/base/Shown.h), which the
+// network's loops and the pairs leveled forward and back apply as well.
 
 // Closes `closure` (its computed height, length and stations set) on `known`, said to come
 // from `source`: its misclosure and, with a tolerance, the millimetres it allows. A

@@ -6,14 +6,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include "view/base/Shown.h"
+
 namespace TopconView {
 namespace {
 
 // The days of a mean year of the Gregorian calendar.
 constexpr double kDaysPerYear = 365.25;
-
-// `value` as shown to 0.1 mm: the alarm compares what the reader sees.
-double ShownTenths(double value) { return std::round(value * 10) / 10; }
 
 }  // namespace
 
@@ -102,7 +101,7 @@ Settlement CompareEpochs(const std::vector<PresentPoint>& presentPoints, std::ve
       ++settlement.moved;
     }
     const Movement& earliest = row.movements.front();
-    if (settings.alarmMm && std::fabs(ShownTenths(earliest.changeMm)) > *settings.alarmMm) {
+    if (settings.alarmMm && Shown(std::fabs(earliest.changeMm), 1) > *settings.alarmMm) {
       row.alarm = earliest.verdict == MovementVerdict::kMoved ? Alarm::kSounds : Alarm::kNotSignificant;
       ++(row.alarm == Alarm::kSounds ? settlement.alarms : settlement.beyondNotSignificant);
     }
