@@ -180,7 +180,7 @@ TEST(Journal, SightsBeforeAnyRunGoToAnUnnamedRun) {
 TEST(Journal, StreamsEachPointWhenItsRecordIsDone) {
   struct Counting final : TopconView::JournalSink {
     void OnRun(const TopconView::RunHeader&) override { events += 'R'; }
-    void OnPoint(const TopconView::Point&) override { events += 'P'; }
+    void OnPoint(TopconView::Point&) override { events += 'P'; }
     void OnRunEnd(TopconView::RunEnd&) override { events += 'E'; }
     void OnFileEnd(const TopconView::FileTotals&) override { events += 'F'; }
     std::string events;
@@ -211,7 +211,7 @@ TEST(Journal, InterruptionEndsTheImportThroughThePlugin) {
 TEST(Journal, AFailedOutputEndsTheImport) {
   struct FailsAtOnce final : TopconView::JournalSink {
     void OnRun(const TopconView::RunHeader&) override {}
-    void OnPoint(const TopconView::Point&) override {}
+    void OnPoint(TopconView::Point&) override {}
     void OnRunEnd(TopconView::RunEnd&) override {}
     void OnFileEnd(const TopconView::FileTotals&) override {}
     bool Failed() const override { return true; }

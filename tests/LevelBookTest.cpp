@@ -84,7 +84,8 @@ TEST(LevelBook, StationsRisesAndFallsAndHeightsOfCollimation) {
     EXPECT_EQ(point.reduction.role, row.role);
   }
   EXPECT_EQ(AtLine(run, 1).reduction.role, Role::kStart);
-  EXPECT_EQ(AtLine(run, 1).reduction.station, 0);  // the start point is in no station
+  EXPECT_FALSE(AtLine(run, 3).reduction.afterForesight);  // the kerb, read before the foresight
+  EXPECT_EQ(AtLine(run, 1).reduction.station, 0);         // the start point is in no station
   EXPECT_FALSE(AtLine(run, 1).reduction.collimation);
 
   ASSERT_EQ(run.stations.size(), 2u);
@@ -144,6 +145,8 @@ TEST(LevelBook, AnIntermediateSightReadAfterTheForesightComesBeforeItInTheBook) 
   EXPECT_NEAR(*AtLine(run, 3).reduction.rise, -0.2, 1e-9);
   EXPECT_NEAR(*AtLine(run, 4).reduction.rise, 0.5, 1e-9);
   EXPECT_NEAR(*AtLine(run, 4).reduction.height, 100.5, 1e-9);
+  EXPECT_TRUE(AtLine(run, 4).reduction.afterForesight);
+  EXPECT_FALSE(AtLine(run, 3).reduction.afterForesight);  // the foresight itself
   const auto& checks = run.end.checks;
   EXPECT_NEAR(checks.riseSum, 0.5, 1e-9);
   EXPECT_NEAR(checks.fallSum, 0.2, 1e-9);

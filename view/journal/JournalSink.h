@@ -11,8 +11,10 @@ namespace TopconView {
 class JournalSink {
  public:
   virtual void OnRun(const RunHeader& run) = 0;
-  // The point as the journal read it; the journal makes the next one anew in its place.
-  virtual void OnPoint(const Point& point) = 0;
+  // The point as the journal read it. The sink may change its texts in place (its name in
+  // upper case, for names matched without regard to case) rather than copy a long one: the
+  // journal makes the next point anew.
+  virtual void OnPoint(Point& point) = 0;
   // The run at its end; the journal lets go of it afterwards, so the sink may take its
   // texts instead of copying them.
   virtual void OnRunEnd(RunEnd& run) = 0;
@@ -28,7 +30,7 @@ class JournalSink {
 class NullSink final : public JournalSink {
  public:
   void OnRun(const RunHeader&) override {}
-  void OnPoint(const Point&) override {}
+  void OnPoint(Point&) override {}
   void OnRunEnd(RunEnd&) override {}
   void OnFileEnd(const FileTotals&) override {}
 };

@@ -11,7 +11,7 @@ void KeyedHeights::Sink::OnRun(const RunHeader& run) {
   run_ = run.number;
 }
 
-void KeyedHeights::Sink::OnPoint(const Point& point) {
+void KeyedHeights::Sink::OnPoint(Point& point) {
   if (!point.start || point_.empty()) return;
   if (const std::optional<double> given = GivenHeight(point)) known_.AddKeyed(point_, *given, run_, point.line);
 }

@@ -46,7 +46,7 @@ class KeyedHeights {
    public:
     Sink(KnownHeights& known, bool ignoreCase) : known_(known), ignoreCase_(ignoreCase) {}
     void OnRun(const RunHeader& run) override;
-    void OnPoint(const Point& point) override;
+    void OnPoint(Point& point) override;
     void OnRunEnd(RunEnd&) override {}
     void OnFileEnd(const FileTotals&) override {}
 

@@ -26,6 +26,7 @@ struct PointReduction {
   Role role = Role::kNone;
   std::optional<double> height;       // metres: the height the reduction gives the point, once it has
   bool repeated = false;              // a sight the double-reading order repeats (B B, F F, B F F B then B)
+  bool afterForesight = false;        // an intermediate sight read after its station's foresight
   std::optional<double> corrected;    // metres: the reading as corrected for the instrument and the earth, if asked
   std::int64_t station = 0;           // the station's number within the run; 0 outside any station
   std::optional<double> collimation;  // metres: the station's height of collimation

@@ -15,14 +15,8 @@ void ReducingSink::OnRun(const RunHeader& run) {
   out_.OnRun(run);
 }
 
-void ReducingSink::OnPoint(const Point& point) {
-  if (survey_.settings.ignoreCase) {  // its copy's memory is used again by the next point
-    upperPoint_ = point;
-    UpperCase(upperPoint_.name);
-    reduction_.Add(upperPoint_);
-    if (upperPoint_.name.capacity() > (1 << 16)) std::string().swap(upperPoint_.name);  // a long name's memory goes
-    return;
-  }
+void ReducingSink::OnPoint(Point& point) {
+  if (survey_.settings.ignoreCase) UpperCase(point.name);  // in place: a long name is not copied
   reduction_.Add(point);
 }
 

@@ -28,7 +28,7 @@ class ReducingSink final : public JournalSink {
       : out_(out), survey_(survey), reduction_(out, survey.settings, survey.known), lastFile_(lastFile) {}
 
   void OnRun(const RunHeader& run) override;
-  void OnPoint(const Point& point) override;  // reduced on its way
+  void OnPoint(Point& point) override;  // reduced on its way
   void OnRunEnd(RunEnd& run) override;
   void OnFileEnd(const FileTotals& totals) override;
   bool Failed() const override { return out_.Failed(); }
@@ -52,7 +52,6 @@ class ReducingSink final : public JournalSink {
   RunReduction reduction_;
   bool lastFile_;
   RunHeader upper_;                        // with names matched without regard to case: the run's header in upper case
-  Point upperPoint_;                       // and the point, in upper case
   CheckTally tally_;                       // this file's verdicts
   std::vector<WaitingRuns::Told> told_;    // the waiting sections told at this file's end
   Chains chains_;                          // after the last file, with a control list: their chains

@@ -28,7 +28,7 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
       lastIntermediate = *held.reduction.Reading(point);
     }
   }
-  std::optional<double> foresightRise;
+  std::optional<double> foresightRise;  // once the station's foresight is passed
   std::int64_t intermediates = 0;
   const double atBacksight = lengthBefore_ + backsights_.MeanDistance();
   const auto along = [&](double sight) -> std::optional<double> {
@@ -62,6 +62,7 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
     } else if (counted && point.kind == kIntermediate) {
       const double reading = *reduction.Reading(point);
       reduction.role = PointReduction::Role::kSide;
+      reduction.afterForesight = foresightRise.has_value();
       reduction.height = Plus(instrument, -reading);
       reduction.rise = previous - reading;
       previous = reading;

@@ -4,7 +4,7 @@
 // row above it in its station and the rises down the column add up to the station's
 // difference. The reduction's rises are taken in that order; the book and the report's
 // point tables print the rows in it too, and say of such a sight that it was read after
-// the foresight.
+// the foresight (the reduction marks it: PointReduction::afterForesight).
 //
 //   read: BM1 (back), TP3 (fore), K2 (inter)      written: BM1, K2 (read after the foresight), TP3
 //
@@ -22,8 +22,7 @@ namespace TopconView {
 
 class BookOrder {
  public:
-  // Passes `point` on to `write(point, afterForesight)` now, or holds it until the
-  // station closes.
+  // Passes `point` on to `write(point)` now, or holds it until the station closes.
   template <typename Write>
   void Add(const ReducedPoint& point, Write&& write) {
     using Role = PointReduction::Role;
@@ -31,21 +30,21 @@ class BookOrder {
     const Role role = point.reduction.role;
     if (!held_.empty() && station != 0 && station != held_.front().reduction.station) Flush(write);
     if (!held_.empty()) {
-      if (station != 0 && role == Role::kSide) return write(point, true);
+      if (point.reduction.afterForesight) return write(point);
       held_.emplace_back(point.point, point.reduction);
       return;
     }
-    if (station != 0 && (role == Role::kTurning || role == Role::kTurningAgain)) {
+    if (role == Role::kTurning || role == Role::kTurningAgain) {  // a sight of a closed station
       held_.emplace_back(point.point, point.reduction);
       return;
     }
-    write(point, false);
+    write(point);
   }
 
   // The station closes, or the run ends: the rows held are passed on in their order.
   template <typename Write>
   void Flush(Write&& write) {
-    for (const HeldPoint& point : held_) write(point.View(), false);
+    for (const HeldPoint& point : held_) write(point.View());
     held_.clear();
   }
 

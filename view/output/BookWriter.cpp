@@ -96,10 +96,10 @@ void BookWriter::Head() {
 }
 
 void BookWriter::OnPoint(const ReducedPoint& point) {
-  order_.Add(point, [this](const ReducedPoint& row, bool afterForesight) { Row(row, afterForesight); });
+  order_.Add(point, [this](const ReducedPoint& row) { Row(row); });
 }
 
-void BookWriter::Row(const ReducedPoint& reduced, bool afterForesight) {
+void BookWriter::Row(const ReducedPoint& reduced) {
   Head();
   const Point& point = reduced.point;
   const PointReduction& reduction = reduced.reduction;
@@ -149,7 +149,7 @@ void BookWriter::Row(const ReducedPoint& reduced, bool afterForesight) {
   fixed(kReduced, true, reduction.height, 4);
   std::string remark;
   if (point.start) remark = "start";
-  if (afterForesight) remark = "read after the foresight";
+  if (reduction.afterForesight) remark = "read after the foresight";
   if (reduction.corrected && point.reading && *reduction.corrected != *point.reading) {
     remark += (remark.empty() ? "read " : ", read ") + Fixed(point.reading, 4);
   }
@@ -167,7 +167,7 @@ void BookWriter::Row(const ReducedPoint& reduced, bool afterForesight) {
 }
 
 void BookWriter::OnStation(const Station& station) {
-  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { Row(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row) { Row(row); });
   OutputBuffer& line = out_.Buffer();
   line += "          station " + std::to_string(station.number) + ": difference " + Signed(station.difference, 4) +
           " m, imbalance " + Signed(station.imbalance, 2) + " m, accumulated " + Signed(station.accumulated, 2) + " m";
@@ -180,7 +180,7 @@ void BookWriter::OnStation(const Station& station) {
 }
 
 void BookWriter::OnRunEnd(const ReducedRun& run) {
-  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { Row(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row) { Row(row); });
   if (!headed_) out_ << "   no points\n";
   const RunChecks& checks = run.checks;
   if (checks.stations > 0) {

@@ -45,9 +45,9 @@ class BookWriter final : public OutputSink {
 
  private:
   void Head();
-  // A row of the table; `afterForesight`: an intermediate sight read after its station's
-  // foresight, written before it.
-  void Row(const ReducedPoint& point, bool afterForesight);
+  // A row of the table, in the book's order: an intermediate sight read after its
+  // station's foresight is written before it.
+  void Row(const ReducedPoint& point);
 
   TextOutput& out_;
   std::optional<Encoding> encoding_;

@@ -65,15 +65,15 @@ void HtmlReportWriter::OnRun(const RunHeader& run) {
 void HtmlReportWriter::OnPoint(const ReducedPoint& point) {
   if (!collecting_) return;
   profile_.Add(point);
-  order_.Add(point, [this](const ReducedPoint& row, bool afterForesight) { points_.Add(row, afterForesight); });
+  order_.Add(point, [this](const ReducedPoint& row) { points_.Add(row); });
 }
 
 void HtmlReportWriter::OnStation(const Station&) {
-  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { points_.Add(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row) { points_.Add(row); });
 }
 
 void HtmlReportWriter::OnRunEnd(const ReducedRun& run) {
-  order_.Flush([this](const ReducedPoint& row, bool afterForesight) { points_.Add(row, afterForesight); });
+  order_.Flush([this](const ReducedPoint& row) { points_.Add(row); });
   const RunChecks& checks = run.checks;
   const bool full =
       collecting_ && (page_.runs < kFullRuns || (Unsettled(checks.verdict.kind) && page_.moreShown < kMoreRuns));

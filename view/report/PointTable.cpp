@@ -24,13 +24,13 @@ void PointTable::Begin(const std::string& startPoint) {
   count_ = 0;
 }
 
-void PointTable::Add(const ReducedPoint& point, bool afterForesight) {
+void PointTable::Add(const ReducedPoint& point) {
   const auto index = static_cast<std::size_t>(count_);
-  Keep(index < kHead ? head_[index] : tail_[index % kTail], point, afterForesight);
+  Keep(index < kHead ? head_[index] : tail_[index % kTail], point);
   ++count_;
 }
 
-void PointTable::Keep(Kept& kept, const ReducedPoint& reduced, bool afterForesight) const {
+void PointTable::Keep(Kept& kept, const ReducedPoint& reduced) const {
   const Point& point = reduced.point;
   // A warning's row shows the first kWarningBytes of "warning, line N: TEXT..."; its text
   // cut there keeps all of that.
@@ -50,7 +50,6 @@ void PointTable::Keep(Kept& kept, const ReducedPoint& reduced, bool afterForesig
   kept.row.reduction = reduced.reduction;
   kept.nameSize = name.size();
   kept.codeSize = point.code.size();
-  kept.afterForesight = afterForesight;
 }
 
 void PointTable::AppendRow(OutputBuffer& out, const Kept& kept) const {
@@ -62,7 +61,7 @@ void PointTable::AppendRow(OutputBuffer& out, const Kept& kept) const {
   AppendShortText(out, point.code, kept.codeSize, encoding_, kCodeBytes);
   out += "</td><td>";
   out += KindName(point.kind);
-  if (kept.afterForesight) out += ", read after the foresight";
+  if (reduction.afterForesight) out += ", read after the foresight";
   out += "</td><td>";
   AppendShortText(out, point.name, kept.nameSize, encoding_, kNameBytes);
   out += "</td>";

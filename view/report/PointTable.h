@@ -28,9 +28,9 @@ class PointTable {
   // A new run begins; `startPoint` is its start point as its sights name it (a "c"
   // record's start point shows as the point alone).
   void Begin(const std::string& startPoint);
-  // `afterForesight`: an intermediate sight read after its station's foresight, shown
-  // before it as the level book shows it (BookOrder).
-  void Add(const ReducedPoint& point, bool afterForesight = false);
+  // In the level book's order (BookOrder): an intermediate sight read after its station's
+  // foresight (PointReduction::afterForesight) comes before it, and says so.
+  void Add(const ReducedPoint& point);
 
   // Points added.
   std::int64_t Count() const { return count_; }
@@ -45,9 +45,8 @@ class PointTable {
   struct Kept {
     HeldPoint row;
     std::size_t nameSize = 0, codeSize = 0;
-    bool afterForesight = false;
   };
-  void Keep(Kept& kept, const ReducedPoint& point, bool afterForesight) const;
+  void Keep(Kept& kept, const ReducedPoint& point) const;
   void AppendRow(OutputBuffer& out, const Kept& kept) const;
 
   std::optional<Encoding> encoding_;
