@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +173,32 @@ TEST(SectionCollector, RunPassingABenchmarkOfTheControlList) {
   ExpectSections(Collect({{"a.txt", text}}, alone), {{"BM1", "BM2", 0.5, 0.09, 2, "a.txt", 1, 1, 5}});
 }
 
+// The folder of temporary files named by the environment for as long as it lives, as
+// `folder`; nullptr leaves it as it was.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const char* folder) {
+    if (folder == nullptr) return;
+    if (const char* was = std::getenv(kVariable)) was_ = was;
+    Set(folder);
+  }
+  ~TemporaryFolder() {
+    if (was_) Set(was_->c_str());
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+ private:
+#if defined(_WIN32)
+  static constexpr const char* kVariable = "TMP";
+  static void Set(const char* folder) { _putenv_s(kVariable, folder); }
+#else
+  static constexpr const char* kVariable = "TMPDIR";
+  static void Set(const char* folder) { setenv(kVariable, folder, 1); }
+#endif
+  std::optional<std::string> was_;
+};
+
 TEST(SectionCollector, ALongRunCutWhereverItsTurningPointsWait) {
   // Run 1 climbs from BM1 (100.000) over TP1 ... TP9999 to BM2 in 10 000 stations, each
   // 1.5 - 1.0 = +0.5 m over 30 + 30 m, station s on lines 2s and 2s + 1: more turning points
@@ -181,7 +209,8 @@ TEST(SectionCollector, ALongRunCutWhereverItsTurningPointsWait) {
   //   TP100  -> TP6000  5900           +2950  354     lines   202 to 12001
   //   TP6000 -> TP9500  3500           +1750  210     lines 12002 to 19001
   //   TP9500 -> BM2     500            +250    30     lines 19002 to 20001
-  // and runs 2 and 3 are one station each: +0.5 m over 60 m.
+  // and runs 2 and 3 are one station each: +0.5 m over 60 m. The same where no temporary
+  // file can be made, and the turning points all stay in memory.
   constexpr int kStations = 10000;
   std::string text = "b,2,R1,BM1,100000,\n";
   for (int s = 1; s <= kStations; ++s) {
@@ -196,14 +225,18 @@ TEST(SectionCollector, ALongRunCutWhereverItsTurningPointsWait) {
       "b,2,R3,BM1,100000,\n"
       "g,00,15000,3000,0,0,0,BM1,1\n"
       "i,00,10000,3000,0,0,0,TP9500,1\n";
-  RecordingSink recording;
-  ExpectSections(Collect({{"long.txt", text}}, recording, {"TP100"}),
-                 {{"BM1", "TP100", 50, 6, 100, "long.txt", 1, 1, 201},
-                  {"TP100", "TP6000", 2950, 354, 5900, "long.txt", 1, 202, 12001},
-                  {"TP6000", "TP9500", 1750, 210, 3500, "long.txt", 1, 12002, 19001},
-                  {"TP9500", "BM2", 250, 30, 500, "long.txt", 1, 19002, 20001},
-                  {"BM1", "TP6000", 0.5, 0.06, 1, "long.txt", 2, 20002, 20004},
-                  {"BM1", "TP9500", 0.5, 0.06, 1, "long.txt", 3, 20005, 20007}});
+  for (const char* folder : {static_cast<const char*>(nullptr), "no such folder/of temporary files"}) {
+    SCOPED_TRACE(folder == nullptr ? "in a temporary file" : "in memory");
+    const TemporaryFolder temporary(folder);
+    RecordingSink recording;
+    ExpectSections(Collect({{"long.txt", text}}, recording, {"TP100"}),
+                   {{"BM1", "TP100", 50, 6, 100, "long.txt", 1, 1, 201},
+                    {"TP100", "TP6000", 2950, 354, 5900, "long.txt", 1, 202, 12001},
+                    {"TP6000", "TP9500", 1750, 210, 3500, "long.txt", 1, 12002, 19001},
+                    {"TP9500", "BM2", 250, 30, 500, "long.txt", 1, 19002, 20001},
+                    {"BM1", "TP6000", 0.5, 0.06, 1, "long.txt", 2, 20002, 20004},
+                    {"BM1", "TP9500", 0.5, 0.06, 1, "long.txt", 3, 20005, 20007}});
+  }
 }
 
 TEST(SectionCollector, SectionsCountTheDistancesTheReductionCounts) {

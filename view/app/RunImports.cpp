@@ -169,6 +169,7 @@ ExitStatus Session::Run() {
   if (sections_ && read) where_ = (options_.adjust ? "during the adjustment, " : "during the loop closures, ") + where_;
   Network network = sections_ && read ? MakeNetwork() : Network();
   if (sections_ && read) facts.loopsFailed = CheckLoops(*writer, network);
+  if (sections_) sections_->Release();  // the network and its loops have what it kept
   if (options_.adjust && read) {
     const AdjustOutcome outcome = AdjustNetwork(*writer, std::move(network));
     facts.adjustmentFailed = outcome.failed || outcome.alarmed;

@@ -65,8 +65,8 @@ void CandidateSpool::Drain() {
     descriptor_ = file->descriptor;
     name_ = file->name;
   }
-  // Written at the file's end, where the last write ended: a read back moves the file's
-  // position only once every candidate has come.
+  // Written at the file's end, where the last write left it: a read back puts the
+  // position there again.
   const char* bytes = reinterpret_cast<const char*>(memory_.data());
   const std::size_t size = memory_.size() * kRecord;
   std::size_t written = 0;
@@ -76,8 +76,8 @@ void CandidateSpool::Drain() {
     if (part <= 0) break;
     written += static_cast<std::size_t>(part);
   }
-  // A candidate written in part is written again in whole, from memory, never: those from
-  // the first one not whole in the file on stay in memory, and the file takes no more.
+  // What did not reach the file whole stays in memory, from the first candidate written
+  // only in part on, and the file takes no more.
   const std::size_t whole = written / kRecord;
   if (written < size) {
     spooling_ = false;

@@ -64,6 +64,14 @@ SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) c
   return {files_.empty() ? std::string() : files_[run.file], run.number, run.verdict, run.whole, run.excluded};
 }
 
+void SectionCollector::Release() {
+  std::vector<Run>().swap(runs_);
+  nameIndex_ = {};
+  std::deque<std::string>().swap(names_);
+  std::vector<bool>().swap(networkPoint_);
+  waiting_ = {};
+}
+
 std::uint32_t SectionCollector::Name(const std::string& name) {
   if (const auto found = nameIndex_.find(name); found != nameIndex_.end()) return found->second;
   const auto index = static_cast<std::uint32_t>(names_.size());

@@ -91,6 +91,11 @@ class SectionCollector final : public LevelingSink {
   // is left unfinished, to be thrown away.
   Network MakeNetwork(std::vector<FixedHeight> fixed, const std::function<bool()>& stopped = {}) const;
 
+  // Lets go of the runs and names kept for the network once it is made and its loops
+  // checked, so that the adjustment has their memory: MakeNetwork, VerdictOf and
+  // RunCount are not to be asked after; the exclusions that matched nothing still are.
+  void Release();
+
   // What became of a run, for the loops that may check it: its final verdict (told at its
   // end, or at a later file's end for a run that waited for a height), and whether its
   // reduction is whole (every sight understood, no station left open, no limit exceeded,

@@ -99,14 +99,14 @@ void AppendJsonPoint(Members& members, const ReducedPoint& reduced, const RunHea
   if (start && point.name != run.startPoint) members.Text("namePassed", point.name, encoding);
 }
 
-void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding) {
+void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding, TextOutput* spill) {
   out += '{';
-  Members members(out);
+  Members members(out, spill);
   members.Plain("kind", VerdictName(verdict.kind));
   if (verdict.reason.empty()) {
     members.Raw("reason", "null");
   } else {
-    members.Text("reason", verdict.reason, encoding);  // in pieces: it may name a point of megabytes
+    members.Text("reason", verdict.reason, encoding);  // in pieces, passed on: it may name a point of megabytes
   }
   out += '}';
 }
@@ -163,7 +163,7 @@ void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encod
   }
   if (!closure.file.empty()) {  // told after its run: the run's verdict comes with it
     members.Key("verdict");
-    AppendJsonVerdict(out, closure.verdict, encoding);
+    AppendJsonVerdict(out, closure.verdict, encoding, spill);
   }
   out += '}';
 }
@@ -246,7 +246,7 @@ void AppendJsonChecks(OutputBuffer& out, const RunChecks& checks, Encoding encod
   }
   out += ']';
   members.Integer("findingsUnlisted", checks.findingsUnlisted).Key("verdict");
-  AppendJsonVerdict(out, checks.verdict, encoding);
+  AppendJsonVerdict(out, checks.verdict, encoding, spill);
   out += '}';
 }
 

@@ -124,8 +124,8 @@ class Members {
 // station, collimationHeight, rise (of a sight of a station), committed, committedAt, warning; a start point that the
 // plug-in named after its run ("c" record) has the point alone as its name and what the plug-in passed as namePassed.
 void AppendJsonPoint(Members& members, const ReducedPoint& point, const RunHeader& run, Encoding encoding);
-// A verdict as an object: kind, reason.
-void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding);
+// A verdict as an object: kind, reason; `spill` as Members takes it.
+void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding, TextOutput* spill = nullptr);
 // A closure as an object; `spill` as Members takes it.
 void AppendJsonClosure(OutputBuffer& out, const Closure& closure, Encoding encoding, TextOutput* spill = nullptr);
 // A run's checks as an object; `spill` as Members takes it.
