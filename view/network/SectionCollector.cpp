@@ -96,7 +96,7 @@ std::vector<std::string> SectionCollector::UnmatchedExclusions() const {
 }
 
 void SectionCollector::OnRun(const RunHeader& run) {
-  run_ = run;
+  run_ = &run;
   Run kept;
   kept.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
   if (!files_.empty()) {
@@ -125,7 +125,7 @@ void SectionCollector::OnPoint(const ReducedPoint& reduced) {
   lastLine_ = point.line;
   Run& run = runs_.back();
   if (reduced.reduction.role != PointReduction::Role::kStart || run.excluded) return;
-  const std::string& name = run_.startPoint.empty() ? point.name : run_.startPoint;
+  const std::string& name = run_->NameOf(point);
   if (const std::optional<double> given = GivenHeight(point); given && !name.empty()) {
     const std::uint32_t index = Name(name);
     // Files come in the order they are named: one sorting before the held one's takes

@@ -175,7 +175,7 @@ class SectionCollector final : public LevelingSink {
   std::vector<LeftOut> excludedRuns_;
 
   // The run being read.
-  RunHeader run_;
+  const RunHeader* run_ = nullptr;  // valid until the run ends
   std::int64_t lastLine_ = 0;
   // The foresight point of the station closed last, a cut candidate once the next station
   // begins on it (a run's last station ends the run instead).

@@ -129,7 +129,7 @@ void BookWriter::Row(const ReducedPoint& reduced) {
   };
   integer(kStation, first, reduction.station);
   integer(kLine, true, point.line);
-  const std::string& name = point.start && !run_->startPoint.empty() ? run_->startPoint : point.name;
+  const std::string& name = run_->NameOf(point);
   if (IsPlainText(name)) {
     Cell(line, kPoint, name, name.size());
   } else {

@@ -137,8 +137,7 @@ void ListingWriter::OnPoint(const ReducedPoint& reduced) {
   const std::string_view kind = KindName(point.kind);
   row.Cell(2, kind, kind.size());
   // A "c" record names its start point after the run; the run's heading shows that name.
-  const bool start = point.start && !run_->startPoint.empty();
-  text(3, start ? run_->startPoint : point.name);
+  text(3, run_->NameOf(point));
   number(4, point.reading);
   number(5, point.distance);
   number(6, point.height);

@@ -72,7 +72,7 @@ void PointListWriter::JoinNow(std::uint32_t name) {
 }
 
 void PointListWriter::OnRun(const RunHeader& run) {
-  startPoint_ = run.startPoint;
+  run_ = &run;
   number_ = run.number;
   last_ = SIZE_MAX;
   excluded_ = false;
@@ -101,7 +101,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
   const double height = *reduction.height;
   if (reduction.role == PointReduction::Role::kStart) {
     // The run's start: a network point, listed, but what its record keys determines nothing.
-    const std::uint32_t name = Name(startPoint_.empty() ? point.name : startPoint_);
+    const std::uint32_t name = Name(run_->NameOf(point));
     network_[name] = true;
     Find(name, kJoined);
     return;

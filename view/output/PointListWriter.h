@@ -184,7 +184,7 @@ class PointListWriter final : public OutputSink {
   std::int64_t findings_ = 0;
   std::string told_;  // the findings' texts, told once the list is written
   // The run being read.
-  std::string startPoint_;  // the run's start point alone, without the run's name a "c" record puts in front
+  const RunHeader* run_ = nullptr;  // valid until the run ends: it names the run's points
   std::int64_t number_ = 0;
   std::size_t last_ = SIZE_MAX;  // the entry counted last, and its height: a repeated
   double lastHeight_ = 0;        // foresight of one station is one determination

@@ -59,7 +59,7 @@ void HtmlReportWriter::OnRun(const RunHeader& run) {
   collecting_ = page_.runs < kFullRuns || page_.moreShown < kMoreRuns;
   if (!collecting_) return;
   profile_.Begin();
-  points_.Begin(run.startPoint);
+  points_.Begin(run);
 }
 
 void HtmlReportWriter::OnPoint(const ReducedPoint& point) {

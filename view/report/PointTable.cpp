@@ -19,8 +19,8 @@ void Cell(OutputBuffer& out, const std::optional<double>& value) {
 
 }  // namespace
 
-void PointTable::Begin(const std::string& startPoint) {
-  startPoint_ = startPoint;
+void PointTable::Begin(const RunHeader& run) {
+  run_ = &run;
   count_ = 0;
 }
 
@@ -34,7 +34,7 @@ void PointTable::Keep(Kept& kept, const ReducedPoint& reduced) const {
   const Point& point = reduced.point;
   // A warning's row shows the first kWarningBytes of "warning, line N: TEXT..."; its text
   // cut there keeps all of that.
-  const std::string& name = point.start && !startPoint_.empty() ? startPoint_ : point.name;
+  const std::string& name = run_->NameOf(point);
   Point& row = kept.row.point;
   row.line = point.line;
   row.code.assign(point.code, 0, kCodeBytes);

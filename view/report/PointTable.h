@@ -25,9 +25,9 @@ class PointTable {
 
   explicit PointTable(std::optional<Encoding> encoding) : encoding_(encoding) {}
 
-  // A new run begins; `startPoint` is its start point as its sights name it (a "c"
-  // record's start point shows as the point alone).
-  void Begin(const std::string& startPoint);
+  // A new run begins; its header names its points (a "c" record's start point shows as
+  // the point alone) and stays valid until the run ends.
+  void Begin(const RunHeader& run);
   // In the level book's order (BookOrder): an intermediate sight read after its station's
   // foresight (PointReduction::afterForesight) comes before it, and says so.
   void Add(const ReducedPoint& point);
@@ -50,7 +50,7 @@ class PointTable {
   void AppendRow(OutputBuffer& out, const Kept& kept) const;
 
   std::optional<Encoding> encoding_;
-  std::string startPoint_;
+  const RunHeader* run_ = nullptr;
   std::array<Kept, kHead> head_{};  // the first points
   std::array<Kept, kTail> tail_{};  // the last points, a ring
   std::int64_t count_ = 0;
