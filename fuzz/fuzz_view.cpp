@@ -31,10 +31,10 @@
 #include "view/adjustment/Adjustment.h"
 #include "view/leveling/ControlList.h"
 #include "view/leveling/ReducedJournal.h"
-#include "view/network/SectionCollector.h"
 #include "view/output/FanOutSink.h"
 #include "view/output/Forms.h"
 #include "view/report/HtmlReportWriter.h"
+#include "view/sections/SectionCollector.h"
 #include "view/text/TextOutput.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "tests/support/RecordingSink.h"
 #include "view/adjustment/Adjustment.h"
 #include "view/leveling/Survey.h"
-#include "view/network/SectionCollector.h"
 #include "view/output/PointListWriter.h"
+#include "view/sections/SectionCollector.h"
 #include "view/text/TextOutput.h"
 
 namespace {

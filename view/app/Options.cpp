@@ -7,7 +7,7 @@
 
 #include "view/app/OptionTable.h"
 #include "view/app/SettingsFile.h"
-#include "view/network/SectionCollector.h"
+#include "view/sections/SectionCollector.h"
 #include "view/system/ReadFile.h"
 #include "view/text/Escape.h"
 

@@ -1,4 +1,4 @@
-#include "view/network/CandidateSpool.h"
+#include "view/sections/CandidateSpool.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -45,7 +45,7 @@
 
 #include "view/adjustment/Network.h"
 #include "view/leveling/LevelingSink.h"
-#include "view/network/CandidateSpool.h"
+#include "view/sections/CandidateSpool.h"
 
 namespace TopconView {
 

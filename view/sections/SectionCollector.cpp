@@ -1,4 +1,4 @@
-#include "view/network/SectionCollector.h"
+#include "view/sections/SectionCollector.h"
 
 #include <cmath>
 #include <string_view>
