@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "plugin/interface/IImportTarget.h"
+#include "interface/IImportTarget.h"
 
 namespace Fuzz {
 
@@ -32,13 +32,13 @@ class CheckingTarget final : public Plugin::IImportTarget {
     Enter(#Name);                                                                                                 \
     return std::apply([this](const auto&... a) { return Check(Name##Call{}, a...); }, std::make_tuple Arguments); \
   }
-#include "plugin/interface/ImportTargetSlots.def"
+#include "interface/ImportTargetSlots.def"
 
  private:
   // One tag per operation, to choose its own check.
 #define TOPCON_IMPORT_TARGET_SLOT(Answer, Name, Parameters, Arguments) \
   struct Name##Call {};
-#include "plugin/interface/ImportTargetSlots.def"
+#include "interface/ImportTargetSlots.def"
 
   // What every call must meet: an unused slot is never called; every call but the
   // bracketing ones (BeginImport, EndImport, ContinueImport) comes between BeginImport and

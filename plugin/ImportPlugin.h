@@ -2,9 +2,9 @@
 // the format probe. It holds nothing but its reference count.
 #pragma once
 
+#include "interface/IImportTarget.h"
+#include "interface/IQuorBasedMIP.h"
 #include "plugin/PluginImpl.h"
-#include "plugin/interface/IImportTarget.h"
-#include "plugin/interface/IQuorBasedMIP.h"
 
 namespace Plugin {
 

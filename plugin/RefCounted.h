@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "plugin/interface/IRefCounted.h"
-#include "plugin/interface/PluginTypes.h"
+#include "interface/IRefCounted.h"
+#include "interface/PluginTypes.h"
 
 namespace Plugin {
 namespace Detail {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "interface/IImportTarget.h"
+#include "interface/IQuorBasedMIP.h"
 #include "plugin/ImportPlugin.h"
-#include "plugin/interface/IImportTarget.h"
-#include "plugin/interface/IQuorBasedMIP.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(InterfaceLayout, ImportTargetListFollowsTheTable) {
   std::ptrdiff_t slot = 0;
 #define TOPCON_IMPORT_TARGET_SLOT(Answer, Name, Parameters, Arguments) \
   EXPECT_EQ(SlotOf(&IImportTarget::Name), slot++) << #Name;
-#include "plugin/interface/ImportTargetSlots.def"
+#include "interface/ImportTargetSlots.def"
   EXPECT_EQ(slot, 32);
 }
 

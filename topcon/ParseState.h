@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/interface/IImportTarget.h"
+#include "interface/IImportTarget.h"
 #include "topcon/Decimal.h"
 #include "topcon/FieldCursor.h"
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "plugin/interface/IImportTarget.h"
+#include "interface/IImportTarget.h"
 
 namespace Topcon {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/interface/PluginTypes.h"
+#include "interface/PluginTypes.h"
 #include "topcon/TextBuffer.h"
 
 namespace Topcon {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "plugin/interface/IQuorBasedMIP.h"
+#include "interface/IQuorBasedMIP.h"
 #include "view/app/Options.h"
 
 namespace TopconView {

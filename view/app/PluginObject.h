@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "plugin/interface/IQuorBasedMIP.h"
+#include "interface/IQuorBasedMIP.h"
 #include "view/output/OutputSink.h"
 
 namespace TopconView {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/interface/IQuorBasedMIP.h"
+#include "interface/IQuorBasedMIP.h"
 #include "view/app/ExitStatus.h"
 #include "view/app/Options.h"
 #include "view/app/ReportFile.h"

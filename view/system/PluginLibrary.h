@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugin/interface/IQuorBasedMIP.h"
+#include "interface/IQuorBasedMIP.h"
 #include "view/base/Result.h"
 
 namespace TopconView {

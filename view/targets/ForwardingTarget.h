@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-#include "plugin/interface/IImportTarget.h"
+#include "interface/IImportTarget.h"
 #include "view/targets/QuietTarget.h"
 
 namespace TopconView {
@@ -20,7 +20,7 @@ class ForwardingTarget : public Plugin::IImportTarget {
   Answer PLUGIN_CALL Name Parameters override {                        \
     return Forward([&] { return inner_.Name Arguments; });             \
   }
-#include "plugin/interface/ImportTargetSlots.def"
+#include "interface/ImportTargetSlots.def"
 
  protected:
   enum class Guard { kNone, kExceptions };

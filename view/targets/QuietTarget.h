@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "plugin/interface/IImportTarget.h"
+#include "interface/IImportTarget.h"
 
 namespace TopconView {
 
@@ -36,7 +36,7 @@ class QuietTarget : public Plugin::IImportTarget {
     Ignore Arguments;                                                  \
     return QuietAnswer<Answer>();                                      \
   }
-#include "plugin/interface/ImportTargetSlots.def"
+#include "interface/ImportTargetSlots.def"
 };
 
 // Made from the list of operations, a QuietTarget overrides every one of them: were the

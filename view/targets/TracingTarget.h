@@ -36,7 +36,7 @@ class TracingTarget : public ForwardingTarget {
   Answer PLUGIN_CALL Name Parameters override {                                                        \
     return Traced(#Name, std::make_tuple Arguments, [&] { return ForwardingTarget::Name Arguments; }); \
   }
-#include "plugin/interface/ImportTargetSlots.def"
+#include "interface/ImportTargetSlots.def"
 
  private:
   // Writes the line of one call: its name and arguments, then, for a call that asks, the

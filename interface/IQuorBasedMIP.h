@@ -2,7 +2,7 @@
 // This plug-in has no entries; the slots answer fixed values.
 #pragma once
 
-#include "plugin/interface/IFileImportPlugin.h"
+#include "interface/IFileImportPlugin.h"
 
 namespace Plugin {
 

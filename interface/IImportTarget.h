@@ -7,7 +7,7 @@
 // plug-in, but hold their places in the table, which is fixed in this order.
 #pragma once
 
-#include "plugin/interface/PluginTypes.h"
+#include "interface/PluginTypes.h"
 
 namespace Plugin {
 

@@ -1,7 +1,7 @@
 // A plug-in that imports files: slots 10 to 13 of the table.
 #pragma once
 
-#include "plugin/interface/IPlugin.h"
+#include "interface/IPlugin.h"
 
 namespace Plugin {
 

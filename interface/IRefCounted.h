@@ -4,7 +4,7 @@
 // below are the first three of that table, in this order.
 #pragma once
 
-#include "plugin/interface/PluginTypes.h"
+#include "interface/PluginTypes.h"
 
 namespace Plugin {
 

@@ -1,7 +1,7 @@
 // What every plug-in tells the host about itself: slots 4 to 9 of the table.
 #pragma once
 
-#include "plugin/interface/IRefCounted.h"
+#include "interface/IRefCounted.h"
 
 namespace Plugin {
 
