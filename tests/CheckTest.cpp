@@ -654,6 +654,34 @@ TEST(Tolerance, TheVerdictComparesTheValuesAsPrinted) {
   }
 }
 
+// What a closure says of itself, which the listing, the closing line, the report's tables,
+// chart and profile all show: a closure that cannot be judged is never outside, even
+// with an allowed value worked out for it.
+TEST(Tolerance, AClosureStandsNotCheckedClosedWithinOrOutside) {
+  struct Case {
+    const char* what;
+    double misclosure;  // mm
+    std::optional<double> allowed;
+    const char* unchecked;
+    Verdict::Kind standing;
+  };
+  const Case cases[] = {
+      {"1.04 mm against 1.0, shown 1.0", 1.04, 1.0, "", Verdict::kWithin},
+      {"1.06 mm against 1.0, shown 1.1", 1.06, 1.0, "", Verdict::kOutside},
+      {"no tolerance", 250.0, std::nullopt, "", Verdict::kClosed},
+      {"unjudged, with an allowed value", 9.0, 1.0, "distance missing at line 7", Verdict::kNotChecked},
+      {"a misclosure that is no number", std::nan(""), std::nullopt, "", Verdict::kNotChecked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TopconView::Closure closure;
+    closure.misclosure = c.misclosure;
+    closure.tolerance = c.allowed;
+    closure.unchecked = c.unchecked;
+    EXPECT_EQ(closure.Standing(), c.standing);
+  }
+}
+
 TEST(Tolerance, ANegativeOrMissingDistanceIsAFindingAndNeverANumberInAVerdict) {
   for (const char* distance : {"-3000", "nan"}) {
     SCOPED_TRACE(distance);

@@ -9,6 +9,12 @@ namespace TopconView {
 
 bool Closure::Within() const { return unchecked.empty() && WithinAllowed(misclosure, tolerance); }
 
+Verdict::Kind Closure::Standing() const {
+  if (!unchecked.empty() || !std::isfinite(misclosure)) return Verdict::kNotChecked;
+  if (!tolerance) return Verdict::kClosed;
+  return Within() ? Verdict::kWithin : Verdict::kOutside;
+}
+
 bool RunChecks::ArithmeticHolds() const {
   const std::optional<double> gained = HeightGained();
   if (!gained) return true;  // nothing to check against

@@ -80,6 +80,10 @@ struct Closure {
 
   // Judged, and within the tolerance (WithinAllowed).
   bool Within() const;
+  // What the closure says of itself, which every form shows: not checked (it cannot be
+  // judged, or its misclosure is no number), closed (no tolerance was given), within or
+  // outside the tolerance. Its run's verdict may say more (`verdict`).
+  Verdict::Kind Standing() const;
 };
 
 // "within the tolerance", "OUTSIDE THE TOLERANCE OR LIMITS", "NOT CHECKED: REASON", ...

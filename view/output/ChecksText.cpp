@@ -63,9 +63,6 @@ void AppendMisclosure(OutputBuffer& out, const Closure& closure) {
 
 namespace {
 
-// A section or closure judged outside its tolerance.
-bool Outside(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
-
 // The listing's and the summary's lines: indented by three blanks, each as it is made.
 class IndentedLines final : public CheckLines {
  public:
@@ -157,7 +154,7 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     out += " at line " + std::to_string(section.line);
     AppendSection(out, section, encoding);
     AppendMisclosure(out, section);
-    said(Outside(section) ? CheckLine::kOutside : CheckLine::kFact);
+    said(section.Standing() == Verdict::kOutside ? CheckLine::kOutside : CheckLine::kFact);
   }
   if (checks.head) {
     out += "starts on ";
@@ -175,7 +172,7 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
   }
   if (checks.closure) {
     AppendClosure(out, *checks.closure, encoding);
-    said(Outside(*checks.closure) ? CheckLine::kOutside : CheckLine::kFact);
+    said(checks.closure->Standing() == Verdict::kOutside ? CheckLine::kOutside : CheckLine::kFact);
   }
   for (const Finding& finding : checks.findings) {
     out += finding.fails ? "finding, line " : "note, line ";

@@ -10,9 +10,9 @@ namespace {
 // The first section of `checks` that is outside its tolerance, if any.
 const Closure* FirstOutside(const RunChecks& checks) {
   for (const Closure& section : checks.sections) {
-    if (section.tolerance && !section.Within()) return &section;
+    if (section.Standing() == Verdict::kOutside) return &section;
   }
-  if (checks.closure && checks.closure->tolerance && !checks.closure->Within()) return &*checks.closure;
+  if (checks.closure && checks.closure->Standing() == Verdict::kOutside) return &*checks.closure;
   return nullptr;
 }
 
@@ -55,7 +55,7 @@ void ClosingLineSink::OnFileEnd(const ReducedFile& file) {
   if (failed_.empty() || notChecked_.empty()) {
     for (const Closure& closure : file.closures) {
       const std::string name = closure.runName;
-      if (closure.verdict.kind == Verdict::kOutside && closure.tolerance && !closure.Within()) {
+      if (closure.verdict.kind == Verdict::kOutside && closure.Standing() == Verdict::kOutside) {
         Keep(failed_, closure.file, closure.run, name, MissText(closure, encoding_));
       } else if (closure.verdict.kind == Verdict::kNotChecked) {
         Keep(notChecked_, closure.file, closure.run, name,

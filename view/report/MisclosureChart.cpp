@@ -26,9 +26,16 @@ void Name(OutputBuffer& out, const std::string& name, std::optional<Encoding> en
 }
 
 const char* Kind(const Closure& section) {
-  if (!section.unchecked.empty() || !std::isfinite(section.misclosure)) return "notChecked";
-  if (!section.tolerance) return "closed";
-  return section.Within() ? "within" : "failed";
+  switch (section.Standing()) {
+    case Verdict::kClosed:
+      return "closed";
+    case Verdict::kWithin:
+      return "within";
+    case Verdict::kOutside:
+      return "failed";
+    default:
+      return "notChecked";
+  }
 }
 
 }  // namespace

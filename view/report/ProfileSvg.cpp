@@ -34,12 +34,6 @@ struct Label {
   std::optional<double> misclosure;  // mm
 };
 
-Verdict::Kind SectionKind(const Closure& section) {
-  if (!section.unchecked.empty()) return Verdict::kNotChecked;
-  if (!section.tolerance) return Verdict::kClosed;
-  return section.Within() ? Verdict::kWithin : Verdict::kOutside;
-}
-
 // A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts`.
 double NiceStep(double range, double parts) {
   const double rough = range / parts;
@@ -126,13 +120,13 @@ bool AppendProfileSvg(OutputBuffer& out, const RunProfile& profile, const RunChe
   }
   for (const Closure& section : checks.sections) {
     const double end = at + section.lengthKm * 1000;
-    spans.push_back({at, end, SectionKind(section)});
+    spans.push_back({at, end, section.Standing()});
     labels.push_back({end, section.computed, &section.point.str(), section.known, section.misclosure});
     at = end;
   }
   if (checks.closure) {
     const double from = checks.sectionsUnlisted > 0 ? length - checks.closure->lengthKm * 1000 : at;
-    spans.push_back({from, length, SectionKind(*checks.closure)});
+    spans.push_back({from, length, checks.closure->Standing()});
     labels.push_back({length, checks.closure->computed, &checks.closure->point.str(), checks.closure->known,
                       checks.closure->misclosure});
   } else {

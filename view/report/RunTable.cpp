@@ -21,7 +21,7 @@ double Weight(const Closure& closure) {
   return misclosure;
 }
 
-bool Outside(const Closure& closure) { return closure.tolerance && closure.unchecked.empty() && !closure.Within(); }
+bool Outside(const Closure& closure) { return closure.Standing() == Verdict::kOutside; }
 
 // Whether `candidate` decides rather than `current`: the first outside the tolerance
 // stays; else one outside, or one larger against what is allowed.
