@@ -263,7 +263,7 @@ void RunReduction::Close() {
   if (known == nullptr) return NoteNearMiss(line);
   if (!knownHeights_.Checks(*known)) return;  // keyed in the field only: the section goes on
   // A check height: the section since the last one closes here.
-  Closure section = Section(*height);
+  Closure section = SectionClosure(*height);
   section.line = line;
   if (sectionOpenStart_) {
     // It began on a keyed height: the head of a chain, judged with the chain.
@@ -290,7 +290,7 @@ void RunReduction::NoteNearMiss(std::int64_t line) {
   }
 }
 
-Closure RunReduction::Section(double height) const {
+Closure RunReduction::SectionClosure(double height) const {
   Closure closure;
   if (runName_.empty()) runName_ = SharedName(run_->name);
   closure.run = run_->number;
@@ -356,7 +356,7 @@ RunChecks RunReduction::End() {
     pending_.reset();
   }
   if (!checks_.closure && checks_.endHeight && sectionStations_ > 0 && !stopped_) {
-    Closure open = Section(*checks_.endHeight);
+    Closure open = SectionClosure(*checks_.endHeight);
     open.line = foresights_.line;
     const KnownHeight* start = knownHeights_.Find(sectionFrom_);
     if (sectionOpenStart_ && checks_.endPoint == sectionFrom_ && start != nullptr) {

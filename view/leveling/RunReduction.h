@@ -90,8 +90,9 @@ class RunReduction {
   void StartAt(const SharedName& point, std::optional<double> recordHeight, std::int64_t line);
   // `name` as one of the names the run holds already, so that each is kept once.
   SharedName Named(std::string_view name) const;
-  // The closure of the section that ends on the station's foresight point, at `height`.
-  Closure Section(double height) const;
+  // The closure of the section that ends on the station's foresight point, at `height`,
+  // before it is closed on a known height.
+  Closure SectionClosure(double height) const;
   // A note when the foresight point's name is a known point's but for case or blanks.
   void NoteNearMiss(std::int64_t line);
   // The limits of one sight: its length, its reading, its distance.
