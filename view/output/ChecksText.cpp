@@ -247,24 +247,33 @@ std::string_view HeadingOf(FileEndGroup group) {
 }
 
 void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
-                        std::optional<Encoding> encoding) {
+                        std::optional<Encoding> encoding, TextOutput* spill) {
   out += lead;
   out += ' ' + std::to_string(closure.run);
   if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
-  out += " \"" + ForDisplay(closure.runName, encoding) + "\" ";
-  // The verdict's words and its reason written as they are, not first joined or escaped
-  // in texts of their own: the reason may name a point of megabytes.
+  // The names and the reason written as they are, not first joined or escaped in texts of
+  // their own, and with `spill` a piece at a time: each may name a point of megabytes.
+  const auto shown = [&](std::string_view bytes) {
+    if (spill == nullptr || bytes.size() <= kShortText) return AppendForDisplay(out, bytes, encoding);
+    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+      AppendForDisplay(out, bytes.substr(at, kTextPiece), encoding);
+      spill->Written();
+    }
+  };
+  out += " \"";
+  shown(closure.runName);
+  out += "\" ";
   const auto verdict = [&] {
     AppendForDisplay(out, WordsOf(closure.verdict.kind).text, encoding);
     if (closure.verdict.reason.empty()) return;
     out += ": ";
-    AppendForDisplay(out, closure.verdict.reason, encoding);
+    shown(closure.verdict.reason);
   };
   if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
     verdict();
   } else if (closure.knownBy.empty() && closure.verdict.kind != Verdict::kOpen) {  // of no known height
     out += "ends on ";
-    AppendForDisplay(out, closure.point, encoding);
+    shown(closure.point.str());
     out += ": ";
     verdict();
   } else if (closure.verdict.kind == Verdict::kOpen) {
@@ -289,7 +298,7 @@ void WriteFileEnd(TextOutput& text, const ReducedFile& file, std::string_view le
       out += '\n';
     }
     group = of;
-    AppendFileEndEntry(out, closure, lead, shownFile, encoding);
+    AppendFileEndEntry(out, closure, lead, shownFile, encoding, &text);
     out += '\n';
     text.Written();
   }

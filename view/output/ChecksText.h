@@ -74,9 +74,11 @@ enum class FileEndGroup { kLaterInFile, kEarlierFiles, kNoKnownHeight, kChains }
 FileEndGroup GroupOf(const Closure& closure, std::string_view shownFile);
 // "Closures on heights given later in the file:" and so on, without a line end.
 std::string_view HeadingOf(FileEndGroup group);
-// Appends a closure's line, without a line end: "Run 2 \"Line B\" closes on BM3, ...".
+// Appends a closure's line, without a line end: "Run 2 \"Line B\" closes on BM3, ...". With
+// `spill`, whose buffer `out` is, a long name or reason goes on a piece at a time, each
+// passed on before the next is made.
 void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
-                        std::optional<Encoding> encoding);
+                        std::optional<Encoding> encoding, TextOutput* spill = nullptr);
 // Appends "The import was interrupted after line N.", without a line end.
 void AppendInterrupted(OutputBuffer& out, const FileTotals& file);
 
