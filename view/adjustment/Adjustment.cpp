@@ -23,22 +23,23 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr double kNoRedundancy = 1e-9;
 
 // The point indices of the network by name, the fixed points first; the names are the
-// network's own, which outlive the index.
+// network's own, which outlive the index. Every name is numbered first, in the order it
+// comes, so that the points are then made in a vector of their exact size: grown by
+// doubling, it would hold twice theirs while it moves (a point is some 200 bytes).
 class PointIndex {
  public:
   explicit PointIndex(std::size_t names) { index_.reserve(names); }
+  void Number(std::string_view name) { index_.try_emplace(name, index_.size()); }
+  std::size_t Size() const { return index_.size(); }
   std::size_t Find(std::string_view name) const {
     const auto found = index_.find(name);
     return found == index_.end() ? kNone : found->second;
   }
-  std::size_t Add(std::vector<NetworkPoint>& points, const std::string& name) {
-    const auto [it, added] = index_.try_emplace(name, points.size());
-    if (added) {
-      NetworkPoint point;
-      point.name = name;
-      points.push_back(std::move(point));
-    }
-    return it->second;
+  // The numbered point of `name`, made when it is its first coming.
+  std::size_t Add(std::vector<NetworkPoint>& points, const std::string& name) const {
+    const std::size_t number = index_.find(name)->second;
+    if (number == points.size()) points.emplace_back().name = name;
+    return number;
   }
 
  private:
@@ -83,10 +84,25 @@ struct Solution {
 // The network's points by name, the fixed points first (a second, different height of one
 // is reported, the first held), and its sections between them.
 void IndexNetwork(Network& network, const AdjustmentSettings& settings, Adjustment& result) {
-  PointIndex index(network.fixed.size() + network.sections.size());
+  // The sections are moved, not copied, and the index keys on their names where they
+  // stay: the sections are reserved, so that none moves again.
+  result.sections.reserve(network.sections.size());
+  for (Section& section : network.sections) {
+    if (settings.StopsAt(result.sections.size())) return;
+    result.sections.emplace_back().observed = std::move(section);
+  }
+  std::vector<Section>().swap(network.sections);
+  PointIndex index(network.fixed.size() + result.sections.size());
+  for (const FixedHeight& fixed : network.fixed) index.Number(fixed.point);
+  for (std::size_t s = 0; s < result.sections.size(); ++s) {
+    if (settings.StopsAt(s)) return;
+    index.Number(result.sections[s].observed.from);
+    index.Number(result.sections[s].observed.to);
+  }
+  result.points.reserve(index.Size());
   for (const FixedHeight& fixed : network.fixed) {
     const std::size_t known = index.Find(fixed.point);
-    if (known != kNone) {
+    if (known < result.points.size()) {
       const NetworkPoint& held = result.points[known];
       if (*held.height != fixed.height) {
         result.conflicts.push_back({fixed.point, *held.height, fixed.height, held.source, fixed.source});
@@ -98,17 +114,12 @@ void IndexNetwork(Network& network, const AdjustmentSettings& settings, Adjustme
     point.height = fixed.height;
     point.source = fixed.source;
   }
-  // The sections are moved, not copied, and the index keys on their names where they
-  // stay: the sections are reserved, so that none moves again.
-  result.sections.reserve(network.sections.size());
-  for (Section& section : network.sections) {
-    if (settings.StopsAt(result.sections.size())) return;
-    AdjustedSection& adjusted = result.sections.emplace_back();
-    adjusted.observed = std::move(section);
+  for (std::size_t s = 0; s < result.sections.size(); ++s) {
+    if (settings.StopsAt(s)) return;
+    AdjustedSection& adjusted = result.sections[s];
     adjusted.from = index.Add(result.points, adjusted.observed.from);
     adjusted.to = index.Add(result.points, adjusted.observed.to);
   }
-  std::vector<Section>().swap(network.sections);
 }
 
 // Searches from the fixed points: every point reached is determined and gets an

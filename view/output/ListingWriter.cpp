@@ -177,15 +177,13 @@ void ListingWriter::OnFileEnd(const ReducedFile& file) {
 }
 
 void ListingWriter::OnAdjustment(const Adjustment& adjustment) {
-  line_.clear();
-  AppendNetworkBlock(line_, adjustment, encoding_);
-  out_ << line_;
+  AppendNetworkBlock(out_.Buffer(), adjustment, encoding_, &out_);  // each line passed on once made
+  out_.Written();
 }
 
 void ListingWriter::OnSettlement(const Settlement& settlement) {
-  line_.clear();
-  AppendSettlementBlock(line_, settlement, encoding_);
-  out_ << line_;
+  AppendSettlementBlock(out_.Buffer(), settlement, encoding_, &out_);  // each line passed on once made
+  out_.Written();
 }
 
 void ListingWriter::OnTwoPeg(const TwoPegTest& test) {
@@ -195,9 +193,8 @@ void ListingWriter::OnTwoPeg(const TwoPegTest& test) {
 }
 
 void ListingWriter::OnLoops(const LoopCheck& check) {
-  line_.clear();
-  AppendLoopsBlock(line_, check, encoding_);
-  out_ << line_;
+  AppendLoopsBlock(out_.Buffer(), check, encoding_, &out_);  // each line passed on once made
+  out_.Written();
 }
 
 void ListingWriter::OnEnd() {

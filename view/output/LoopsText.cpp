@@ -168,7 +168,10 @@ void AppendClosureLine(OutputBuffer& out, const LoopCheck& check, std::size_t c,
   }
 }
 
-void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<Encoding> encoding) {
+void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<Encoding> encoding, TextOutput* spill) {
+  const auto passed = [&] {
+    if (spill != nullptr) spill->Written();
+  };
   const Loops& loops = check.loops;
   const Network& network = *check.network;
   out += "\nLoop closures of the network: " + Plural(loops.LoopCount(), "loop", "loops") + ", " +
@@ -184,18 +187,21 @@ void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<E
       out += "    ";
       AppendLeg(out, network, leg->section, leg->forward ? "forward" : "back", encoding);
       out += '\n';
+      passed();
     }
   }
   for (const std::size_t s : loops.unchecked) {
     out += "  unchecked: ";
     AppendLeg(out, network, s, nullptr, encoding);
     out += ": in no loop and on no line between control heights\n";
+    passed();
   }
   for (const RunByLoops& run : check.runs) {
     out += "  run " + std::to_string(run.run) + " of " + ShownName(run.file) + ", no closure of its own: checked by " +
            ClosureName(loops, run.closure) + ", ";
     out += RunByLoopsText(run.verdict);
     out += '\n';
+    passed();
   }
 }
 

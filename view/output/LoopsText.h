@@ -9,12 +9,16 @@
 #include "view/adjustment/Loops.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
 // "Loop closures of the network: ...", each loop and line with its sections, the sections
 // in none, and the runs the closures check.
-void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<Encoding> encoding);
+// With `spill`, whose buffer `out` is, each line is passed on once made: a network of a
+// million points is not held whole.
+void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<Encoding> encoding,
+                      TextOutput* spill = nullptr);
 // A closure's figures, without a line end: "loop 1: BM1 -> NB7 -> BM1, 2 sections, 0.421
 // km, 6 stations: misclosure +0.8 mm, allowed 7.8 mm: within".
 void AppendClosureLine(OutputBuffer& out, const LoopCheck& check, std::size_t closure,

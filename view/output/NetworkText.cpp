@@ -153,7 +153,11 @@ void AppendSuspects(OutputBuffer& out, const Adjustment& adjustment, std::option
   }
 }
 
-void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding) {
+void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding,
+                        TextOutput* spill) {
+  const auto passed = [&] {
+    if (spill != nullptr) spill->Written();
+  };
   std::size_t width = 6;
   for (const NetworkPoint& point : adjustment.points) {
     width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
@@ -186,6 +190,7 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
     if (point.how == Determination::kFixed || point.control) out += " (" + point.source + ")";
     out += '\n';
     if (point.how == Determination::kNotDetermined) undetermined += (undetermined.empty() ? "" : ", ") + name;
+    passed();
   }
   if (!undetermined.empty())
     out += "  not determined, as their component of the network reaches no fixed point: " + undetermined + '\n';
@@ -216,12 +221,14 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
     out += "  " + WhereLevelled(section.observed.origin);
     if (section.suspect) out += "  SUSPECT";
     out += '\n';
+    passed();
   }
   if (adjustment.largest) out += "  * the largest standardised residual\n";
   for (const ForwardBack& pair : adjustment.pairs) {
     out += "  ";
     AppendForwardBack(out, adjustment, pair, encoding);
     out += '\n';
+    passed();
   }
   AppendSuspects(out, adjustment, encoding);
   for (const LeftOut& left : adjustment.leftOut) {

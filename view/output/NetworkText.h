@@ -13,6 +13,7 @@
 #include "view/adjustment/AdjustmentResult.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
@@ -20,7 +21,10 @@ namespace TopconView {
 // those not determined, for a free adjustment the control heights against the network
 // (FreeNetworkText.h), sections with their residuals (the largest standardised one marked
 // "*"), and the global test.
-void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding);
+// With `spill`, whose buffer `out` is, each line is passed on once made: a network of a
+// million points is not held whole.
+void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::optional<Encoding> encoding,
+                        TextOutput* spill = nullptr);
 
 // Where a section was levelled: "examples/network-day1.txt run 1, lines 3-9".
 std::string WhereLevelled(const SectionOrigin& origin);

@@ -134,7 +134,11 @@ void PointMembers(Members& members, const SettlementPoint& point, Encoding encod
 
 }  // namespace
 
-void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding) {
+void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding,
+                           TextOutput* spill) {
+  const auto passed = [&] {
+    if (spill != nullptr) spill->Written();
+  };
   out +=
       "Settlement: " + Plural(static_cast<std::int64_t>(settlement.epochs.size()), "earlier epoch", "earlier epochs") +
       ", " + Plural(settlement.compared, "point", "points") + " compared, " + std::to_string(settlement.moved) +
@@ -180,6 +184,7 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
       Right(out, movement.perYearMm, 1, 9, true);
       while (!out.empty() && out.back() == ' ') out.resize(out.size() - 1);
       out += '\n';
+      passed();
     }
     if (!point.missing.empty()) {
       out += "  ";

@@ -11,13 +11,17 @@
 #include "view/settlement/Settlement.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
+#include "view/text/TextOutput.h"
 
 namespace TopconView {
 
 // The settlement block: the epochs, then per point its movement since each earlier epoch
 // with its s.d., test, verdict and rates, the epochs it is missing from, the points held
 // fixed, and the alarm.
-void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding);
+// With `spill`, whose buffer `out` is, each line is passed on once made: a network of a
+// million points is not held whole.
+void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding,
+                           TextOutput* spill = nullptr);
 
 // What the alarm says of `point`, without a line end: "ALARM: NB7 -4.0 mm since epoch 1
 // (2026-10-02), beyond 3.0 mm (test -8.75): moved", or "beyond the alarm, not

@@ -48,21 +48,18 @@ void SummaryWriter::OnTwoPeg(const TwoPegTest& test) {
 }
 
 void SummaryWriter::OnLoops(const LoopCheck& check) {
-  line_.clear();
-  AppendLoopsBlock(line_, check, encoding_);
-  out_ << line_;
+  AppendLoopsBlock(out_.Buffer(), check, encoding_, &out_);  // each line passed on once made
+  out_.Written();
 }
 
 void SummaryWriter::OnAdjustment(const Adjustment& adjustment) {
-  line_.clear();
-  AppendNetworkBlock(line_, adjustment, encoding_);
-  out_ << line_;
+  AppendNetworkBlock(out_.Buffer(), adjustment, encoding_, &out_);  // each line passed on once made
+  out_.Written();
 }
 
 void SummaryWriter::OnSettlement(const Settlement& settlement) {
-  line_.clear();
-  AppendSettlementBlock(line_, settlement, encoding_);
-  out_ << line_;
+  AppendSettlementBlock(out_.Buffer(), settlement, encoding_, &out_);  // each line passed on once made
+  out_.Written();
 }
 
 }  // namespace TopconView
