@@ -80,6 +80,10 @@ void ExpectSections(const Network& network, const std::vector<ExpectedSection>& 
     EXPECT_EQ(section.origin.run, expected[i].run);
     EXPECT_EQ(section.origin.firstLine, expected[i].firstLine);
     EXPECT_EQ(section.origin.lastLine, expected[i].lastLine);
+    // The sections of one file name it with one text, however many there are.
+    if (i > 0 && section.origin.file == network.sections[i - 1].origin.file) {
+      EXPECT_EQ(&section.origin.file.str(), &network.sections[i - 1].origin.file.str());
+    }
   }
 }
 

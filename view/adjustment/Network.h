@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "view/base/SharedText.h"
 #include "view/base/Tolerance.h"
 
 namespace TopconView {
@@ -23,7 +24,7 @@ struct FixedHeight {
 
 // Where a section was levelled, for the report.
 struct SectionOrigin {
-  std::string file;
+  SharedText file;       // one text for every section of the file
   std::int64_t run = 0;  // 1-based within the file
   std::int64_t firstLine = 0, lastLine = 0;
   // Where along its run it lies, for the points inside it: the run's index among the runs

@@ -61,7 +61,7 @@ std::vector<std::string> SectionCollector::UnmatchedSectionExclusions() const {
 
 SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) const {
   const Run& run = runs_[runIndex];
-  return {files_.empty() ? std::string() : files_[run.file], run.number, run.verdict, run.whole, run.excluded};
+  return {files_.empty() ? std::string() : files_[run.file].str(), run.number, run.verdict, run.whole, run.excluded};
 }
 
 void SectionCollector::Release() {
@@ -177,7 +177,7 @@ void SectionCollector::OnRunEnd(const ReducedRun& ended) {
     LeftOut left;
     left.from = checks.startPoint.empty() ? ended.header.startPoint : checks.startPoint.str();
     left.to = checks.endPoint.str();
-    left.origin.file = files_.empty() ? std::string() : files_.back();
+    left.origin.file = files_.empty() ? SharedText() : files_.back();
     left.origin.run = ended.header.number;
     left.origin.firstLine = ended.header.line;
     left.origin.lastLine = lastLine_;

@@ -141,7 +141,7 @@ class SectionCollector final : public LevelingSink {
   static void AddSection(Network& network, Section section);
 
   LevelingSink& out_;
-  std::vector<std::string> files_;
+  std::vector<SharedText> files_;  // as named, each held once for all of its sections
   std::vector<std::string> shownFiles_;
   // The runs that wait for a height, by their file and number, for their final verdict.
   std::unordered_map<std::uint64_t, std::size_t> waiting_;
