@@ -31,12 +31,8 @@ struct File {
   std::string name, text;
 };
 
-// Imports each file in turn through one collector into `recording`; `control` names the
-// points of the control list.
-Network Collect(const std::vector<File>& files, RecordingSink& recording,
-                const std::vector<std::string>& control = {}) {
-  SectionCollector collector(recording);
-  for (const std::string& point : control) collector.AddNetworkPoint(point);
+// Imports each file in turn through `collector`, as one invocation does.
+void ReadInTurn(SectionCollector& collector, const std::vector<File>& files) {
   TopconView::Survey survey;  // the known heights of every file, as one invocation keeps them
   for (std::size_t i = 0; i < files.size(); ++i) {
     const File& file = files[i];
@@ -46,6 +42,15 @@ Network Collect(const std::vector<File>& files, RecordingSink& recording,
     Topcon::ParseText(file.text, journal.Target());
     journal.Finish();
   }
+}
+
+// Imports each file in turn through one collector into `recording`; `control` names the
+// points of the control list.
+Network Collect(const std::vector<File>& files, RecordingSink& recording,
+                const std::vector<std::string>& control = {}) {
+  SectionCollector collector(recording);
+  for (const std::string& point : control) collector.AddNetworkPoint(point);
+  ReadInTurn(collector, files);
   return collector.MakeNetwork({});
 }
 
@@ -372,15 +377,7 @@ TEST(SectionCollector, OneSectionLeftOutOfTheNetwork) {
     collector.ExcludeSection("a.txt", 1, section);
     collector.ExcludeSection("a.txt", 1, "3");
     collector.ExcludeSection("a.txt", 1, "BM2-J");
-    TopconView::Survey survey;
-    const File files[] = {a, b};
-    for (std::size_t i = 0; i < 2; ++i) {
-      survey.known.BeginFile(i, files[i].name);
-      collector.BeginFile(files[i].name);
-      TopconView::ReducedJournal journal(collector, survey, i == 1);
-      Topcon::ParseText(files[i].text, journal.Target());
-      journal.Finish();
-    }
+    ReadInTurn(collector, {a, b});
     const Network network = collector.MakeNetwork({});
     ExpectSections(network,
                    {{"BM1", "J", 0.5, 0.06, 1, "jobs/a.txt", 1, 1, 3}, {"J", "BM1", -0.503, 0.1, 2, "b.txt", 1, 1, 5}});
@@ -403,15 +400,7 @@ TEST(SectionCollector, RunsLeftOutOfTheNetwork) {
     SectionCollector collector(recording);
     collector.Exclude("b.txt", 1);
     collector.Exclude("a.txt", 2);
-    TopconView::Survey survey;
-    const File files[] = {a, b};
-    for (std::size_t i = 0; i < 2; ++i) {
-      survey.known.BeginFile(i, files[i].name);
-      collector.BeginFile(files[i].name);
-      TopconView::ReducedJournal journal(collector, survey, i == 1);
-      Topcon::ParseText(files[i].text, journal.Target());
-      journal.Finish();
-    }
+    ReadInTurn(collector, {a, b});
     const Network network = collector.MakeNetwork({});
     ExpectSections(network, {{"BM1", "BM2", 0.7, 0.14, 3, "jobs/a.txt", 1, 1, 7}});
     ASSERT_EQ(network.leftOut.size(), 1u);
@@ -481,14 +470,7 @@ std::map<std::string, std::pair<std::string, std::string>> AdjustedPointList(
     TopconView::PointListWriter writer(out, std::nullopt, settings);
     SectionCollector collector(writer);
     for (const auto& [file, run] : excluded) collector.Exclude(file, run);
-    TopconView::Survey survey;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      survey.known.BeginFile(i, files[i].name);
-      collector.BeginFile(files[i].name);
-      TopconView::ReducedJournal journal(collector, survey, i + 1 == files.size());
-      Topcon::ParseText(files[i].text, journal.Target());
-      journal.Finish();
-    }
+    ReadInTurn(collector, files);
     writer.OnAdjustment(TopconView::Adjusted(collector.MakeNetwork(std::move(fixed)), {}));
     writer.OnEnd();
   }
