@@ -1,5 +1,6 @@
 #include "view/text/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -65,6 +66,22 @@ char* FixedBackwards(char* end, bool negative, std::uint64_t whole, std::size_t 
   return FixedBackwardsIn(end, negative, whole, decimals);
 }
 
+// The count of '0' digits that end the nine digits ending at `end`, of which one is not
+// '0': on 64-bit targets from the eight last digits read as one word, whose highest byte
+// is the last digit.
+std::size_t TrailingZeroDigits(const char* end) {
+  if constexpr (sizeof(std::size_t) == 8 && std::endian::native == std::endian::little) {
+    std::uint64_t word;
+    std::memcpy(&word, end - 8, 8);
+    word ^= 0x3030303030303030u;  // a '0' digit becomes a zero byte
+    return word == 0 ? 8 : static_cast<std::size_t>(std::countl_zero(word)) / 8;
+  } else {
+    std::size_t zeros = 0;
+    while (end[-1 - static_cast<std::ptrdiff_t>(zeros)] == '0') ++zeros;
+    return zeros;
+  }
+}
+
 // Writes `sign`, then `digits` (significant digits, `count` of them) with the decimal
 // point `decimals` places from their end, in fixed notation; answers the end.
 char* PutFixed(char* out, bool negative, const char* digits, std::size_t count, std::size_t decimals) {
@@ -96,34 +113,44 @@ char* PutFixed(char* out, bool negative, const char* digits, std::size_t count, 
 // decimals, `value` * 10^9 lies within 0.13 of the integer D * 10^(9 - d) (half a unit in
 // the last place of a value below 2^20, times 10^9, plus the product's own rounding below
 // 10^15), so that integer is the product rounded, and D with its fewest decimals is that
-// integer without its zeros at the end; the one division then tells whether `value` is
-// D's nearest double. Larger values try each number of decimals in turn.
+// integer without its zeros at the end. Its nine decimals are written once, two digits a
+// step, and the zeros at their end left off the text. D / 10^d and the integer / 10^9 are
+// the same quotient, each correctly rounded from exact operands, so the one division by
+// 10^9 tells whether `value` is D's nearest double. Larger values try each number of
+// decimals in turn.
 std::string_view ShortDecimal(char (&buffer)[32], double value) {
   const double magnitude = std::fabs(value);
   if (!(magnitude >= 1e-9 && magnitude < 1e15)) return {};  // also NaN, zero
   if (magnitude < 1e6) {
     const double scaled = magnitude * 1e9;
-    auto whole = static_cast<std::uint64_t>(scaled + 0.5);
+    const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
     if (std::fabs(scaled - static_cast<double>(whole)) > 0.25) return {};  // more than 9 decimals
-    std::size_t decimals = 9;
-    while (decimals >= 2 && whole % 100 == 0) {
-      whole /= 100;
-      decimals -= 2;
-    }
-    if (decimals >= 1 && whole % 10 == 0) {
-      whole /= 10;
-      --decimals;
-    }
-    if (whole == 0 || static_cast<double>(whole) / kPowersOfTen[decimals] != magnitude) return {};
-    if (decimals > 0) {  // `whole` ends in a digit other than 0: all its digits are significant
-      std::size_t count = 1;
-      while (count < std::size(kWholePowers) && whole >= kWholePowers[count]) ++count;
-      const std::size_t scientific = count + (count > 1 ? 1 : 0) + 4;
-      const std::size_t fixed = (count > decimals ? count : decimals + 1) + 1;
-      if (fixed > scientific) return {};  // rare here; the general conversion writes it
+    const auto units = static_cast<std::uint32_t>(whole / 1000000000);     // below 10^6
+    auto fraction = static_cast<std::uint32_t>(whole % 1000000000);
+    if (fraction != 0) {  // a whole number is written by the general way below
+      if (static_cast<double>(whole) / 1e9 != magnitude) return {};
       char* const end = buffer + sizeof buffer;
-      const char* first = FixedBackwards(end, value < 0, whole, decimals);
-      return std::string_view(first, static_cast<std::size_t>(end - first));
+      char* p = end;
+      for (int step = 0; step < 4; ++step) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (fraction % 100), 2);
+        fraction /= 100;
+      }
+      *--p = static_cast<char>('0' + fraction);
+      char* const decimalsFrom = p;
+      char* const last = end - TrailingZeroDigits(end);  // past the last digit other than 0 (there is one)
+      if (units == 0) {
+        // Fixed notation: "0." and the decimals; scientific: the significant digits, with a
+        // point after the first of more than one, and "e-0N". Fixed is the longer from three
+        // zeros after the point on (four with more than one significant digit).
+        const char* significant = decimalsFrom;
+        while (*significant == '0') ++significant;
+        const auto zeros = significant - decimalsFrom;
+        if (zeros > (last - significant > 1 ? 3 : 2)) return {};  // rare here; the general conversion writes it
+      }
+      *--p = '.';
+      p = FixedBackwardsIn(p, value < 0, units, 0);
+      return std::string_view(p, static_cast<std::size_t>(last - p));
     }
   }
   char digits[20];
