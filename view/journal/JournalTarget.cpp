@@ -47,8 +47,7 @@ Point& JournalTarget::Pending() {
   return pending_;
 }
 
-void JournalTarget::FilePending(bool committed, std::optional<std::int32_t> at) {
-  if (!hasPending_) return;
+void JournalTarget::PassPending(bool committed, std::optional<std::int32_t> at) {
   hasPending_ = false;
   RunEnd& run = CurrentRun();
   pending_.committed = committed;

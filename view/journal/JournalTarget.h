@@ -70,8 +70,12 @@ class JournalTarget : public QuietTarget {
   Point& Pending();
   // The name GetRunName last answered in this run.
   std::string_view NameAsked() const;
-  // Passes the pending point on, committed or not.
-  void FilePending(bool committed, std::optional<std::int32_t> at);
+  // Passes the pending point on, committed or not, if there is one: asked at every line's
+  // end and every point's beginning, so the answer of no point costs no call.
+  void FilePending(bool committed, std::optional<std::int32_t> at) {
+    if (hasPending_) PassPending(committed, at);
+  }
+  void PassPending(bool committed, std::optional<std::int32_t> at);
 
   JournalSink& sink_;
   const volatile std::sig_atomic_t* stop_;
