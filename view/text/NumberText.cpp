@@ -123,20 +123,25 @@ std::string_view ShortDecimal(char (&buffer)[32], double value) {
   if (!(magnitude >= 1e-9 && magnitude < 1e15)) return {};  // also NaN, zero
   if (magnitude < 1e6) {
     const double scaled = magnitude * 1e9;
-    const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
-    if (std::fabs(scaled - static_cast<double>(whole)) > 0.25) return {};  // more than 9 decimals
-    const auto units = static_cast<std::uint32_t>(whole / 1000000000);     // below 10^6
-    auto fraction = static_cast<std::uint32_t>(whole % 1000000000);
+    // Converted as signed (one instruction each way; below 10^15 either way), divided as
+    // unsigned.
+    const auto rounded = static_cast<std::int64_t>(scaled + 0.5);
+    if (std::fabs(scaled - static_cast<double>(rounded)) > 0.25) return {};  // more than 9 decimals
+    const auto whole = static_cast<std::uint64_t>(rounded);
+    const auto units = static_cast<std::uint32_t>(whole / 1000000000);  // below 10^6
+    const auto fraction = static_cast<std::uint32_t>(whole % 1000000000);
     if (fraction != 0) {  // a whole number is written by the general way below
-      if (static_cast<double>(whole) / 1e9 != magnitude) return {};
+      if (static_cast<double>(rounded) / 1e9 != magnitude) return {};
       char* const end = buffer + sizeof buffer;
       char* p = end;
-      for (int step = 0; step < 4; ++step) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * (fraction % 100), 2);
-        fraction /= 100;
-      }
-      *--p = static_cast<char>('0' + fraction);
+      // Two halves of four digits each, apart: their divisions do not wait for each other.
+      const std::uint32_t high = fraction / 10000, low = fraction % 10000;
+      std::memcpy(p - 2, kPairs + 2 * (low % 100), 2);
+      std::memcpy(p - 4, kPairs + 2 * (low / 100), 2);
+      std::memcpy(p - 6, kPairs + 2 * (high % 100), 2);
+      std::memcpy(p - 8, kPairs + 2 * (high / 100 % 100), 2);
+      p -= 8;
+      *--p = static_cast<char>('0' + high / 10000);
       char* const decimalsFrom = p;
       char* const last = end - TrailingZeroDigits(end);  // past the last digit other than 0 (there is one)
       if (units == 0) {
