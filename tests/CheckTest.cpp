@@ -229,9 +229,10 @@ TEST(KeyedHeights, TheRunStartRecordsAsTheJournalHasThem) {
     SCOPED_TRACE(ignoreCase ? "names in upper case" : "names as read");
     TopconView::KnownHeights known;
     known.BeginFile(0, "day.txt");
-    TopconView::KeyedHeights keyed(known, ignoreCase);
+    TopconView::KeyedHeights keyed(ignoreCase);
     Topcon::ParseText(kText, keyed.Target());
     keyed.Finish();
+    keyed.AddTo(known);
     EXPECT_EQ(known.Size(), 3u);
     const TopconView::KnownHeight* bm1 = known.Find("BM1");
     ASSERT_NE(bm1, nullptr);

@@ -1,12 +1,16 @@
 // Imports on several threads at once share nothing; reference counts change atomically.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "plugin/ImportPlugin.h"
 #include "tests/ImportHelpers.h"
+#include "view/system/InTurns.h"
 
 namespace {
 
@@ -56,6 +60,53 @@ TEST(Concurrency, AddRefAndReleaseFromManyThreads) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(destroyed.load(), 0);
     EXPECT_TRUE(plugin->Release()) << "the creation's reference ends the object";
+  }
+}
+
+// Each task runs once, never while the others running and it need more than the budget
+// (but alone, however much it needs), and with room, on several threads at once.
+TEST(Concurrency, TasksRunInTurnsWithinTheirBudget) {
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> weights;
+    std::size_t budget;
+    std::size_t mostAtOnce;  // by hand: the most tasks whose weights fit the budget together
+  };
+  const Case cases[] = {
+      {"light tasks, several at once", std::vector<std::size_t>(40, 1), 1000, 40},
+      {"two at a time", std::vector<std::size_t>(12, 10), 25, 2},
+      {"one heavier than the budget runs alone", {5, 5, 100, 5, 5}, 10, 2},
+      {"none", {}, 10, 0},
+      {"one", {7}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mutex mutex;
+    std::size_t held = 0, running = 0, most = 0, mostHeld = 0;
+    bool heavyShared = false;
+    std::vector<int> runs(c.weights.size(), 0);
+    TopconView::RunInTurns(
+        c.weights.size(), [&](std::size_t i) { return c.weights[i]; }, c.budget,
+        [&](std::size_t i) {
+          {
+            const std::lock_guard lock(mutex);
+            ++runs[i];
+            held += c.weights[i];
+            ++running;
+            most = std::max(most, running);
+            if (running > 1) mostHeld = std::max(mostHeld, held);
+            if (c.weights[i] > c.budget && running > 1) heavyShared = true;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));  // long enough for the others to start
+          const std::lock_guard lock(mutex);
+          held -= c.weights[i];
+          --running;
+        });
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), static_cast<std::ptrdiff_t>(c.weights.size()));
+    EXPECT_LE(mostHeld, c.budget);
+    EXPECT_FALSE(heavyShared);
+    EXPECT_LE(most, std::min<std::size_t>(c.mostAtOnce, std::max(1u, std::thread::hardware_concurrency())));
+    if (std::thread::hardware_concurrency() > 1 && c.mostAtOnce > 1) EXPECT_GT(most, 1u) << "no two ran at once";
   }
 }
 

@@ -269,9 +269,10 @@ std::string Report(const std::vector<std::string>& texts, TopconView::CheckSetti
     EXPECT_TRUE(TopconView::ReadControlList(control, TopconView::Encoding::kLatin1, survey.known));
     for (std::size_t i = 0; i < texts.size(); ++i) {  // the heights every file keys, first
       survey.known.BeginFile(i, settings.files[i]);
-      TopconView::KeyedHeights keyed(survey.known, checks.ignoreCase);
+      TopconView::KeyedHeights keyed(checks.ignoreCase);
       Topcon::ParseText(texts[i], keyed.Target());
       keyed.Finish();
+      keyed.AddTo(survey.known);
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
       writer.OnFileBegin({"Topcon", "*.txt", "id", settings.files[i]}, i, texts.size());

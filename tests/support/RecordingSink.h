@@ -72,9 +72,10 @@ inline std::vector<RecordingSink> RecordFiles(const std::vector<std::string_view
   // As the program does: every height the files key is known before any run is reduced.
   for (std::size_t i = 0; i < texts.size(); ++i) {
     survey.known.BeginFile(i, names[i]);
-    KeyedHeights keyed(survey.known, survey.settings.ignoreCase);
+    KeyedHeights keyed(survey.settings.ignoreCase);
     Topcon::ParseText(texts[i], keyed.Target());
     keyed.Finish();
+    keyed.AddTo(survey.known);
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     survey.known.BeginFile(i, names[i]);

@@ -2,9 +2,13 @@
 // by the plug-in through the chain of targets into the journal and its reduction, and what
 // came of it said and answered as a status.
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "view/app/Interrupts.h"
@@ -12,6 +16,7 @@
 #include "view/leveling/KeyedHeights.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/output/Forms.h"
+#include "view/system/InTurns.h"
 #include "view/system/Input.h"
 #include "view/system/Terminal.h"
 #include "view/text/Escape.h"
@@ -43,37 +48,67 @@ std::string MarkNote(std::string_view mark) {
 }  // namespace
 
 ExitStatus Session::KeyHeights(Plugin::IQuorBasedMIP& plugin) {
+  const std::size_t count = options_.files.size();
   inputs_.clear();
-  inputs_.resize(options_.files.size());
-  for (std::size_t index = 0; index < options_.files.size(); ++index) {
-    const std::string& file = options_.files[index];
-    const std::string shown = ShownName(file);
+  inputs_.resize(count);
+  // Opened one after the other: standard input or a FIFO is copied, and Ctrl-C ends a wait
+  // for its writer.
+  std::vector<std::size_t> sizes(count, 0);
+  for (std::size_t index = 0; index < count; ++index) {
     {
       const InterruptScope scope(interrupted_, true);
-      inputs_[index].emplace(Input::Open(file, &interrupted_));
+      inputs_[index].emplace(Input::Open(options_.files[index], &interrupted_));
     }
     if (interrupted_ != 0) {
+      Say("interrupted while reading " + ShownName(options_.files[index]));
+      return ExitStatus::kInterrupted;
+    }
+    if (const Result<Input>& input = *inputs_[index]) {
+      std::error_code error;
+      const std::uintmax_t size = std::filesystem::file_size(input->Path(), error);
+      sizes[index] = error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, SIZE_MAX / 4));
+    }
+  }
+  // Then read several at once, each on a thread of its own, while the texts being read
+  // take no more memory than the largest file (or 64 MiB) will take the import after: the
+  // plug-in holds a file's text while it reads it.
+  std::vector<std::unique_ptr<KeyedHeights>> keyed(count);
+  const std::size_t largest = count == 0 ? 0 : *std::max_element(sizes.begin(), sizes.end());
+  {
+    const InterruptScope scope(interrupted_, false);
+    RunInTurns(
+        count, [&](std::size_t index) { return sizes[index]; }, std::max<std::size_t>(largest, std::size_t{64} << 20),
+        [&](std::size_t index) {
+          if (interrupted_ != 0 || !*inputs_[index]) return;
+          try {
+            keyed[index] = std::make_unique<KeyedHeights>(options_.checks.ignoreCase, &interrupted_);
+          } catch (const std::bad_alloc&) {
+            return;  // told below as the file's memory running out
+          }
+          const std::u16string path = Utf8ToUtf16((*inputs_[index])->Path());
+          plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &keyed[index]->Target());
+          keyed[index]->Finish();
+        });
+  }
+  // Their heights are added in the order of the files, as if read one after the other.
+  for (std::size_t index = 0; index < count; ++index) {
+    if (!*inputs_[index]) continue;
+    const std::string shown = ShownName(options_.files[index]);
+    if (interrupted_ != 0 && (!keyed[index] || !keyed[index]->Totals().finished)) {
       Say("interrupted while reading " + shown);
       return ExitStatus::kInterrupted;
     }
-    Result<Input>& input = *inputs_[index];
-    if (!input) continue;
-    survey_.known.BeginFile(index, shown);
-    KeyedHeights keyed(survey_.known, options_.checks.ignoreCase, &interrupted_);
-    const std::u16string path = Utf8ToUtf16(input->Path());
-    {
-      const InterruptScope scope(interrupted_, false);
-      plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &keyed.Target());
-    }
-    keyed.Finish();
-    if (interrupted_ != 0) {
-      Say("interrupted while reading " + shown);
-      return ExitStatus::kInterrupted;
-    }
-    if (keyed.Failed()) {
-      Say(shown + ": out of memory after line " + std::to_string(keyed.Totals().lines));
+    if (!keyed[index] || keyed[index]->Failed()) {
+      Say(shown + ": out of memory after line " + std::to_string(keyed[index] ? keyed[index]->Totals().lines : 0));
       return ExitStatus::kOutOfMemory;
     }
+    survey_.known.BeginFile(index, shown);
+    keyed[index]->AddTo(survey_.known);
+    keyed[index].reset();
+  }
+  if (interrupted_ != 0) {
+    Say("interrupted while reading " + ShownName(options_.files.back()));
+    return ExitStatus::kInterrupted;
   }
   return ExitStatus::kImported;
 }

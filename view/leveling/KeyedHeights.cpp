@@ -13,7 +13,12 @@ void KeyedHeights::Sink::OnRun(const RunHeader& run) {
 
 void KeyedHeights::Sink::OnPoint(Point& point) {
   if (!point.start || point_.empty()) return;
-  if (const std::optional<double> given = GivenHeight(point)) known_.AddKeyed(point_, *given, run_, point.line);
+  if (const std::optional<double> given = GivenHeight(point)) keyed.push_back({point_, *given, run_, point.line});
+}
+
+void KeyedHeights::AddTo(KnownHeights& known) {
+  for (Keyed& height : sink_.keyed) known.AddKeyed(std::move(height.point), height.height, height.run, height.line);
+  std::vector<Keyed>().swap(sink_.keyed);
 }
 
 }  // namespace TopconView

@@ -8,12 +8,15 @@
 //
 // Each file is read so once before the reduction reads it again; nothing is written. The
 // sights are left out before the journal (RunRecordsTarget): the pass costs little more
-// than the plug-in's own reading of the file.
+// than the plug-in's own reading of the file. The heights are kept until AddTo gives them
+// to the invocation's known heights, so that several files can be read so at once, each
+// on its own thread, and their heights still be added in the order of the files.
 #pragma once
 
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "view/journal/JournalSink.h"
 #include "view/journal/JournalTarget.h"
@@ -24,10 +27,9 @@ namespace TopconView {
 
 class KeyedHeights {
  public:
-  // The heights go into `known`, whose BeginFile names the file first; names in upper case
-  // (a to z) with `ignoreCase`, as the reduction takes them then.
-  KeyedHeights(KnownHeights& known, bool ignoreCase, const volatile std::sig_atomic_t* stop = nullptr)
-      : sink_(known, ignoreCase), journal_(sink_, stop), records_(journal_) {}
+  // Names in upper case (a to z) with `ignoreCase`, as the reduction takes them then.
+  explicit KeyedHeights(bool ignoreCase, const volatile std::sig_atomic_t* stop = nullptr)
+      : sink_(ignoreCase), journal_(sink_, stop), records_(journal_) {}
 
   // The outermost target, for the plug-in to call.
   Plugin::IImportTarget& Target() { return records_; }
@@ -38,20 +40,30 @@ class KeyedHeights {
   // The host's own memory ran out: the import was ended.
   bool Failed() const { return records_.Failed(); }
   const FileTotals& Totals() const { return journal_.Totals(); }
+  // Gives the heights, in the order of their records, to `known`, whose BeginFile named
+  // this file last; they are moved there, not copied. Called once, after Finish.
+  void AddTo(KnownHeights& known);
 
  private:
+  struct Keyed {
+    std::string point;
+    double height = 0;
+    std::int64_t run = 0;
+    std::int64_t line = 0;
+  };
   // Takes a run start record's committed, finite height of the run's start point, as the
   // reduction starts the run from it.
   class Sink final : public JournalSink {
    public:
-    Sink(KnownHeights& known, bool ignoreCase) : known_(known), ignoreCase_(ignoreCase) {}
+    explicit Sink(bool ignoreCase) : ignoreCase_(ignoreCase) {}
     void OnRun(const RunHeader& run) override;
     void OnPoint(Point& point) override;
     void OnRunEnd(RunEnd&) override {}
     void OnFileEnd(const FileTotals&) override {}
 
+    std::vector<Keyed> keyed;
+
    private:
-    KnownHeights& known_;
     bool ignoreCase_;
     std::string point_;  // the current run's start point; empty for none
     std::int64_t run_ = 0;

@@ -102,13 +102,13 @@ const KnownHeight* KnownHeights::AddStart(const std::string& point, double heigh
   return &it->second;
 }
 
-void KnownHeights::AddKeyed(const std::string& point, double height, std::int64_t run, std::int64_t line) {
+void KnownHeights::AddKeyed(std::string point, double height, std::int64_t run, std::int64_t line) {
   KnownHeight known;
   known.height = height;
   known.run = run;
   known.line = line;
   known.file = file_;
-  const auto [it, added] = points_.emplace(point, known);
+  const auto [it, added] = points_.try_emplace(std::move(point), known);
   if (added) return Folded(it->first);
   // Of one file, the first record keeps it: its records come in their order.
   if (!it->second.control && Before(file_, it->second.file)) it->second = known;

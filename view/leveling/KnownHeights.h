@@ -59,7 +59,7 @@ class KnownHeights {
   // two heights for one point, the one known is the first keyed by the file whose name
   // sorts first (Before), whatever the order the files are named in; the control list's
   // wins over every file's.
-  void AddKeyed(const std::string& point, double height, std::int64_t run, std::int64_t line);
+  void AddKeyed(std::string point, double height, std::int64_t run, std::int64_t line);
   // File `a` ranks before file `b` for their keyed heights: its name as given sorts first
   // (the earlier day of files named by date), else it is named first (the same file named
   // twice), as the network picks the height it holds fixed without a control list.
