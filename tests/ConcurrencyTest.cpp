@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -82,23 +83,25 @@ TEST(Concurrency, TasksRunInTurnsWithinTheirBudget) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::mutex mutex;
-    std::size_t held = 0, running = 0, most = 0, mostHeld = 0;
+    std::condition_variable started;
+    std::size_t held = 0, running = 0, most = 0, mostHeld = 0, begun = 0;
     bool heavyShared = false;
     std::vector<int> runs(c.weights.size(), 0);
+    // Where two may run at once, the first waits (a while at most) for a second to begin.
+    const bool together = c.mostAtOnce > 1 && std::thread::hardware_concurrency() > 1;
     TopconView::RunInTurns(
         c.weights.size(), [&](std::size_t i) { return c.weights[i]; }, c.budget,
         [&](std::size_t i) {
-          {
-            const std::lock_guard lock(mutex);
-            ++runs[i];
-            held += c.weights[i];
-            ++running;
-            most = std::max(most, running);
-            if (running > 1) mostHeld = std::max(mostHeld, held);
-            if (c.weights[i] > c.budget && running > 1) heavyShared = true;
-          }
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));  // long enough for the others to start
-          const std::lock_guard lock(mutex);
+          std::unique_lock lock(mutex);
+          ++runs[i];
+          held += c.weights[i];
+          ++running;
+          ++begun;
+          most = std::max(most, running);
+          if (running > 1) mostHeld = std::max(mostHeld, held);
+          if (c.weights[i] > c.budget && running > 1) heavyShared = true;
+          started.notify_all();
+          if (together) started.wait_for(lock, std::chrono::seconds(5), [&] { return begun > 1; });
           held -= c.weights[i];
           --running;
         });
