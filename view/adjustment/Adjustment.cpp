@@ -287,7 +287,8 @@ std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double>&& normal, con
   if (factor.Stopped()) return interrupted;
   const std::uint64_t bytes = FactorBytes(factor.FactorEntries(), solution.unknownCount);
   result.factorBytes = bytes;
-  if (bytes > settings.memoryBound || bytes > std::numeric_limits<std::size_t>::max()) {
+  if (bytes > settings.memoryBound || bytes > std::numeric_limits<std::size_t>::max() ||
+      solution.unknownCount > SparseLdl::kMostUnknowns) {
     return AdjustmentRefused{bytes, settings.memoryBound};
   }
   const SparseLdl::Outcome outcome = factor.Factorize(settings.stopped, told("factorising"));

@@ -11,7 +11,7 @@ constexpr std::size_t kNotInColumn = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
-SelectedInverse::SelectedInverse(std::vector<std::size_t> starts, std::vector<std::size_t> rows,
+SelectedInverse::SelectedInverse(std::vector<std::size_t> starts, std::vector<std::uint32_t> rows,
                                  std::vector<double> factor, const std::vector<double>& d)
     : size_(d.size()), starts_(std::move(starts)), rows_(std::move(rows)), factor_(std::move(factor)), d_(d) {}
 

@@ -221,7 +221,7 @@ SparseLdl::Outcome SparseLdl::Factorize(const std::function<bool()>& stopped,
       for (std::size_t p = starts_[i]; p < end; ++p) y[rows_[p]] -= values_[p] * yi;
       const double lki = yi / diagonal_[i];
       diagonal_[k] -= lki * yi;
-      rows_[end] = k;
+      rows_[end] = static_cast<std::uint32_t>(k);
       values_[end] = lki;
       ++filled[i];
     }
