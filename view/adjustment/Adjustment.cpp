@@ -331,9 +331,10 @@ std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double>&& normal, con
   }
   if (!settings.free && !TrialWeights(&factor, settings, result, solution)) return interrupted;
   // The factor is of P N P'; the original unknown i is row P(i) there.
-  const std::vector<std::size_t> order = factor.Order();
+  // The inverse takes the factor over: only its order is asked of it after.
+  const std::vector<std::size_t>& order = factor.Order();
   SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
-                          factor.Diagonal());
+                          std::move(factor.Diagonal()));
   if (!inverse.Compute(settings.stopped, told("standard deviations"))) return interrupted;
   solution.variance.resize(solution.unknownCount);
   for (std::size_t i = 0; i < solution.unknownCount; ++i) solution.variance[i] = inverse.At(order[i], order[i]);

@@ -23,7 +23,7 @@ class SelectedInverse {
   // Takes over the factor: column j's rows (ascending, in 32 bits, as SparseLdl holds
   // them) and values from starts[j] to starts[j + 1], and D.
   SelectedInverse(std::vector<std::size_t> starts, std::vector<std::uint32_t> rows, std::vector<double> factor,
-                  const std::vector<double>& d);
+                  std::vector<double> d);
 
   // Works the inverse out, from the last column back; false when `stopped` said so (asked
   // every few hundred columns, as `progress` is told the share done).

@@ -228,6 +228,7 @@ SparseLdl::Outcome SparseLdl::Factorize(const std::function<bool()>& stopped,
     if (!(diagonal_[k] > 0) || !std::isfinite(diagonal_[k])) return Outcome::kNotPositive;
   }
   upper_ = {};
+  std::vector<std::size_t>().swap(parent_);  // the tree served the pattern: Solve needs none of it
   return Outcome::kDone;
 }
 

@@ -49,7 +49,7 @@ class SparseLdl {
   std::vector<std::size_t>& Starts() { return starts_; }
   std::vector<std::uint32_t>& Rows() { return rows_; }
   std::vector<double>& Values() { return values_; }
-  const std::vector<double>& Diagonal() const { return diagonal_; }
+  std::vector<double>& Diagonal() { return diagonal_; }
   const std::vector<std::size_t>& Order() const { return order_; }
 
  private:
