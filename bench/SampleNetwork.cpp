@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,29 @@ TopconView::Network RandomPairsNetwork(int points, std::size_t sections, std::ui
     if (a != b) pairs.emplace_back(a, b);
   }
   return MakeNetwork(pairs, points, random);
+}
+
+TopconView::Network ChainNetwork(std::size_t sections, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<std::pair<int, int>> pairs;
+  pairs.reserve(sections);
+  for (std::size_t k = 0; k < sections; ++k) pairs.emplace_back(static_cast<int>(k), static_cast<int>(k + 1));
+  std::vector<double> truth;
+  TopconView::Network network = NetworkOfPairs(pairs, static_cast<int>(sections + 1), random, truth);
+  network.fixed.push_back({PointName(0), truth[0], "first known height, no control list"});
+  return network;
+}
+
+std::optional<TopconView::Network> ScaleNetwork(std::string_view kind, std::size_t sections) {
+  const int points = static_cast<int>(sections / 2);
+  if (kind == "grid") {
+    int columns = 1;
+    while (columns * columns < 2 * points) ++columns;  // rows : columns = 1 : 2
+    return GridNetwork(points / columns, columns, sections);
+  }
+  if (kind == "random") return RandomPairsNetwork(points, sections);
+  if (kind == "chain") return ChainNetwork(sections);
+  return std::nullopt;
 }
 
 }  // namespace Bench

@@ -2,16 +2,19 @@
 // length, the fixed points held) ordered, factorised and solved by CHOLMOD (supernodal,
 // approximate minimum degree, one thread):
 //
-//   cholmod_scale grid|random SECTIONS adjust|count
+//   cholmod_scale grid|random|chain SECTIONS adjust|count
 //
 // "adjust" analyses, factorises and solves for the heights; "count" only orders and
 // analyses, which is what a refusal beyond the memory bound needs. No variances: CHOLMOD
 // has no selected inverse, so the adjustment's statistics are measured against its solve.
+// Besides the times of the phases, tells the peak of CHOLMOD's own memory (the rest of
+// the process is the network made, its index and the triplets).
 #include <cholmod.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,17 +23,15 @@
 #include "bench/SampleNetwork.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: cholmod_scale grid|random SECTIONS adjust|count\n");
+  const std::optional<TopconView::Network> made =
+      argc == 4 ? Bench::ScaleNetwork(argv[1], static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10)))
+                : std::nullopt;
+  if (!made) {
+    std::fprintf(stderr, "usage: cholmod_scale grid|random|chain SECTIONS adjust|count\n");
     return 2;
   }
-  const std::string_view kind = argv[1], what = argv[3];
-  const auto sections = static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10));
-  const int points = static_cast<int>(sections / 2);
-  int columns = 1;
-  while (columns * columns < 2 * points) ++columns;
-  const TopconView::Network network = kind == "grid" ? Bench::GridNetwork(points / columns, columns, sections)
-                                                     : Bench::RandomPairsNetwork(points, sections);
+  const TopconView::Network& network = *made;
+  const std::string_view what = argv[3];
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   const auto told = [&](const char* phase) {
@@ -106,7 +107,9 @@ int main(int argc, char** argv) {
     cholmod_l_free_dense(&x, &common);
     cholmod_l_free_dense(&b, &common);
   }
-  std::printf("%zu unknowns, factor %.0f entries (with the diagonal), sum of corrections %.6f\n", n, common.lnz, sum);
+  std::printf(
+      "%zu unknowns, factor %.0f entries (with the diagonal), sum of corrections %.6f, CHOLMOD's peak %.1f MiB\n", n,
+      common.lnz, sum, static_cast<double>(common.memory_usage) / (1 << 20));
   cholmod_l_free_factor(&factor, &common);
   cholmod_l_free_sparse(&matrix, &common);
   cholmod_l_finish(&common);

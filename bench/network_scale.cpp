@@ -1,10 +1,11 @@
 // A large network adjusted as a whole process, to be timed and measured from outside side
 // by side with a reference solver on the same normal equations:
 //
-//   network_scale grid|random SECTIONS adjust|count [CTRL-C-AFTER-SECONDS]
+//   network_scale grid|random|chain SECTIONS adjust|count [CTRL-C-AFTER-SECONDS]
 //
 // grid: a jittered grid of SECTIONS / 2 points levelled to neighbours within two cells;
-// random: SECTIONS / 2 points and sections between any two. "adjust" adjusts it with
+// random: SECTIONS / 2 points and sections between any two; chain: SECTIONS + 1 points
+// one after the other, the first held (Bench::ScaleNetwork). "adjust" adjusts it with
 // every statistic (no memory bound); "count" only orders the normal equations and counts
 // the factor (the memory bound set to nothing, so that it is refused). Prints the figures
 // that show the work was done, and how long each phase took. With a last argument, a stop
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,17 +29,17 @@
 #include "view/adjustment/Adjustment.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: network_scale grid|random SECTIONS adjust|count [CTRL-C-AFTER-SECONDS]\n");
+  std::optional<TopconView::Network> made =
+      argc == 4 || argc == 5
+          ? Bench::ScaleNetwork(argv[1], static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10)))
+          : std::nullopt;
+  if (!made) {
+    std::fprintf(stderr, "usage: network_scale grid|random|chain SECTIONS adjust|count [CTRL-C-AFTER-SECONDS]\n");
     return 2;
   }
-  const std::string_view kind = argv[1], what = argv[3];
-  const auto sections = static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10));
-  const int points = static_cast<int>(sections / 2);
-  int columns = 1;
-  while (columns * columns < 2 * points) ++columns;  // rows : columns = 1 : 2
-  TopconView::Network network = kind == "grid" ? Bench::GridNetwork(points / columns, columns, sections)
-                                               : Bench::RandomPairsNetwork(points, sections);
+  TopconView::Network network = std::move(*made);
+  made.reset();
+  const std::string_view what = argv[3];
   TopconView::AdjustmentSettings settings;
   settings.memoryBound = what == "count" ? 0 : std::numeric_limits<std::uint64_t>::max();
   using Clock = std::chrono::steady_clock;

@@ -238,13 +238,16 @@ TEST(SectionCollector, ALongRunCutWhereverItsTurningPointsWait) {
     SCOPED_TRACE(folder == nullptr ? "in a temporary file" : "in memory");
     const TemporaryFolder temporary(folder);
     RecordingSink recording;
-    ExpectSections(Collect({{"long.txt", text}}, recording, {"TP100"}),
-                   {{"BM1", "TP100", 50, 6, 100, "long.txt", 1, 1, 201},
-                    {"TP100", "TP6000", 2950, 354, 5900, "long.txt", 1, 202, 12001},
-                    {"TP6000", "TP9500", 1750, 210, 3500, "long.txt", 1, 12002, 19001},
-                    {"TP9500", "BM2", 250, 30, 500, "long.txt", 1, 19002, 20001},
-                    {"BM1", "TP6000", 0.5, 0.06, 1, "long.txt", 2, 20002, 20004},
-                    {"BM1", "TP9500", 0.5, 0.06, 1, "long.txt", 3, 20005, 20007}});
+    const Network network = Collect({{"long.txt", text}}, recording, {"TP100"});
+    ExpectSections(network, {{"BM1", "TP100", 50, 6, 100, "long.txt", 1, 1, 201},
+                             {"TP100", "TP6000", 2950, 354, 5900, "long.txt", 1, 202, 12001},
+                             {"TP6000", "TP9500", 1750, 210, 3500, "long.txt", 1, 12002, 19001},
+                             {"TP9500", "BM2", 250, 30, 500, "long.txt", 1, 19002, 20001},
+                             {"BM1", "TP6000", 0.5, 0.06, 1, "long.txt", 2, 20002, 20004},
+                             {"BM1", "TP9500", 0.5, 0.06, 1, "long.txt", 3, 20005, 20007}});
+    // Counted before they are made, the cuts at points that became network points later
+    // among them: the sections take a vector of their size.
+    EXPECT_EQ(network.sections.capacity(), network.sections.size());
   }
 }
 

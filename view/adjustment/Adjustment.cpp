@@ -146,7 +146,7 @@ void Reach(const Adjustment& result, const AdjustmentSettings& settings, Solutio
   }
   HeldSolution& held = solution.held;
   held.component.assign(pointCount, kNoComponent);
-  held.listed.resize(pointCount);
+  if (free) held.listed.resize(pointCount);  // only the free datum needs them
   std::vector<double>& approximate = solution.approximate;
   std::vector<bool>& reached = solution.reached;
   approximate.assign(pointCount, 0);
@@ -170,7 +170,7 @@ void Reach(const Adjustment& result, const AdjustmentSettings& settings, Solutio
   };
   for (std::size_t i = 0; i < pointCount; ++i) {
     if (result.points[i].how != Determination::kFixed) continue;
-    held.listed[i] = result.points[i].height;
+    if (free) held.listed[i] = result.points[i].height;
     if (reached[i]) continue;
     reached[i] = true;
     held.component[i] = i;
@@ -287,7 +287,8 @@ std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double>&& normal, con
   if (factor.Stopped()) return interrupted;
   const std::uint64_t bytes = FactorBytes(factor.FactorEntries(), solution.unknownCount);
   result.factorBytes = bytes;
-  if (bytes > settings.memoryBound || bytes > std::numeric_limits<std::size_t>::max()) {
+  if (bytes > settings.memoryBound || bytes > std::numeric_limits<std::size_t>::max() ||
+      solution.unknownCount > SparseLdl::kMostUnknowns) {
     return AdjustmentRefused{bytes, settings.memoryBound};
   }
   const SparseLdl::Outcome outcome = factor.Factorize(settings.stopped, told("factorising"));
@@ -310,9 +311,10 @@ std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double>&& normal, con
   }
   if (settings.stopped && settings.stopped()) return interrupted;
   const Eigen::VectorXd dx = factor.Solve(rhs);
-  for (std::size_t i = 0; i < solution.correction.size(); ++i)
-    solution.correction[i] = dx[static_cast<Eigen::Index>(i)];
+  solution.correction.resize(solution.unknownCount);
+  for (std::size_t i = 0; i < solution.unknownCount; ++i) solution.correction[i] = dx[static_cast<Eigen::Index>(i)];
   if (settings.free) {
+    solution.held.covariance.assign(pointCount, 0);
     // Each point's covariance with the sum of its component's fixed heights.
     Eigen::VectorXd ones = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(solution.unknownCount));
     for (std::size_t i = 0; i < pointCount; ++i) {
@@ -329,11 +331,14 @@ std::optional<AdjustmentFailure> Solve(Eigen::SparseMatrix<double>&& normal, con
   }
   if (!settings.free && !TrialWeights(&factor, settings, result, solution)) return interrupted;
   // The factor is of P N P'; the original unknown i is row P(i) there.
-  const std::vector<std::size_t> order = factor.Order();
+  // The inverse takes the factor over: only its order is asked of it after.
+  const std::vector<std::size_t>& order = factor.Order();
   SelectedInverse inverse(std::move(factor.Starts()), std::move(factor.Rows()), std::move(factor.Values()),
-                          factor.Diagonal());
+                          std::move(factor.Diagonal()));
   if (!inverse.Compute(settings.stopped, told("standard deviations"))) return interrupted;
+  solution.variance.resize(solution.unknownCount);
   for (std::size_t i = 0; i < solution.unknownCount; ++i) solution.variance[i] = inverse.At(order[i], order[i]);
+  solution.sectionCovariance.assign(result.sections.size(), 0);
   for (std::size_t s = 0; s < result.sections.size(); ++s) {
     if (settings.StopsAt(s)) return interrupted;
     const AdjustedSection& section = result.sections[s];
@@ -455,14 +460,18 @@ Result<Adjustment, AdjustmentFailure> Adjust(Network&& network, const Adjustment
   if (stopped()) return interrupted;
   Eigen::SparseMatrix<double> normal = NormalEquations(result, settings, solution, rhs);
   if (stopped()) return interrupted;
-  solution.correction.assign(solution.unknownCount, 0);
-  solution.variance.assign(solution.unknownCount, 0);
-  solution.held.covariance.assign(pointCount, 0);
-  solution.sectionCovariance.assign(result.sections.size(), 0);
+  // What the solution answers per unknown, point and section is made once the factor is
+  // (Solve), not beside the ordering, the largest need of memory before it; zeros where
+  // there is no factor (none to solve, or singular).
+  const std::size_t unknowns = solution.unknownCount;
   if (solution.unknownCount > 0) {
     std::optional<AdjustmentFailure> failure = Solve(std::move(normal), rhs, settings, result, solution);
     if (failure) return std::move(*failure);
   }
+  solution.correction.resize(unknowns, 0);
+  solution.variance.resize(unknowns, 0);
+  if (settings.free) solution.held.covariance.resize(pointCount, 0);
+  solution.sectionCovariance.resize(result.sections.size(), 0);
   if (stopped()) return interrupted;
   // Held on its fixed points alone: each tried against the others by their sections.
   if (solution.unknownCount == 0 && !settings.free && !TrialWeights(nullptr, settings, result, solution)) {

@@ -45,8 +45,8 @@ Result<Adjustment, AdjustmentFailure> Adjust(Network&& network, const Adjustment
 const Adjustment* Shown(const Result<Adjustment, AdjustmentFailure>& answer);
 
 // The memory that a factor of the normal equations and its selected inverse take, counted
-// alike on every build (in 64 bits, with an 8-byte row index, as a 64-bit process holds
-// them; a 32-bit one takes less): for each entry below the diagonal its row and its values
+// alike on every build (in 64 bits, with room for an 8-byte row index, of which both builds
+// hold 4 bytes; a 32-bit one takes less beside): for each entry below the diagonal its row and its values
 // in the factor and in the inverse; for each column (unknown) its start, its diagonal in
 // both, and the work vectors of the factorization.
 inline constexpr std::uint64_t kFactorEntryBytes = 8 + 2 * 8;

@@ -15,6 +15,7 @@
 
 #include "view/adjustment/ForwardBack.h"
 #include "view/adjustment/Network.h"
+#include "view/base/Boxed.h"
 
 namespace TopconView {
 
@@ -50,6 +51,8 @@ struct ControlTrial {
   bool suspect = false;     // |standardised| beyond the critical value
 };
 
+// A network has as many points as sections: what is rare (a control point's test, a
+// height on trial) is held apart (Boxed), so that a point is some 110 bytes.
 struct NetworkPoint {
   std::string name;
   Determination how = Determination::kNotDetermined;
@@ -58,19 +61,19 @@ struct NetworkPoint {
   std::string source;            // fixed points and control points: where their height comes from
   // A control point of a free adjustment whose part of the network has another to compare
   // with.
-  std::optional<ControlDifference> control;
+  Boxed<ControlDifference> control;
   // A fixed point of an adjustment held on two or more, which the others determine: on
   // trial.
-  std::optional<ControlTrial> trial;
+  Boxed<ControlTrial> trial;
 };
 
 struct AdjustedSection {
   Section observed;
   std::size_t from = 0, to = 0;        // indices into Adjustment::points
-  bool adjusted = false;               // false: in a component of the network that reaches no fixed point
   double residual = 0;                 // millimetres, the correction to the observed difference
   double redundancy = 0;               // its share of the degrees of freedom, 0 to 1
   std::optional<double> standardised;  // none where the section has no redundancy
+  bool adjusted = false;               // false: in a component of the network that reaches no fixed point
   bool suspect = false;                // |standardised| beyond the critical value
 };
 

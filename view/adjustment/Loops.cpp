@@ -30,6 +30,7 @@ Graph MakeGraph(const std::vector<Section>& sections) {
   }
   std::sort(graph.names.begin(), graph.names.end());
   graph.names.erase(std::unique(graph.names.begin(), graph.names.end()), graph.names.end());
+  graph.names.shrink_to_fit();  // each name came twice a section: half of them stay
   std::unordered_map<std::string_view, std::uint32_t> rank;
   rank.reserve(graph.names.size());
   for (std::uint32_t i = 0; i < graph.names.size(); ++i) rank.emplace(graph.names[i], i);

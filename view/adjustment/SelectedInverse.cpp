@@ -11,9 +11,13 @@ constexpr std::size_t kNotInColumn = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
-SelectedInverse::SelectedInverse(std::vector<std::size_t> starts, std::vector<std::size_t> rows,
-                                 std::vector<double> factor, const std::vector<double>& d)
-    : size_(d.size()), starts_(std::move(starts)), rows_(std::move(rows)), factor_(std::move(factor)), d_(d) {}
+SelectedInverse::SelectedInverse(std::vector<std::size_t> starts, std::vector<std::uint32_t> rows,
+                                 std::vector<double> factor, std::vector<double> d)
+    : size_(d.size()),
+      starts_(std::move(starts)),
+      rows_(std::move(rows)),
+      factor_(std::move(factor)),
+      d_(std::move(d)) {}
 
 // Column j's rows r(0) < ... < r(m-1) are scattered into `slot` (row to its place in the
 // column), so that the entries Z(r(a), r(q)) the sums need are found by walking the

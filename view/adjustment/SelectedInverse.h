@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -19,10 +20,10 @@ namespace TopconView {
 // rows of a column of the factor form a clique of the filled graph.
 class SelectedInverse {
  public:
-  // Takes over the factor: column j's rows (ascending) and values from starts[j] to
-  // starts[j + 1], and D.
-  SelectedInverse(std::vector<std::size_t> starts, std::vector<std::size_t> rows, std::vector<double> factor,
-                  const std::vector<double>& d);
+  // Takes over the factor: column j's rows (ascending, in 32 bits, as SparseLdl holds
+  // them) and values from starts[j] to starts[j + 1], and D.
+  SelectedInverse(std::vector<std::size_t> starts, std::vector<std::uint32_t> rows, std::vector<double> factor,
+                  std::vector<double> d);
 
   // Works the inverse out, from the last column back; false when `stopped` said so (asked
   // every few hundred columns, as `progress` is told the share done).
@@ -38,7 +39,8 @@ class SelectedInverse {
   }
 
   std::size_t size_;
-  std::vector<std::size_t> starts_, rows_;
+  std::vector<std::size_t> starts_;
+  std::vector<std::uint32_t> rows_;
   std::vector<double> factor_, inverse_, diagonal_, d_;
 };
 

@@ -221,13 +221,14 @@ SparseLdl::Outcome SparseLdl::Factorize(const std::function<bool()>& stopped,
       for (std::size_t p = starts_[i]; p < end; ++p) y[rows_[p]] -= values_[p] * yi;
       const double lki = yi / diagonal_[i];
       diagonal_[k] -= lki * yi;
-      rows_[end] = k;
+      rows_[end] = static_cast<std::uint32_t>(k);
       values_[end] = lki;
       ++filled[i];
     }
     if (!(diagonal_[k] > 0) || !std::isfinite(diagonal_[k])) return Outcome::kNotPositive;
   }
   upper_ = {};
+  std::vector<std::size_t>().swap(parent_);  // the tree served the pattern: Solve needs none of it
   return Outcome::kDone;
 }
 

@@ -16,6 +16,9 @@ namespace TopconView {
 
 class SparseLdl {
  public:
+  // The most unknowns whose factor can be made: its rows are held in 32 bits.
+  static constexpr std::size_t kMostUnknowns = 0xffffffffu;
+
   // Orders the matrix whose lower triangle is `lower` (taken over, not copied: Eigen's
   // sparse matrix moves by a swap; it is let go as soon as the matrix stands in its order)
   // and counts its factor's entries; `stopped` is asked while the ordering works
@@ -31,20 +34,22 @@ class SparseLdl {
   std::uint64_t FactorEntries() const { return entries_; }
 
   enum class Outcome { kDone, kStopped, kNotPositive };
-  // Works out L and D (only for a factor whose entries this process can address: the
-  // caller bounds FactorEntries() first); `stopped` is asked between columns, `progress` told the share done
-  // (from 0 to 1) every few thousand columns.
+  // Works out L and D (only for a factor whose entries this process can address and of at
+  // most kMostUnknowns: the caller bounds FactorEntries() first); `stopped` is asked between columns, `progress` told
+  // the share done (from 0 to 1) every few thousand columns.
   Outcome Factorize(const std::function<bool()>& stopped, const std::function<void(double)>& progress);
 
   // x of A x = b, in the matrix's own order.
   Eigen::VectorXd Solve(const Eigen::VectorXd& b) const;
 
   // The factor in its own order: column j's rows (ascending) and values of L from
-  // Starts()[j] to Starts()[j + 1]; D; and where the matrix's row i went, Order()[i].
+  // Starts()[j] to Starts()[j + 1]; D; and where the matrix's row i went, Order()[i]. A
+  // row is held in 32 bits (half of a 64-bit build's std::size_t, a sixth of the factor
+  // and its inverse): only a matrix of fewer unknowns is factorised (kMostUnknowns).
   std::vector<std::size_t>& Starts() { return starts_; }
-  std::vector<std::size_t>& Rows() { return rows_; }
+  std::vector<std::uint32_t>& Rows() { return rows_; }
   std::vector<double>& Values() { return values_; }
-  const std::vector<double>& Diagonal() const { return diagonal_; }
+  std::vector<double>& Diagonal() { return diagonal_; }
   const std::vector<std::size_t>& Order() const { return order_; }
 
  private:
@@ -57,7 +62,8 @@ class SparseLdl {
   std::uint64_t entries_ = 0;
   bool stopped_ = false;
   Eigen::SparseMatrix<double> upper_;  // P A P', upper triangle by columns
-  std::vector<std::size_t> order_, parent_, starts_, rows_;
+  std::vector<std::size_t> order_, parent_, starts_;
+  std::vector<std::uint32_t> rows_;
   std::vector<double> values_, diagonal_;
 };
 

@@ -56,7 +56,7 @@ void AppendControlTrials(OutputBuffer& out, const Adjustment& adjustment, std::s
 }
 
 void TrialMembers(Members& members, const Adjustment& adjustment, std::size_t point) {
-  const std::optional<ControlTrial>& trial = adjustment.points[point].trial;
+  const Boxed<ControlTrial>& trial = adjustment.points[point].trial;
   if (!trial) return;
   members.Number("listed", trial->listed)
       .Number("fromOthers", trial->fromOthers)

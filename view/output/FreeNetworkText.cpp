@@ -94,7 +94,7 @@ void AppendControlDifferences(OutputBuffer& out, const Adjustment& adjustment, s
 }
 
 void ControlMembers(Members& members, const Adjustment& adjustment, std::size_t point) {
-  const std::optional<ControlDifference>& control = adjustment.points[point].control;
+  const Boxed<ControlDifference>& control = adjustment.points[point].control;
   if (!control) return;
   members.Number("listed", control->listed)
       .Number("differenceMm", control->difference)

@@ -69,6 +69,7 @@ void SectionCollector::Release() {
   nameIndex_ = {};
   std::deque<std::string>().swap(names_);
   std::vector<bool>().swap(networkPoint_);
+  std::vector<std::uint32_t>().swap(turns_);
   waiting_ = {};
 }
 
@@ -77,6 +78,7 @@ std::uint32_t SectionCollector::Name(const std::string& name) {
   const auto index = static_cast<std::uint32_t>(names_.size());
   names_.push_back(name);
   networkPoint_.push_back(false);
+  turns_.push_back(0);
   nameIndex_.emplace(names_.back(), index);
   return index;
 }
@@ -152,6 +154,7 @@ void SectionCollector::OnStation(const Station& station) {
   if (turning_) {
     turning_->nextLine = station.firstLine;
     candidates_.push_back(*turning_);
+    ++turns_[turning_->name];
     ++run.candidates;
   }
   Candidate candidate;
@@ -236,6 +239,12 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
   }
   network.fixed = std::move(fixed);
   network.leftOut = excludedRuns_;
+  // At most a section a cut and one a run's end: grown by doubling, the sections would
+  // take up to twice theirs, and three times while they move.
+  std::size_t most = 0;
+  for (const Run& run : runs_) most += !run.excluded && run.ended;
+  for (std::size_t n = 0; n < turns_.size(); ++n) most += networkPoint_[n] ? turns_[n] : 0;
+  network.sections.reserve(most);
   CandidateSpool::Reader candidates(candidates_);
 
   for (std::size_t r = 0; r < runs_.size(); ++r) {

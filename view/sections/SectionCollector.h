@@ -150,6 +150,10 @@ class SectionCollector final : public LevelingSink {
   std::deque<std::string> names_;
   std::unordered_map<std::string_view, std::uint32_t> nameIndex_;
   std::vector<bool> networkPoint_;  // by name
+  // By name: the turning points of that name among the candidates, so that the network's
+  // sections (one a cut at a network point, and one a run's end) are counted before they
+  // are made, in a vector of their size.
+  std::vector<std::uint32_t> turns_;
   std::vector<Run> runs_;
   CandidateSpool candidates_;
   // The height held when no control is given: the first a file gave, of the file whose
