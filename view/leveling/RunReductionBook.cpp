@@ -47,10 +47,11 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
     const Point& point = held.point;
     PointReduction& reduction = held.reduction;
     const bool counted = !point.code.empty() && point.committed && point.reading;
-    if (counted && point.kind == kBacksight && point.name == backsight_) {
+    const std::string& name = held.Name();
+    if (counted && point.kind == kBacksight && name == backsight_) {
       reduction.role = PointReduction::Role::kBack;
       reduction.height = knownHeight_;
-    } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
+    } else if (counted && point.kind == kForesight && foresights_.count > 0 && name == foresight_) {
       reduction.height = foresight;
       reduction.role = foresightRise ? PointReduction::Role::kTurningAgain : PointReduction::Role::kTurning;
       if (!foresightRise) {

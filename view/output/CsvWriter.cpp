@@ -131,7 +131,7 @@ void CsvWriter::OnPoint(const ReducedPoint& reduced) {
   line += KindName(point.kind);
   line += ',';
   // A "c" record names its start point after the run: the point alone.
-  AppendTextField(line, run_->NameOf(point), encoding_, guard_);
+  AppendTextField(line, reduced.NameIn(*run_), encoding_, guard_);
   out_.Written();
   line += ',';
   AppendOptional(line, point.reading);

@@ -80,7 +80,7 @@ void AppendJsonPoint(Members& members, const ReducedPoint& reduced, const RunHea
       .Text("code", point.code, encoding)
       .Integer("kind", point.kind)
       .Raw("kindName", QuotedKindName(point.kind))
-      .Text("name", start ? run.startPoint : point.name, encoding)
+      .Text("name", start ? run.startPoint : reduced.Name(), encoding)
       .Optional("reading", point.reading)
       .Optional("distance", point.distance)
       .Optional("height", point.height)
@@ -96,7 +96,7 @@ void AppendJsonPoint(Members& members, const ReducedPoint& reduced, const RunHea
   } else {
     members.Plain("warning", point.warning);
   }
-  if (start && point.name != run.startPoint) members.Text("namePassed", point.name, encoding);
+  if (start && reduced.Name() != run.startPoint) members.Text("namePassed", reduced.Name(), encoding);
 }
 
 void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding, TextOutput* spill) {

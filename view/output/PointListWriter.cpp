@@ -97,11 +97,11 @@ void PointListWriter::OnRunEnd(const ReducedRun& run) {
 void PointListWriter::OnPoint(const ReducedPoint& reduced) {
   const Point& point = reduced.point;
   const PointReduction& reduction = reduced.reduction;
-  if (excluded_ || !reduction.height || !std::isfinite(*reduction.height) || point.name.empty()) return;
+  if (excluded_ || !reduction.height || !std::isfinite(*reduction.height) || reduced.Name().empty()) return;
   const double height = *reduction.height;
   if (reduction.role == PointReduction::Role::kStart) {
     // The run's start: a network point, listed, but what its record keys determines nothing.
-    const std::uint32_t name = Name(run_->NameOf(point));
+    const std::uint32_t name = Name(reduced.NameIn(*run_));
     network_[name] = true;
     Find(name, kJoined);
     return;
@@ -110,7 +110,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
   // the height of the point before.
   if (!reduction.Determines()) return;
   const bool side = reduction.role == PointReduction::Role::kSide;
-  const std::size_t at = Find(Name(point.name), side ? kJoined : ChangePointKey());
+  const std::size_t at = Find(Name(reduced.Name()), side ? kJoined : ChangePointKey());
   if (last_ == at && lastHeight_ == height) return;
   Entry& entry = entries_[at];
   if (settings_.network && reduction.alongKm && reduction.station > 0) {
