@@ -805,6 +805,56 @@ TEST(OutputForms, ALongRunNameIsWrittenAsAShortOneIs) {
   }
 }
 
+// A point name as long as a record, the run's end: its check lines (the arithmetic check
+// that names it, the verdict whose reason names it) are passed on a piece at a time, and
+// each says what it says of a short name of the same characters, the shown name that many
+// times over.
+TEST(OutputForms, ALongPointNameIsWrittenWholeInTheChecks) {
+  const std::string unit = "Zq\"\xE9\\|";
+  const std::string shown = "Zq\"\\xE9\\\\|";
+  constexpr std::size_t kTimes = 30000;  // 210 000 bytes: several pieces
+  const auto file = [&](std::size_t times) {
+    std::string name;
+    for (std::size_t i = 0; i < times; ++i) name += unit;
+    return "b,2,R1,P,100000,\n" + std::string("g,00,15000,3000,0,0,0,P,1\n") + "i,00,14000,3000,0,0,0," + name + ",1\n";
+  };
+  const std::optional<TopconView::Encoding> none;
+  const struct {
+    const char* form;
+    std::function<std::string(const std::string&)> write;
+  } cases[] = {
+      {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }},
+      {"summary", [&](const std::string& text) { return Write<TopconView::SummaryWriter>(text, none); }},
+      {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }},
+  };
+  // The check lines that name the point.
+  const auto naming = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const bool checks = line.starts_with("   backsights ") || line.starts_with("   verdict: ");
+      if (checks && line.find("Zq") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+  };
+  std::string many;
+  for (std::size_t i = 0; i < kTimes; ++i) many += shown;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::vector<std::string> once = naming(c.write(file(1)));
+    ASSERT_EQ(once.size(), 2u);
+    const std::vector<std::string> written = naming(c.write(file(kTimes)));
+    ASSERT_EQ(written.size(), once.size());
+    for (std::size_t i = 0; i < once.size(); ++i) {
+      const std::size_t at = once[i].find(shown);
+      ASSERT_NE(at, std::string::npos) << once[i];
+      ASSERT_EQ(once[i].find(shown, at + shown.size()), std::string::npos) << once[i];
+      const std::string expected = once[i].substr(0, at) + many + once[i].substr(at + shown.size());
+      EXPECT_TRUE(written[i] == expected) << once[i];  // (not printed whole: it is megabytes long)
+    }
+  }
+}
+
 TEST(ImportChain, TheTraceWritesEachCallAndTheJournalStillKeepsTheRun) {
   const std::string text =
       "b,2,R1,BM1,100000,\n"
