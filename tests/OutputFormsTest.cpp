@@ -726,6 +726,36 @@ TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
 
 namespace {
 
+// `text` without what tells the file's length apart: its count of bytes, and the trace's
+// progress.
+std::string WithoutLength(std::string text, std::size_t length) {
+  for (const std::string& told : {std::to_string(length) + " bytes", "\"textLength\": " + std::to_string(length),
+                                  "BeginImport " + std::to_string(length)}) {
+    if (const std::size_t at = text.find(told); at != std::string::npos) text.replace(at, told.size(), "LENGTH");
+  }
+  std::string kept;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("SetProgress ")) kept += line + '\n';
+  }
+  return kept;
+}
+
+// `text` with each `shown` in it `times` over.
+std::string Repeated(const std::string& text, const std::string& shown, std::size_t times) {
+  std::string many;
+  for (std::size_t i = 0; i < times; ++i) many += shown;
+  std::string repeated;
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(shown, at);
+    repeated += text.substr(at, found - at);
+    if (found == std::string::npos) break;
+    repeated += many;
+    at = found + shown.size();
+  }
+  return repeated;
+}
+
 // The trace is a target of the import's chain, in front of the journal: it writes each
 // call as it passes, and the journal behind it is told the same import.
 // A run name as long as a record goes to the output a piece at a time; what each form
@@ -772,46 +802,25 @@ TEST(OutputForms, ALongRunNameIsWrittenAsAShortOneIs) {
       {"csv", [&](const std::string& text) { return Write<TopconView::CsvWriter>(text, none); }, "Zq\"\"\xC3\xA9\\|"},
       {"trace", trace, "Zq\\\"\\xE9\\\\|"},
   };
-  // What tells the file's length apart: its count of bytes, and the trace's progress.
-  const auto withoutLength = [](std::string text, std::size_t length) {
-    for (const std::string& told : {std::to_string(length) + " bytes", "\"textLength\": " + std::to_string(length),
-                                    "BeginImport " + std::to_string(length)}) {
-      if (const std::size_t at = text.find(told); at != std::string::npos) text.replace(at, told.size(), "LENGTH");
-    }
-    std::string kept;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.starts_with("SetProgress ")) kept += line + '\n';
-    }
-    return kept;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
-    const std::string once = withoutLength(c.write(file(1)), file(1).size());
+    const std::string once = WithoutLength(c.write(file(1)), file(1).size());
     ASSERT_NE(once.find(c.shown), std::string::npos) << once;
-    std::string many;
-    for (std::size_t i = 0; i < kTimes; ++i) many += c.shown;
-    std::string expected;
-    for (std::size_t at = 0;;) {
-      const std::size_t found = once.find(c.shown, at);
-      expected += once.substr(at, found - at);
-      if (found == std::string::npos) break;
-      expected += many;
-      at = found + c.shown.size();
-    }
-    const std::string written = withoutLength(c.write(file(kTimes)), file(kTimes).size());
+    const std::string expected = Repeated(once, c.shown, kTimes);
+    const std::string written = WithoutLength(c.write(file(kTimes)), file(kTimes).size());
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);  // (not printed: each is megabytes long)
   }
 }
 
 // A point name as long as a record, the run's end: its check lines (the arithmetic check
-// that names it, the verdict whose reason names it) are passed on a piece at a time, and
-// each says what it says of a short name of the same characters, the shown name that many
-// times over.
-TEST(OutputForms, ALongPointNameIsWrittenWholeInTheChecks) {
+// that names it, the verdict whose reason names it) and JSON's members that name it (the
+// point, the checks, the verdict's reason, the closure told at the file's end) are passed
+// on a piece at a time, and each says what it says of a short name of the same
+// characters, the shown name that many times over. The text tables pad a short name to
+// its column: of them, the check lines are compared.
+TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
   const std::string unit = "Zq\"\xE9\\|";
-  const std::string shown = "Zq\"\\xE9\\\\|";
   constexpr std::size_t kTimes = 30000;  // 210 000 bytes: several pieces
   const auto file = [&](std::size_t times) {
     std::string name;
@@ -819,39 +828,48 @@ TEST(OutputForms, ALongPointNameIsWrittenWholeInTheChecks) {
     return "b,2,R1,P,100000,\n" + std::string("g,00,15000,3000,0,0,0,P,1\n") + "i,00,14000,3000,0,0,0," + name + ",1\n";
   };
   const std::optional<TopconView::Encoding> none;
-  const struct {
-    const char* form;
-    std::function<std::string(const std::string&)> write;
-  } cases[] = {
-      {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }},
-      {"summary", [&](const std::string& text) { return Write<TopconView::SummaryWriter>(text, none); }},
-      {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }},
-  };
   // The check lines that name the point.
   const auto naming = [](const std::string& text) {
-    std::vector<std::string> lines;
+    std::string lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
       const bool checks = line.starts_with("   backsights ") || line.starts_with("   verdict: ");
-      if (checks && line.find("Zq") != std::string::npos) lines.push_back(line);
+      if (checks && line.find("Zq") != std::string::npos) lines += line + '\n';
     }
     return lines;
   };
-  std::string many;
-  for (std::size_t i = 0; i < kTimes; ++i) many += shown;
+  const auto whole = [](const std::string& text) { return text; };
+  const struct {
+    const char* form;
+    std::function<std::string(const std::string&)> write;
+    std::function<std::string(const std::string&)> compared;
+    std::string shown;
+    std::size_t naming;   // how many times the short name is shown in what is compared
+    std::string verdict;  // what comes before the verdict's reason
+  } cases[] = {
+      {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }, naming,
+       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"summary", [&](const std::string& text) { return Write<TopconView::SummaryWriter>(text, none); }, naming,
+       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }, naming,
+       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"json", [&](const std::string& text) { return Write<TopconView::JsonWriter>(text, none); }, whole,
+       "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
+      {"jsonl", [&](const std::string& text) { return Write<TopconView::JsonLinesWriter>(text, none); }, whole,
+       "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
-    const std::vector<std::string> once = naming(c.write(file(1)));
-    ASSERT_EQ(once.size(), 2u);
-    const std::vector<std::string> written = naming(c.write(file(kTimes)));
-    ASSERT_EQ(written.size(), once.size());
-    for (std::size_t i = 0; i < once.size(); ++i) {
-      const std::size_t at = once[i].find(shown);
-      ASSERT_NE(at, std::string::npos) << once[i];
-      ASSERT_EQ(once[i].find(shown, at + shown.size()), std::string::npos) << once[i];
-      const std::string expected = once[i].substr(0, at) + many + once[i].substr(at + shown.size());
-      EXPECT_TRUE(written[i] == expected) << once[i];  // (not printed whole: it is megabytes long)
-    }
+    const std::string once = c.compared(WithoutLength(c.write(file(1)), file(1).size()));
+    std::size_t shown = 0;
+    for (std::size_t at = once.find(c.shown); at != std::string::npos; at = once.find(c.shown, at + 1)) ++shown;
+    ASSERT_EQ(shown, c.naming) << once;
+    // The verdict's reason names the point, the run waiting for its height.
+    ASSERT_NE(once.find(c.verdict + c.shown + " has no known height yet"), std::string::npos) << once;
+    const std::string expected = Repeated(once, c.shown, kTimes);
+    const std::string written = c.compared(WithoutLength(c.write(file(kTimes)), file(kTimes).size()));
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);  // (not printed: each is megabytes long)
   }
 }
 

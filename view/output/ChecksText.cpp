@@ -241,9 +241,9 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
   line.Begin(CheckLine::kVerdict);
   out += "verdict: ";
   put(WordsOf(checks.verdict.kind).text);
-  if (!checks.verdict.reason.empty()) {
+  if (checks.verdict.HasReason()) {
     put(": ");
-    put(checks.verdict.reason);
+    for (const std::string_view part : checks.verdict.Parts()) put(part);
   }
   line.End();
 }
@@ -320,9 +320,9 @@ void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_v
   out += "\" ";
   const auto verdict = [&] {
     AppendForDisplay(out, WordsOf(closure.verdict.kind).text, encoding);
-    if (closure.verdict.reason.empty()) return;
+    if (!closure.verdict.HasReason()) return;
     out += ": ";
-    shown(closure.verdict.reason);
+    for (const std::string_view part : closure.verdict.Parts()) shown(part);
   };
   if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
     verdict();
