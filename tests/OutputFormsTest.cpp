@@ -857,6 +857,8 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
        "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
       {"jsonl", [&](const std::string& text) { return Write<TopconView::JsonLinesWriter>(text, none); }, whole,
        "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
+      {"csv", [&](const std::string& text) { return Write<TopconView::CsvWriter>(text, none); }, whole,
+       "Zq\"\"\xC3\xA9\\|", 5, "waits for a known height: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);

@@ -67,6 +67,11 @@ class CsvWriter final : public OutputSink {
            std::optional<double> reduced, std::string_view check, std::optional<double> misclosure = std::nullopt,
            std::optional<double> allowed = std::nullopt);
   void ClosureRow(const Closure& closure, std::string_view kind);
+  // The row of a verdict: its words and reason, read in the file's encoding, as the check.
+  void VerdictRow(std::string_view point, std::optional<double> reduced, const Verdict& verdict);
+  // The fields of a check row before its check; the row's point a piece at a time.
+  void RowStart(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
+                std::optional<double> reduced, std::optional<double> misclosure, std::optional<double> allowed);
 
   TextOutput& out_;
   const RunHeader* run_ = nullptr;  // the current run, until it ends
