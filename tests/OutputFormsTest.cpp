@@ -23,6 +23,7 @@
 #include "view/output/JsonWriter.h"
 #include "view/output/ListingWriter.h"
 #include "view/output/NetworkText.h"
+#include "view/output/PointListWriter.h"
 #include "view/output/SummaryWriter.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -845,7 +846,7 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
     std::function<std::string(const std::string&)> compared;
     std::string shown;
     std::size_t naming;   // how many times the short name is shown in what is compared
-    std::string verdict;  // what comes before the verdict's reason
+    std::string verdict;  // what comes before the verdict's reason; empty: no verdict
   } cases[] = {
       {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }, naming,
        "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
@@ -859,6 +860,8 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
        "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
       {"csv", [&](const std::string& text) { return Write<TopconView::CsvWriter>(text, none); }, whole,
        "Zq\"\"\xC3\xA9\\|", 5, "waits for a known height: "},
+      {"points", [&](const std::string& text) { return Write<TopconView::PointListWriter>(text, none); }, whole,
+       "Zq\"\"\xC3\xA9\\|", 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
@@ -866,8 +869,11 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
     std::size_t shown = 0;
     for (std::size_t at = once.find(c.shown); at != std::string::npos; at = once.find(c.shown, at + 1)) ++shown;
     ASSERT_EQ(shown, c.naming) << once;
-    // The verdict's reason names the point, the run waiting for its height.
-    ASSERT_NE(once.find(c.verdict + c.shown + " has no known height yet"), std::string::npos) << once;
+    // The verdict's reason names the point, the run waiting for its height (the point list
+    // has no verdicts).
+    if (!c.verdict.empty()) {
+      ASSERT_NE(once.find(c.verdict + c.shown + " has no known height yet"), std::string::npos) << once;
+    }
     const std::string expected = Repeated(once, c.shown, kTimes);
     const std::string written = c.compared(WithoutLength(c.write(file(kTimes)), file(kTimes).size()));
     ASSERT_EQ(written.size(), expected.size());

@@ -78,6 +78,10 @@ void AppendTextField(OutputBuffer& out, std::string_view bytes, Encoding encodin
 
 }  // namespace
 
+void AppendCsvText(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard, TextOutput* spill) {
+  AppendTextField(out, bytes, encoding, guard, spill);
+}
+
 bool LooksLikeFormula(std::string_view text) {
   if (text == "-" || text == "+") return false;  // a sign alone is text to a spreadsheet ("-" for standard input)
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;

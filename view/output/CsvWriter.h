@@ -97,5 +97,9 @@ bool LooksLikeFormula(std::string_view text);
 //   AppendCsvField(out, "a,b") appends "\"a,b\"";  AppendCsvField(out, "P1") appends "P1"
 //   AppendCsvField(out, "=A1,B1", true) appends "\"'=A1,B1\""
 void AppendCsvField(OutputBuffer& out, std::string_view utf8, bool guard = false);
+// The same for `bytes` from the file, read in `encoding`: a long text a piece at a time,
+// each passed on to `spill` (the output whose buffer `out` is) before the next is made.
+void AppendCsvText(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
+                   TextOutput* spill = nullptr);
 
 }  // namespace TopconView
