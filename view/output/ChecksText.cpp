@@ -302,17 +302,18 @@ std::string_view HeadingOf(FileEndGroup group) {
 }
 
 void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
-                        std::optional<Encoding> encoding, TextOutput* spill) {
+                        std::optional<Encoding> encoding, TextOutput* spill, std::size_t shows) {
   out += lead;
   out += ' ' + std::to_string(closure.run);
   if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
   // The names and the reason written as they are, not first joined or escaped in texts of
   // their own, and with `spill` a piece at a time: each may name a point of megabytes.
+  const bool cut = shows != std::string_view::npos;
   const auto shown = [&](std::string_view bytes) {
-    if (spill == nullptr || bytes.size() <= kShortText) return AppendForDisplay(out, bytes, encoding);
-    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+    if ((spill == nullptr && !cut) || bytes.size() <= kShortText) return AppendForDisplay(out, bytes, encoding);
+    for (std::size_t at = 0; at < bytes.size() && !(cut && out.size() > shows); at += kTextPiece) {
       AppendForDisplay(out, bytes.substr(at, kTextPiece), encoding);
-      spill->Written();
+      if (spill != nullptr) spill->Written();
     }
   };
   out += " \"";
@@ -334,7 +335,7 @@ void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_v
   } else if (closure.verdict.kind == Verdict::kOpen) {
     verdict();
   } else {
-    AppendClosure(out, closure, encoding);
+    AppendClosureWith(out, closure, shown);
   }
 }
 

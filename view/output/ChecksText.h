@@ -80,9 +80,12 @@ FileEndGroup GroupOf(const Closure& closure, std::string_view shownFile);
 std::string_view HeadingOf(FileEndGroup group);
 // Appends a closure's line, without a line end: "Run 2 \"Line B\" closes on BM3, ...". With
 // `spill`, whose buffer `out` is, a long name or reason goes on a piece at a time, each
-// passed on before the next is made.
+// passed on before the next is made. With `shows`, for a form that shows only a line's
+// first bytes, a long name or reason is left out from where `out` holds more than that
+// many bytes: the first `shows` + 1 bytes are the line's.
 void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
-                        std::optional<Encoding> encoding, TextOutput* spill = nullptr);
+                        std::optional<Encoding> encoding, TextOutput* spill = nullptr,
+                        std::size_t shows = std::string_view::npos);
 // Appends "The import was interrupted after line N.", without a line end.
 void AppendInterrupted(OutputBuffer& out, const FileTotals& file);
 
