@@ -205,45 +205,49 @@ void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<E
   }
 }
 
-void AppendJsonLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding) {
+void AppendJsonLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding, TextOutput* spill) {
   out += '{';
-  Members members(out);
+  Members members(out, spill);
   CountMembers(members, check);
   members.Raw("closures", "[");
   for (std::size_t c = 0; c < check.loops.closures.size(); ++c) {
     out += c == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     ClosureMembers(out, item, check, c, encoding);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += check.loops.closures.empty() ? "]" : "\n  ]";
   members.Raw("unchecked", "[");
   for (std::size_t i = 0; i < check.loops.unchecked.size(); ++i) {
     out += i == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     SectionMembers(item, *check.network, check.loops.unchecked[i], encoding);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += check.loops.unchecked.empty() ? "]" : "\n  ]";
   members.Raw("runs", "[");
   for (std::size_t i = 0; i < check.runs.size(); ++i) {
     out += i == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     RunMembers(item, check, check.runs[i]);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += check.runs.empty() ? "]" : "\n  ]";
   out += '}';
 }
 
-void AppendJsonLinesLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding) {
-  const auto line = [&out](std::string_view type, auto appendMembers) {
+void AppendJsonLinesLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding, TextOutput* spill) {
+  const auto line = [&out, spill](std::string_view type, auto appendMembers) {
     out += "{\"type\": \"";
     out += type;
     out += "\", ";
-    Members members(out);
+    Members members(out, spill);
     appendMembers(members);
     out += "}\n";
+    if (spill != nullptr) spill->Written();
   };
   for (std::size_t c = 0; c < check.loops.closures.size(); ++c) {
     line("loop", [&](Members& members) { ClosureMembers(out, members, check, c, encoding); });

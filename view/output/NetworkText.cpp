@@ -345,47 +345,49 @@ namespace {
 // Appends `key`: [ one object per item, each on a line of its own ], its members by
 // `appendMembers(Members&, index)`.
 template <std::size_t N, typename AppendMembers>
-void AppendArray(OutputBuffer& out, Members& object, const char (&key)[N], std::size_t count,
+void AppendArray(OutputBuffer& out, TextOutput* spill, Members& object, const char (&key)[N], std::size_t count,
                  AppendMembers appendMembers) {
   object.Raw(key, "[");
   for (std::size_t i = 0; i < count; ++i) {
     out += i == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     appendMembers(item, i);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += count == 0 ? "]" : "\n  ]";
 }
 
 }  // namespace
 
-void AppendJsonAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding, TextOutput* spill) {
   out += '{';
-  Members members(out);
+  Members members(out, spill);
   StatisticsMembers(members, adjustment);
-  AppendArray(out, members, "points", adjustment.points.size(),
+  AppendArray(out, spill, members, "points", adjustment.points.size(),
               [&](Members& point, std::size_t i) { PointMembers(point, adjustment, i, encoding); });
-  AppendArray(out, members, "sections", adjustment.sections.size(),
+  AppendArray(out, spill, members, "sections", adjustment.sections.size(),
               [&](Members& section, std::size_t s) { SectionMembers(section, adjustment, s, encoding); });
-  AppendArray(out, members, "conflicts", adjustment.conflicts.size(),
+  AppendArray(out, spill, members, "conflicts", adjustment.conflicts.size(),
               [&](Members& conflict, std::size_t i) { ConflictMembers(conflict, adjustment.conflicts[i], encoding); });
-  AppendArray(out, members, "leftOut", adjustment.leftOut.size(),
+  AppendArray(out, spill, members, "leftOut", adjustment.leftOut.size(),
               [&](Members& left, std::size_t i) { LeftOutMembers(left, adjustment.leftOut[i], encoding); });
-  AppendArray(out, members, "forwardBack", adjustment.pairs.size(),
+  AppendArray(out, spill, members, "forwardBack", adjustment.pairs.size(),
               [&](Members& pair, std::size_t i) { PairMembers(pair, adjustment, adjustment.pairs[i], encoding); });
   out += '}';
 }
 
-void AppendJsonLinesAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonLinesAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding, TextOutput* spill) {
   // One line per item: {"type": TYPE, its members by `appendMembers(Members&, index)`}.
-  const auto lines = [&out](std::string_view type, std::size_t count, auto appendMembers) {
+  const auto lines = [&out, spill](std::string_view type, std::size_t count, auto appendMembers) {
     for (std::size_t i = 0; i < count; ++i) {
       out += "{\"type\": \"";
       out += type;
       out += "\", ";
-      Members members(out);
+      Members members(out, spill);
       appendMembers(members, i);
       out += "}\n";
+      if (spill != nullptr) spill->Written();
     }
   };
   lines("networkPoint", adjustment.points.size(),
