@@ -554,6 +554,45 @@ TEST(NetworkText, CellsNeverRunTogether) {
   }
 }
 
+// A point of a name longer than a piece: the point column is as wide as the name shows,
+// and the block written a piece at a time into the output (its cells and their blanks)
+// is the block made whole.
+TEST(NetworkText, ALongNameWidensItsColumnAndGoesOnInPieces) {
+  std::string name;
+  for (int i = 0; i < 30000; ++i) name += "Zq\xE9\\";  // each shown as the 8 bytes Zq\xE9\\ .
+  const std::size_t width = 30000 * 8 + 2;
+  TopconView::Adjustment adjustment;
+  adjustment.points.resize(2);
+  adjustment.points[0].name = "BM1";
+  adjustment.points[0].how = TopconView::Determination::kFixed;
+  adjustment.points[0].height = 100;
+  adjustment.points[1].name = name;
+  adjustment.points[1].how = TopconView::Determination::kAdjusted;
+  adjustment.points[1].height = 101.5;
+  adjustment.points[1].sigma = 1.25;
+  TopconView::AdjustedSection section;
+  section.observed = {"BM1", name, 1.5, 0.5, 2, {"a.txt", 1, 1, 9}};
+  section.from = 0;
+  section.to = 1;
+  adjustment.sections.push_back(section);
+  const std::string whole = TestSupport::Written(
+      [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkBlock(out, adjustment, std::nullopt); });
+  std::string pieces;
+  {
+    TopconView::StringSink sink(pieces);
+    TopconView::TextOutput out(sink);
+    TopconView::AppendNetworkBlock(out.Buffer(), adjustment, std::nullopt, &out);
+  }
+  EXPECT_NE(whole.find("\n  point" + std::string(width - 5, ' ') + "   height m"), std::string::npos);
+  EXPECT_NE(whole.find("\n  BM1" + std::string(width - 3, ' ') + "  100.0000"), std::string::npos);
+  std::string shown;
+  for (int i = 0; i < 30000; ++i) shown += "Zq\\xE9\\\\";
+  EXPECT_NE(whole.find("\n  " + shown + "    101.5000"), std::string::npos);  // its own blanks, then the height
+  EXPECT_NE(whole.find("\n  BM1" + std::string(width - 3, ' ') + "Zq\\xE9"), std::string::npos);  // a section
+  ASSERT_EQ(pieces.size(), whole.size());
+  EXPECT_TRUE(pieces == whole);  // (not printed: each is megabytes long)
+}
+
 // Heights and misclosures to the places printed: rounded to nearest from the exact binary
 // value, exact ties to the even digit, as std::to_chars rounds; AppendRounded shows a value
 // that rounds to zero without its '-', and with `sign` a '+' before one not below zero.

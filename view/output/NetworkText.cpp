@@ -159,9 +159,7 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
     if (spill != nullptr) spill->Written();
   };
   std::size_t width = 6;
-  for (const NetworkPoint& point : adjustment.points) {
-    width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
-  }
+  for (const NetworkPoint& point : adjustment.points) width = std::max(width, ShownSize(point.name, encoding) + 2);
   out += '\n';
   AppendNetworkHeadline(out, adjustment);
   out += '\n';
@@ -175,21 +173,22 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
 
   if (!adjustment.points.empty()) {
     out += "  ";
-    Cell(out, "point", width);
+    Cell(out, "point", width, spill);
     out += "   height m  s.d. mm  determined\n";
   }
   std::string undetermined;
   for (const NetworkPoint& point : adjustment.points) {
     out += "  ";
-    const std::string name = ForDisplay(point.name, encoding);
-    Cell(out, name, width);
+    ShownCell(out, point.name, encoding, width, spill);
     Right(out, point.height, 4, 10);
     Right(out, point.sigma, 2, 9);
     out += "  ";
     out += point.how == Determination::kSpur ? "spur, not checked" : DeterminationName(point.how);
     if (point.how == Determination::kFixed || point.control) out += " (" + point.source + ")";
     out += '\n';
-    if (point.how == Determination::kNotDetermined) undetermined += (undetermined.empty() ? "" : ", ") + name;
+    if (point.how == Determination::kNotDetermined) {
+      undetermined += (undetermined.empty() ? "" : ", ") + ForDisplay(point.name, encoding);
+    }
     passed();
   }
   if (!undetermined.empty())
@@ -203,8 +202,8 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
   for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
     const AdjustedSection& section = adjustment.sections[s];
     out += "  ";
-    Cell(out, ForDisplay(section.observed.from, encoding), width);
-    Cell(out, ForDisplay(section.observed.to, encoding), width);
+    ShownCell(out, section.observed.from, encoding, width, spill);
+    ShownCell(out, section.observed.to, encoding, width, spill);
     Right(out, section.observed.difference, 4, 10, true);
     Right(out, section.observed.lengthKm, 3, 8);
     std::string stations = std::to_string(section.observed.stations);
