@@ -16,12 +16,14 @@
 
 #include "tests/support/RecordingSink.h"
 #include "tests/support/Written.h"
+#include "view/adjustment/Loops.h"
 #include "view/output/BookWriter.h"
 #include "view/output/CsvWriter.h"
 #include "view/output/JsonLinesWriter.h"
 #include "view/output/JsonText.h"
 #include "view/output/JsonWriter.h"
 #include "view/output/ListingWriter.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
 #include "view/output/PointListWriter.h"
 #include "view/output/SummaryWriter.h"
@@ -917,6 +919,50 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
     const std::string written = c.compared(WithoutLength(c.write(file(kTimes)), file(kTimes).size()));
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);  // (not printed: each is megabytes long)
+  }
+}
+
+// A section in no loop that ends on a point of a long name: the loops' block and their
+// CSV rows write its line a piece at a time, and say what they say of a short name of the
+// same characters, the shown name that many times over (CSV's quotes doubled, its bytes
+// read as Latin-1).
+TEST(OutputForms, ALongNameInNoLoopIsWrittenAsAShortOneIs) {
+  const std::string unit = "Zq\",\xE9";
+  constexpr std::size_t kTimes = 30000;  // 150 000 bytes: several pieces
+  const auto written = [&](std::size_t times, bool csv) {
+    std::string name;
+    for (std::size_t i = 0; i < times; ++i) name += unit;
+    TopconView::Network network;
+    network.sections.push_back({"A", name, 1.5, 0.5, 2, {"a.txt", 1, 1, 9}});
+    const TopconView::LoopCheck check{&network, TopconView::FindLoops(network, {}), {}};
+    std::string text;
+    {
+      TopconView::StringSink sink(text);
+      TopconView::TextOutput out(sink);
+      if (csv) {
+        TopconView::CsvWriter writer(out, std::nullopt);
+        writer.OnLoops(check);
+      } else {
+        TopconView::AppendLoopsBlock(out.Buffer(), check, std::nullopt, &out);
+      }
+    }
+    return text;
+  };
+  const struct {
+    const char* form;
+    bool csv;
+    std::string shown;
+    const char* line;  // the line's words before the name
+  } cases[] = {{"listing", false, "Zq\",\\xE9", "unchecked: section 1: A to "},
+               {"csv", true, "Zq\"\",\xC3\xA9", "\"section 1 to "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string once = written(1, c.csv);
+    ASSERT_NE(once.find(c.line + c.shown + ", a.txt run 1, lines 1-9: in no loop"), std::string::npos) << once;
+    const std::string expected = Repeated(once, c.shown, kTimes);
+    const std::string many = written(kTimes, c.csv);
+    ASSERT_EQ(many.size(), expected.size());
+    EXPECT_TRUE(many == expected);  // (not printed: each is megabytes long)
   }
 }
 

@@ -285,7 +285,7 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
   const auto row = [&](std::string_view file, std::optional<std::int64_t> run, std::string_view name,
                        std::string_view kind, std::string_view point, std::optional<double> distance,
                        std::optional<double> known, std::optional<double> observed, std::optional<double> misclosure,
-                       std::optional<double> allowed, std::string_view text) {
+                       std::optional<double> allowed, auto&& appendCheck) {
     OutputBuffer& line = out_.Buffer();
     line += "check,";
     AppendCsvField(line, file, guard_);
@@ -296,7 +296,7 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
     line += ",,,";
     line += kind;
     line += ',';
-    AppendTextField(line, point, encoding_, guard_);
+    AppendTextField(line, point, encoding_, guard_, &out_);
     line += ",,";
     if (distance) AppendRounded(line, *distance, 2);
     line += ',';
@@ -308,11 +308,12 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
     line += ',';
     if (allowed) AppendRounded(line, *allowed, millimetres);
     line += ',';
-    AppendCsvField(line, text, guard_);
+    appendCheck(line);
     line += "\r\n";
     out_.Written();
   };
   OutputBuffer text;
+  const auto textField = [&](OutputBuffer& line) { AppendCsvField(line, text.view(), guard_); };
   for (std::size_t c = 0; c < loops.closures.size(); ++c) {
     const LoopClosure& closure = loops.closures[c];
     text.clear();
@@ -320,22 +321,47 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
     const bool line = closure.kind == LoopClosure::kLine;
     row("", std::nullopt, ClosureName(loops, c), line ? "line" : "loop", closure.from, closure.lengthKm * 1000,
         line ? std::optional<double>(closure.known) : std::nullopt, closure.observed, closure.misclosureMm,
-        closure.allowedMm, text.view());
+        closure.allowedMm, textField);
   }
   for (const std::size_t s : loops.unchecked) {
     const Section& section = check.network->sections[s];
-    text.clear();
-    text += "section " + std::to_string(s + 1) + " to " + ForDisplay(section.to, encoding_) + ", " +
-            WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
+    // "section 3 to BM5, ...: in no loop ...", its point as the listing shows it: the text
+    // made twice, a piece at a time, once to tell whether it needs quotes and once to
+    // write it (the point may be a name of megabytes).
+    const std::string before = "section " + std::to_string(s + 1) + " to ";
+    const std::string after =
+        ", " + WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
+    const auto pieces = [&](auto&& piece) {
+      piece(std::string_view(before));
+      for (std::size_t at = 0; at < section.to.size(); at += kTextPiece) {
+        text.clear();
+        AppendForDisplay(text, std::string_view(section.to).substr(at, kTextPiece), encoding_);
+        piece(text.view());
+      }
+      piece(std::string_view(after));
+    };
+    bool quoted = false;
+    pieces([&](std::string_view piece) { quoted = quoted || NeedsQuotes(piece); });
+    const auto unchecked = [&](OutputBuffer& line) {
+      if (quoted) line += '"';  // the text begins with "section": no formula
+      pieces([&](std::string_view piece) {
+        for (const char c : piece) {
+          if (quoted && c == '"') line += '"';
+          line += c;
+        }
+        out_.Written();
+      });
+      if (quoted) line += '"';
+    };
     row(ShownName(section.origin.file), section.origin.run, "", "unchecked", section.from, section.lengthKm * 1000,
-        std::nullopt, section.difference, std::nullopt, std::nullopt, text.view());
+        std::nullopt, section.difference, std::nullopt, std::nullopt, unchecked);
   }
   for (const RunByLoops& run : check.runs) {
     text.clear();
     text += "no closure of its own: checked by " + ClosureName(loops, run.closure) + ", ";
     text += RunByLoopsText(run.verdict);
     row(ShownName(run.file), run.run, "", "verdict", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-        std::nullopt, text.view());
+        std::nullopt, textField);
   }
 }
 
