@@ -31,8 +31,12 @@ bool Above(const std::string& a, const std::string& b) { return a.size() != b.si
 std::uint32_t PointListWriter::Name(std::string_view name, const SharedName* shared) {
   if (const auto found = nameIndex_.find(name); found != nameIndex_.end()) return found->second;
   const auto index = static_cast<std::uint32_t>(names_.size());
-  // The index refers to the name's text, which stays where it is as names_ grows.
-  const SharedName& kept = names_.emplace_back(shared != nullptr ? *shared : SharedName(name));
+  KeptName& kept = names_.emplace_back();
+  if (shared != nullptr && name.size() > kShortText) {
+    kept.shared = *shared;
+  } else {
+    kept.text = name;
+  }
   nameIndex_.emplace(kept.str(), index);
   network_.push_back(false);
   return index;
@@ -151,7 +155,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
 }
 
 const KnownHeight* PointListWriter::Known(std::uint32_t name) const {
-  return settings_.known != nullptr ? settings_.known->Find(names_[name]) : nullptr;
+  return settings_.known != nullptr ? settings_.known->Find(names_[name].str()) : nullptr;
 }
 
 bool PointListWriter::IsNetworkPoint(std::uint32_t name) {
