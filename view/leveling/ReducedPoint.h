@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "view/journal/Records.h"
 #include "view/leveling/SharedName.h"
@@ -85,8 +84,6 @@ struct ReducedPoint {
 struct HeldPoint {
   HeldPoint() = default;
   HeldPoint(const Point& held, const PointReduction& made) : point(held), reduction(made) {}
-  HeldPoint(Point&& held, const PointReduction& made, SharedName shared)
-      : point(std::move(held)), reduction(made), name(std::move(shared)) {}
   explicit HeldPoint(const ReducedPoint& held)
       : point(held.point), reduction(held.reduction), name(held.shared != nullptr ? *held.shared : SharedName()) {}
 

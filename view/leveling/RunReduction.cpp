@@ -108,9 +108,12 @@ void RunReduction::Sight(Point& point, const PointReduction& reduction) {
   // The point is taken, not copied; a backsight's or a foresight's name is held as the
   // station's share of it, and the journal's text of it let go.
   const SharedName* shared = point.kind == kBacksight ? &backsight_ : point.kind == kForesight ? &foresight_ : nullptr;
-  held_.emplace_back(std::move(point), reduction, shared != nullptr ? *shared : SharedName());
-  if (shared != nullptr) std::string().swap(held_.back().point.name);
-  held_.back().reduction.repeated = repeated;
+  StationPoint& held = held_.emplace_back(std::move(point), reduction, shared);
+  if (shared != nullptr) {
+    held.point.name.clear();
+    held.point.name.shrink_to_fit();
+  }
+  held.reduction.repeated = repeated;
 }
 
 const SharedName* RunReduction::Held(std::string_view name) const {
@@ -204,7 +207,7 @@ void RunReduction::Readings::Add(const Point& point, double reading) {
 
 void RunReduction::Take(Point& point) {
   if (open_) {
-    held_.emplace_back(std::move(point), PointReduction(), SharedName());
+    held_.emplace_back(std::move(point), PointReduction(), nullptr);
   } else {
     out_.OnPoint({point, PointReduction()});
   }

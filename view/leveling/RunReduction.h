@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/journal/Records.h"
@@ -149,7 +150,20 @@ class RunReduction {
   };
   SharedName backsight_, foresight_;  // the station's points
   Readings backsights_, foresights_;
-  std::vector<HeldPoint> held_;
+  // A point of the open station, taken from the journal: a backsight's or a foresight's
+  // name is the station's own (backsight_ or foresight_, which stay as they are until
+  // the station closes), its point's name then empty.
+  struct StationPoint {
+    StationPoint(Point&& taken, const PointReduction& made, const SharedName* shared)
+        : point(std::move(taken)), reduction(made), name(shared) {}
+    Point point;
+    PointReduction reduction;
+    const SharedName* name;
+
+    const std::string& Name() const { return name != nullptr ? name->str() : point.name; }
+    ReducedPoint View() const { return {point, reduction, name}; }
+  };
+  std::vector<StationPoint> held_;
 };
 
 }  // namespace TopconView

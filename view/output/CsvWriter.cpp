@@ -47,11 +47,6 @@ void AppendTextField(OutputBuffer& out, std::span<const std::string_view> parts,
     quoted = quoted || NeedsQuotes(part);
   }
   const bool formula = guard && LooksLikeFormula(std::string_view(start, std::min(size, sizeof start)));
-  if (size <= kShortText && parts.size() == 1) {  // the common case: made whole
-    if (quoted) return AppendCsvField(out, ToUtf8(parts[0], encoding), guard);
-    if (formula) out += '\'';
-    return AppendAsUtf8(out, parts[0], encoding);
-  }
   if (quoted) out += '"';
   if (formula) out += '\'';
   for (const std::string_view bytes : parts) {
@@ -73,6 +68,11 @@ void AppendTextField(OutputBuffer& out, std::span<const std::string_view> parts,
 
 void AppendTextField(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
                      TextOutput* spill = nullptr) {
+  if (bytes.size() <= kShortText) {  // the common case: made whole
+    if (NeedsQuotes(bytes)) return AppendCsvField(out, ToUtf8(bytes, encoding), guard);
+    if (guard && LooksLikeFormula(bytes)) out += '\'';
+    return AppendAsUtf8(out, bytes, encoding);
+  }
   AppendTextField(out, std::span<const std::string_view>(&bytes, 1), encoding, guard, spill);
 }
 
