@@ -148,8 +148,8 @@ TEST(Verdicts, EveryRunEndsInAVerdict) {
     const std::vector<Verdict> verdicts = FinalVerdicts(TopconView::RecordFiles(c.files, survey));
     ASSERT_EQ(verdicts.size(), c.verdicts.size());
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
-      EXPECT_EQ(verdicts[i].kind, c.verdicts[i].kind) << "run " << i + 1 << ": " << verdicts[i].reason;
-      EXPECT_EQ(verdicts[i].reason, c.verdicts[i].reason) << "run " << i + 1;
+      EXPECT_EQ(verdicts[i].kind, c.verdicts[i].kind) << "run " << i + 1 << ": " << verdicts[i].Reason();
+      EXPECT_EQ(verdicts[i].Reason(), c.verdicts[i].Reason()) << "run " << i + 1;
     }
   }
 }

@@ -16,13 +16,16 @@
 
 #include "tests/support/RecordingSink.h"
 #include "tests/support/Written.h"
+#include "view/adjustment/Loops.h"
 #include "view/output/BookWriter.h"
 #include "view/output/CsvWriter.h"
 #include "view/output/JsonLinesWriter.h"
 #include "view/output/JsonText.h"
 #include "view/output/JsonWriter.h"
 #include "view/output/ListingWriter.h"
+#include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
+#include "view/output/PointListWriter.h"
 #include "view/output/SummaryWriter.h"
 #include "view/text/Escape.h"
 #include "view/text/NumberText.h"
@@ -553,6 +556,45 @@ TEST(NetworkText, CellsNeverRunTogether) {
   }
 }
 
+// A point of a name longer than a piece: the point column is as wide as the name shows,
+// and the block written a piece at a time into the output (its cells and their blanks)
+// is the block made whole.
+TEST(NetworkText, ALongNameWidensItsColumnAndGoesOnInPieces) {
+  std::string name;
+  for (int i = 0; i < 30000; ++i) name += "Zq\xE9\\";  // each shown as the 8 bytes Zq\xE9\\ .
+  const std::size_t width = 30000 * 8 + 2;
+  TopconView::Adjustment adjustment;
+  adjustment.points.resize(2);
+  adjustment.points[0].name = "BM1";
+  adjustment.points[0].how = TopconView::Determination::kFixed;
+  adjustment.points[0].height = 100;
+  adjustment.points[1].name = name;
+  adjustment.points[1].how = TopconView::Determination::kAdjusted;
+  adjustment.points[1].height = 101.5;
+  adjustment.points[1].sigma = 1.25;
+  TopconView::AdjustedSection section;
+  section.observed = {"BM1", name, 1.5, 0.5, 2, {"a.txt", 1, 1, 9}};
+  section.from = 0;
+  section.to = 1;
+  adjustment.sections.push_back(section);
+  const std::string whole = TestSupport::Written(
+      [&](TopconView::OutputBuffer& out) { TopconView::AppendNetworkBlock(out, adjustment, std::nullopt); });
+  std::string pieces;
+  {
+    TopconView::StringSink sink(pieces);
+    TopconView::TextOutput out(sink);
+    TopconView::AppendNetworkBlock(out.Buffer(), adjustment, std::nullopt, &out);
+  }
+  EXPECT_NE(whole.find("\n  point" + std::string(width - 5, ' ') + "   height m"), std::string::npos);
+  EXPECT_NE(whole.find("\n  BM1" + std::string(width - 3, ' ') + "  100.0000"), std::string::npos);
+  std::string shown;
+  for (int i = 0; i < 30000; ++i) shown += "Zq\\xE9\\\\";
+  EXPECT_NE(whole.find("\n  " + shown + "    101.5000"), std::string::npos);  // its own blanks, then the height
+  EXPECT_NE(whole.find("\n  BM1" + std::string(width - 3, ' ') + "Zq\\xE9"), std::string::npos);  // a section
+  ASSERT_EQ(pieces.size(), whole.size());
+  EXPECT_TRUE(pieces == whole);  // (not printed: each is megabytes long)
+}
+
 // Heights and misclosures to the places printed: rounded to nearest from the exact binary
 // value, exact ties to the even digit, as std::to_chars rounds; AppendRounded shows a value
 // that rounds to zero without its '-', and with `sign` a '+' before one not below zero.
@@ -726,6 +768,36 @@ TEST(TextOutput, NumberTextsMatchTheGeneralConversion) {
 
 namespace {
 
+// `text` without what tells the file's length apart: its count of bytes, and the trace's
+// progress.
+std::string WithoutLength(std::string text, std::size_t length) {
+  for (const std::string& told : {std::to_string(length) + " bytes", "\"textLength\": " + std::to_string(length),
+                                  "BeginImport " + std::to_string(length)}) {
+    if (const std::size_t at = text.find(told); at != std::string::npos) text.replace(at, told.size(), "LENGTH");
+  }
+  std::string kept;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("SetProgress ")) kept += line + '\n';
+  }
+  return kept;
+}
+
+// `text` with each `shown` in it `times` over.
+std::string Repeated(const std::string& text, const std::string& shown, std::size_t times) {
+  std::string many;
+  for (std::size_t i = 0; i < times; ++i) many += shown;
+  std::string repeated;
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(shown, at);
+    repeated += text.substr(at, found - at);
+    if (found == std::string::npos) break;
+    repeated += many;
+    at = found + shown.size();
+  }
+  return repeated;
+}
+
 // The trace is a target of the import's chain, in front of the journal: it writes each
 // call as it passes, and the journal behind it is told the same import.
 // A run name as long as a record goes to the output a piece at a time; what each form
@@ -772,36 +844,125 @@ TEST(OutputForms, ALongRunNameIsWrittenAsAShortOneIs) {
       {"csv", [&](const std::string& text) { return Write<TopconView::CsvWriter>(text, none); }, "Zq\"\"\xC3\xA9\\|"},
       {"trace", trace, "Zq\\\"\\xE9\\\\|"},
   };
-  // What tells the file's length apart: its count of bytes, and the trace's progress.
-  const auto withoutLength = [](std::string text, std::size_t length) {
-    for (const std::string& told : {std::to_string(length) + " bytes", "\"textLength\": " + std::to_string(length),
-                                    "BeginImport " + std::to_string(length)}) {
-      if (const std::size_t at = text.find(told); at != std::string::npos) text.replace(at, told.size(), "LENGTH");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string once = WithoutLength(c.write(file(1)), file(1).size());
+    ASSERT_NE(once.find(c.shown), std::string::npos) << once;
+    const std::string expected = Repeated(once, c.shown, kTimes);
+    const std::string written = WithoutLength(c.write(file(kTimes)), file(kTimes).size());
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);  // (not printed: each is megabytes long)
+  }
+}
+
+// A point name as long as a record, the run's end: its check lines (the arithmetic check
+// that names it, the verdict whose reason names it) and JSON's members that name it (the
+// point, the checks, the verdict's reason, the closure told at the file's end) are passed
+// on a piece at a time, and each says what it says of a short name of the same
+// characters, the shown name that many times over. The text tables pad a short name to
+// its column: of them, the check lines are compared.
+TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
+  const std::string unit = "Zq\"\xE9\\|";
+  constexpr std::size_t kTimes = 30000;  // 210 000 bytes: several pieces
+  const auto file = [&](std::size_t times) {
+    std::string name;
+    for (std::size_t i = 0; i < times; ++i) name += unit;
+    return "b,2,R1,P,100000,\n" + std::string("g,00,15000,3000,0,0,0,P,1\n") + "i,00,14000,3000,0,0,0," + name + ",1\n";
+  };
+  const std::optional<TopconView::Encoding> none;
+  // The check lines that name the point.
+  const auto naming = [](const std::string& text) {
+    std::string lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const bool checks = line.starts_with("   backsights ") || line.starts_with("   verdict: ");
+      if (checks && line.find("Zq") != std::string::npos) lines += line + '\n';
     }
-    std::string kept;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.starts_with("SetProgress ")) kept += line + '\n';
-    }
-    return kept;
+    return lines;
+  };
+  const auto whole = [](const std::string& text) { return text; };
+  const struct {
+    const char* form;
+    std::function<std::string(const std::string&)> write;
+    std::function<std::string(const std::string&)> compared;
+    std::string shown;
+    std::size_t naming;   // how many times the short name is shown in what is compared
+    std::string verdict;  // what comes before the verdict's reason; empty: no verdict
+  } cases[] = {
+      {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }, naming,
+       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"summary", [&](const std::string& text) { return Write<TopconView::SummaryWriter>(text, none); }, naming,
+       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }, naming,
+       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"json", [&](const std::string& text) { return Write<TopconView::JsonWriter>(text, none); }, whole,
+       "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
+      {"jsonl", [&](const std::string& text) { return Write<TopconView::JsonLinesWriter>(text, none); }, whole,
+       "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
+      {"csv", [&](const std::string& text) { return Write<TopconView::CsvWriter>(text, none); }, whole,
+       "Zq\"\"\xC3\xA9\\|", 5, "waits for a known height: "},
+      {"points", [&](const std::string& text) { return Write<TopconView::PointListWriter>(text, none); }, whole,
+       "Zq\"\"\xC3\xA9\\|", 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
-    const std::string once = withoutLength(c.write(file(1)), file(1).size());
-    ASSERT_NE(once.find(c.shown), std::string::npos) << once;
-    std::string many;
-    for (std::size_t i = 0; i < kTimes; ++i) many += c.shown;
-    std::string expected;
-    for (std::size_t at = 0;;) {
-      const std::size_t found = once.find(c.shown, at);
-      expected += once.substr(at, found - at);
-      if (found == std::string::npos) break;
-      expected += many;
-      at = found + c.shown.size();
+    const std::string once = c.compared(WithoutLength(c.write(file(1)), file(1).size()));
+    std::size_t shown = 0;
+    for (std::size_t at = once.find(c.shown); at != std::string::npos; at = once.find(c.shown, at + 1)) ++shown;
+    ASSERT_EQ(shown, c.naming) << once;
+    // The verdict's reason names the point, the run waiting for its height (the point list
+    // has no verdicts).
+    if (!c.verdict.empty()) {
+      ASSERT_NE(once.find(c.verdict + c.shown + " has no known height yet"), std::string::npos) << once;
     }
-    const std::string written = withoutLength(c.write(file(kTimes)), file(kTimes).size());
+    const std::string expected = Repeated(once, c.shown, kTimes);
+    const std::string written = c.compared(WithoutLength(c.write(file(kTimes)), file(kTimes).size()));
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);  // (not printed: each is megabytes long)
+  }
+}
+
+// A section in no loop that ends on a point of a long name: the loops' block and their
+// CSV rows write its line a piece at a time, and say what they say of a short name of the
+// same characters, the shown name that many times over (CSV's quotes doubled, its bytes
+// read as Latin-1).
+TEST(OutputForms, ALongNameInNoLoopIsWrittenAsAShortOneIs) {
+  const std::string unit = "Zq\",\xE9";
+  constexpr std::size_t kTimes = 30000;  // 150 000 bytes: several pieces
+  const auto written = [&](std::size_t times, bool csv) {
+    std::string name;
+    for (std::size_t i = 0; i < times; ++i) name += unit;
+    TopconView::Network network;
+    network.sections.push_back({"A", name, 1.5, 0.5, 2, {"a.txt", 1, 1, 9}});
+    const TopconView::LoopCheck check{&network, TopconView::FindLoops(network, {}), {}};
+    std::string text;
+    {
+      TopconView::StringSink sink(text);
+      TopconView::TextOutput out(sink);
+      if (csv) {
+        TopconView::CsvWriter writer(out, std::nullopt);
+        writer.OnLoops(check);
+      } else {
+        TopconView::AppendLoopsBlock(out.Buffer(), check, std::nullopt, &out);
+      }
+    }
+    return text;
+  };
+  const struct {
+    const char* form;
+    bool csv;
+    std::string shown;
+    const char* line;  // the line's words before the name
+  } cases[] = {{"listing", false, "Zq\",\\xE9", "unchecked: section 1: A to "},
+               {"csv", true, "Zq\"\",\xC3\xA9", "\"section 1 to "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string once = written(1, c.csv);
+    ASSERT_NE(once.find(c.line + c.shown + ", a.txt run 1, lines 1-9: in no loop"), std::string::npos) << once;
+    const std::string expected = Repeated(once, c.shown, kTimes);
+    const std::string many = written(kTimes, c.csv);
+    ASSERT_EQ(many.size(), expected.size());
+    EXPECT_TRUE(many == expected);  // (not printed: each is megabytes long)
   }
 }
 

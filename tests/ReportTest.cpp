@@ -18,6 +18,7 @@
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
 #include "view/report/HtmlReportWriter.h"
+#include "view/report/HtmlText.h"
 #include "view/report/ProfileThinning.h"
 #include "view/report/ReportHead.h"
 #include "view/report/ReportSpool.h"
@@ -355,6 +356,30 @@ TEST(HtmlReportWriter, LongRunIsThinnedAndCut) {
   EXPECT_NE(page.find("Points: 20001 (the first 40 and the last 10 shown)"), std::string::npos);
   EXPECT_NE(page.find("19951 points not shown here"), std::string::npos);
   EXPECT_LT(page.size(), 100000u);
+}
+
+// A run that ends on a point whose name is longer than a line the page shows: each line
+// that names it (its arithmetic check, its verdict, the file's end telling it) shows the
+// line's first bytes and an ellipsis, and the page holds no more of the name than that.
+TEST(HtmlReportWriter, ALongPointNameIsCutInTheLinesThatNameIt) {
+  const std::string name(200000, 'N');
+  const std::string page =
+      Report({"b,2,R1,P,100000,\ng,00,15000,3000,0,0,0,P,1\ni,00,14000,3000,0,0,0," + name + ",1\n"});
+  const struct {
+    const char* line;  // as the listing writes it, up to the name
+    const char* html;  // the same on the page
+  } lines[] = {
+      {"backsights 1.5000 m - foresights 1.4000 m = 0.1000 m = ",
+       "backsights 1.5000 m - foresights 1.4000 m = 0.1000 m = "},
+      {"verdict: waits for a known height: ", "verdict: waits for a known height: "},
+      {"Run 1 \" R1\" ends on ", "Run 1 &quot; R1&quot; ends on "},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.line);
+    const std::size_t shown = TopconView::kCheckLineBytes - std::string_view(line.line).size();
+    EXPECT_NE(page.find(">" + std::string(line.html) + std::string(shown, 'N') + "\xE2\x80\xA6"), std::string::npos);
+  }
+  EXPECT_EQ(page.find(std::string(TopconView::kCheckLineBytes, 'N')), std::string::npos);
 }
 
 // Past the runs shown in full, only those that failed or were not checked get their part;

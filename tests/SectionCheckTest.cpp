@@ -261,7 +261,7 @@ TEST(SectionChecks, AForesightOfNoNameIsAPointOfNoKnownHeight) {
     EXPECT_EQ(chain.point, "");
     EXPECT_TRUE(chain.knownBy.empty());
     EXPECT_EQ(chain.verdict.kind, Verdict::kNotChecked);
-    EXPECT_EQ(chain.verdict.reason, "no known height at its end (a point of no name)");
+    EXPECT_EQ(chain.verdict.Reason(), "no known height at its end (a point of no name)");
   }
 }
 

@@ -38,7 +38,10 @@ struct RecordedRun {
 class RecordingSink final : public LevelingSink {
  public:
   void OnRun(const RunHeader& run) override { runs.push_back({run, {}, {}, {}}); }
-  void OnPoint(const ReducedPoint& point) override { runs.back().points.push_back({point.point, point.reduction}); }
+  void OnPoint(const ReducedPoint& point) override {
+    RecordedPoint& kept = runs.back().points.emplace_back(RecordedPoint{point.point, point.reduction});
+    kept.name = point.Name();  // a station's sight passes its name as a share
+  }
   void OnStation(const Station& station) override { runs.back().stations.push_back(station); }
   void OnRunEnd(const ReducedRun& run) override { runs.back().end = run; }
   void OnFileEnd(const ReducedFile& end) override {

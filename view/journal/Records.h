@@ -45,11 +45,6 @@ struct RunHeader {
   // The first name the run was given: the name itself while nothing renamed it (a long
   // name is held once).
   const std::string& Title() const { return title.empty() ? name : title; }
-  // A point's name as the run's sights name it: the start point alone for a "c" record's
-  // start ("BM13", not "Line B BM13"), every other point's own name.
-  const std::string& NameOf(const Point& point) const {
-    return point.start && !startPoint.empty() ? startPoint : point.name;
-  }
 };
 
 // What a run held, told when it ends.

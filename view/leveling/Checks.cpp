@@ -80,9 +80,16 @@ const VerdictWords& WordsOf(Verdict::Kind kind) {
   return kWords[static_cast<std::size_t>(kind)];
 }
 
+std::string Verdict::Reason() const {
+  std::string reason;
+  reason.reserve(text.size() + named.str().size());
+  for (const std::string_view part : Parts()) reason += part;
+  return reason;
+}
+
 std::string VerdictText(const Verdict& verdict) {
   std::string text = WordsOf(verdict.kind).text;
-  if (!verdict.reason.empty()) text += ": " + verdict.reason;
+  if (verdict.HasReason()) text += ": " + verdict.Reason();
   return text;
 }
 

@@ -2,10 +2,13 @@
 // points of known height, the findings of the station limits, and its verdict.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "view/base/Shown.h"
@@ -29,8 +32,25 @@ struct Verdict {
 #define VERDICT(kind, name, text, counted, strip, judged, severity) +1
 #include "view/leveling/Verdicts.def"
       ;
+  Verdict() = default;
+  Verdict(Kind of, std::string reason) : kind(of), text(std::move(reason)) {}
+
   Kind kind = kNotChecked;
-  std::string reason;
+  // Why, in words: `text`, with the point `named` (when one is) at byte `at` of it. A name
+  // can be as long as a record: it is shared, not copied into each verdict that names it.
+  std::string text;
+  SharedName named;
+  std::size_t at = 0;
+
+  bool HasReason() const { return !text.empty() || !named.empty(); }
+  // The reason in its parts, in order: the text before the name, the name, the text after.
+  std::array<std::string_view, 3> Parts() const {
+    const std::string_view words = text;
+    if (named.empty()) return {words, {}, {}};
+    return {words.substr(0, at), named.str(), words.substr(at)};
+  }
+  // The reason as one text, for a text made once.
+  std::string Reason() const;
 };
 
 // The words of a verdict's kind, from Verdicts.def.

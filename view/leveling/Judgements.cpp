@@ -1,33 +1,32 @@
 #include "view/leveling/Judgements.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace TopconView {
 namespace {
 
 bool Fails(const Closure& closure) { return closure.unchecked.empty() && !closure.Within(); }
 
+// A verdict whose reason names `point`: `before`, the point, `after`; the point shared.
+Verdict Naming(Verdict::Kind kind, std::string before, const SharedName& point, std::string_view after) {
+  Verdict verdict(kind, std::move(before));
+  verdict.named = point;
+  verdict.at = verdict.text.size();
+  verdict.text += after;
+  return verdict;
+}
+
+// The same for a point as the verdicts name it: a sight may give none, and that is a point too.
+Verdict NamingAny(Verdict::Kind kind, std::string before, const SharedName& point, std::string_view after) {
+  if (point.empty()) return {kind, std::move(before) + "a point of no name" + std::string(after)};
+  return Naming(kind, std::move(before), point, after);
+}
+
 // A section that closes outside the tolerance: its run fails, named by its end point.
 Verdict OutsideAt(const SharedName& point) {
-  return {Verdict::kOutside, "misclosure outside the tolerance at " + point.str()};
-}
-
-// A point as the verdicts name it: a sight may give none, and that is a point too.
-std::string_view Named(const std::string& point) {
-  return point.empty() ? std::string_view("a point of no name") : std::string_view(point);
-}
-
-// The pieces of a reason as one text, made once at its size: a name of megabytes in it is
-// copied once, with no room to spare.
-std::string Joined(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (const std::string_view piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  for (const std::string_view piece : pieces) text += piece;
-  return text;
+  return Naming(Verdict::kOutside, "misclosure outside the tolerance at ", point, "");
 }
 
 }  // namespace
@@ -56,9 +55,8 @@ void CloseOnKnown(Closure& closure, const KnownHeight& known, std::string source
 }
 
 Verdict VerdictOfUnknownEnd(const SharedName& point, const CheckSettings& settings) {
-  return settings.acceptOpen
-             ? Verdict{Verdict::kOpen, Joined({"ends on ", Named(point.str()), ", of no known height"})}
-             : Verdict{Verdict::kNotChecked, Joined({"no known height at its end (", Named(point.str()), ")"})};
+  return settings.acceptOpen ? NamingAny(Verdict::kOpen, "ends on ", point, ", of no known height")
+                             : NamingAny(Verdict::kNotChecked, "no known height at its end (", point, ")");
 }
 
 Verdict VerdictOfRun(const RunChecks& checks, const CheckSettings& settings, const KnownHeights& known) {
@@ -81,31 +79,29 @@ Verdict VerdictOfRun(const RunChecks& checks, const CheckSettings& settings, con
   if (checks.stations == 0) return {Verdict::kNotChecked, "no stations"};
   if (!checks.startHeight) return {Verdict::kNotChecked, "no start height"};
   for (const Closure& section : checks.sections) {
-    if (!section.unchecked.empty()) return {Verdict::kNotChecked, section.point.str() + ": " + section.unchecked};
+    if (!section.unchecked.empty()) return Naming(Verdict::kNotChecked, "", section.point, ": " + section.unchecked);
   }
   if (checks.closure && !checks.closure->unchecked.empty()) {
-    return {Verdict::kNotChecked, checks.closure->point.str() + ": " + checks.closure->unchecked};
+    return Naming(Verdict::kNotChecked, "", checks.closure->point, ": " + checks.closure->unchecked);
   }
   if (checks.head) {
-    return {Verdict::kWaiting, "its start " + checks.head->from.str() +
-                                   " was keyed in the field, not in the control list: its chain is checked after "
-                                   "the last file"};
+    return Naming(Verdict::kWaiting, "its start ", checks.head->from,
+                  " was keyed in the field, not in the control list: its chain is checked after the last file");
   }
   if (checks.open) {
     const KnownHeight* end = known.Find(checks.open->point);
     if (end != nullptr && !known.Checks(*end)) {
-      return {Verdict::kWaiting, checks.open->point.str() +
-                                     " was keyed in the field, not in the control list: its chain is checked "
-                                     "after the last file"};
+      return Naming(Verdict::kWaiting, "", checks.open->point,
+                    " was keyed in the field, not in the control list: its chain is checked after the last file");
     }
-    return {Verdict::kWaiting, Joined({Named(checks.open->point.str()), " has no known height yet"})};
+    return NamingAny(Verdict::kWaiting, "", checks.open->point, " has no known height yet");
   }
   if (checks.closure) return {tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
-  return {Verdict::kNotChecked, Joined({"no known height at its end (", Named(checks.endPoint.str()), ")"})};
+  return NamingAny(Verdict::kNotChecked, "no known height at its end (", checks.endPoint, ")");
 }
 
 Verdict VerdictOfClosure(const Closure& closure, const CheckSettings& settings) {
-  if (!closure.unchecked.empty()) return {Verdict::kNotChecked, closure.point.str() + ": " + closure.unchecked};
+  if (!closure.unchecked.empty()) return Naming(Verdict::kNotChecked, "", closure.point, ": " + closure.unchecked);
   if (!closure.Within()) return OutsideAt(closure.point);
   return {settings.tolerance ? Verdict::kWithin : Verdict::kClosed, ""};
 }

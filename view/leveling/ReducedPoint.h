@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "view/journal/Records.h"
+#include "view/leveling/SharedName.h"
 
 namespace TopconView {
 
@@ -59,21 +61,38 @@ inline std::optional<double> GivenHeight(const Point& start) {
 }
 
 // A point as a leveling sink is told it: the journal's point as the plug-in passed it, and
-// what the reduction made of it. Both are valid only during the call.
+// what the reduction made of it. Both are valid only during the call. A station's sight
+// comes with its name as the reduction shares it (`shared`, the point's own name then
+// empty): a sink that keeps the name keeps a share, not a copy of a name that can be as
+// long as a record.
 struct ReducedPoint {
   const Point& point;
   const PointReduction& reduction;
+  const SharedName* shared = nullptr;
+
+  // The point's name as the plug-in passed it.
+  const std::string& Name() const { return shared != nullptr ? shared->str() : point.name; }
+  // Its name as the run's sights name it: the start point alone for a "c" record's start
+  // ("BM13", not "Line B BM13"), every other point's own name.
+  const std::string& NameIn(const RunHeader& run) const {
+    return point.start && !run.startPoint.empty() ? run.startPoint : Name();
+  }
 };
 
-// The same held a while, by what keeps a station's points until the station closes.
+// The same held a while, by what keeps a station's points until the station closes. A name
+// the reduction shares is held as that share.
 struct HeldPoint {
   HeldPoint() = default;
   HeldPoint(const Point& held, const PointReduction& made) : point(held), reduction(made) {}
+  explicit HeldPoint(const ReducedPoint& held)
+      : point(held.point), reduction(held.reduction), name(held.shared != nullptr ? *held.shared : SharedName()) {}
 
   Point point;
   PointReduction reduction;
+  SharedName name;  // the point's name when shared; point.name is then empty
 
-  ReducedPoint View() const { return {point, reduction}; }
+  const std::string& Name() const { return View().Name(); }
+  ReducedPoint View() const { return {point, reduction, name.empty() ? nullptr : &name}; }
 };
 
 }  // namespace TopconView

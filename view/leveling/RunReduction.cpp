@@ -39,7 +39,7 @@ void RunReduction::Begin(const RunHeader& run) {
   if (run.line != 0 && !run.startPoint.empty()) known_ = SharedName(run.startPoint);
 }
 
-void RunReduction::Add(const Point& point) {
+void RunReduction::Add(Point& point) {
   if (point.start) {  // the run's first point: no station is open yet
     PointReduction reduction;
     reduction.role = PointReduction::Role::kStart;
@@ -63,7 +63,7 @@ void RunReduction::Add(const Point& point) {
   Sight(point, reduction);
 }
 
-void RunReduction::Sight(const Point& point, const PointReduction& reduction) {
+void RunReduction::Sight(Point& point, const PointReduction& reduction) {
   const double reading = *reduction.Reading(point);
   CheckSight(point);
   bool repeated = false;
@@ -71,7 +71,7 @@ void RunReduction::Sight(const Point& point, const PointReduction& reduction) {
     case kBacksight:
       if (!open_) {
         if (known_ && point.name != *known_) return Reject(point, reduction, "sequence not understood");
-        const SharedName name = Named(point.name);
+        const SharedName name = Taken(point.name);  // no sight is held yet: none can be refused below
         if (sectionFrom_.empty()) StartAt(name, std::nullopt, point.line);
         Open(name);
       } else if (point.name == backsight_) {
@@ -91,7 +91,10 @@ void RunReduction::Sight(const Point& point, const PointReduction& reduction) {
         return Reject(point, reduction, "sequence not understood");
       }
       repeated = foresights_.count > 0;
-      if (!(foresight_ == point.name)) foresight_ = Named(point.name);
+      if (!(foresight_ == point.name)) {
+        // A sight refused below for a full station is passed on with its name.
+        foresight_ = held_.size() < kMaxStationPoints ? Taken(point.name) : Named(point.name);
+      }
       foresights_.Add(point, reading);
       break;
     default:  // intermediate
@@ -101,17 +104,33 @@ void RunReduction::Sight(const Point& point, const PointReduction& reduction) {
   if (held_.size() >= kMaxStationPoints) {
     return Reject(point, reduction, "station of more than " + std::to_string(kMaxStationPoints) + " sights");
   }
-  held_.emplace_back(point, reduction);  // made in place: the point copied once
-  held_.back().reduction.repeated = repeated;
   lastCounted_ = point.kind;
+  // The point is taken, not copied; a backsight's or a foresight's name is held as the
+  // station's share of it, and the journal's text of it let go.
+  const SharedName* shared = point.kind == kBacksight ? &backsight_ : point.kind == kForesight ? &foresight_ : nullptr;
+  StationPoint& held = held_.emplace_back(std::move(point), reduction, shared);
+  if (shared != nullptr) {
+    held.point.name.clear();
+    held.point.name.shrink_to_fit();
+  }
+  held.reduction.repeated = repeated;
+}
+
+const SharedName* RunReduction::Held(std::string_view name) const {
+  for (const SharedName* held : {&foresight_, &backsight_, &sectionFrom_, &checks_.startPoint}) {
+    if (*held == name) return held;
+  }
+  return known_ && *known_ == name ? &*known_ : nullptr;
 }
 
 SharedName RunReduction::Named(std::string_view name) const {
-  for (const SharedName* held : {&foresight_, &backsight_, &sectionFrom_, &checks_.startPoint}) {
-    if (*held == name) return *held;
-  }
-  if (known_ && *known_ == name) return *known_;
-  return SharedName(name);
+  const SharedName* held = Held(name);
+  return held != nullptr ? *held : SharedName(name);
+}
+
+SharedName RunReduction::Taken(std::string& name) const {
+  const SharedName* held = Held(name);
+  return held != nullptr ? *held : SharedName::Adopt(std::move(name));
 }
 
 void RunReduction::StartAt(const SharedName& point, std::optional<double> recordHeight, std::int64_t line) {
@@ -186,9 +205,9 @@ void RunReduction::Readings::Add(const Point& point, double reading) {
   }
 }
 
-void RunReduction::Take(const Point& point) {
+void RunReduction::Take(Point& point) {
   if (open_) {
-    held_.emplace_back(point, PointReduction());
+    held_.emplace_back(std::move(point), PointReduction(), nullptr);
   } else {
     out_.OnPoint({point, PointReduction()});
   }

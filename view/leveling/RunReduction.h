@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/journal/Records.h"
@@ -63,16 +64,17 @@ class RunReduction {
 
   // Starts a run. `run` stays as it is until the run ends.
   void Begin(const RunHeader& run);
-  // A point of the run: its start point or a sight.
-  void Add(const Point& point);
+  // A point of the run: its start point or a sight. A point held until its station
+  // closes is taken, not copied: its texts are left empty.
+  void Add(Point& point);
   // Ends the run: closes its open station and hands its checks over.
   RunChecks End();
 
  private:
   void Open(const SharedName& point);
   // A sight the reduction takes, with its reading corrected if asked.
-  void Sight(const Point& point, const PointReduction& reduction);
-  void Take(const Point& point);  // holds a point, or passes it on when no station is open
+  void Sight(Point& point, const PointReduction& reduction);
+  void Take(Point& point);  // holds a point, or passes it on when no station is open
   void Close();
   // Ends the open station: closes it when it has its foresight, else passes its points on.
   void Flush();
@@ -88,8 +90,13 @@ class RunReduction {
   void CheckArithmetic();
   // The run's start height, once its start point is named: the record's, or the known one.
   void StartAt(const SharedName& point, std::optional<double> recordHeight, std::int64_t line);
-  // `name` as one of the names the run holds already, so that each is kept once.
+  // The one of the names the run holds already that is `name`, so that each is kept once;
+  // null if none.
+  const SharedName* Held(std::string_view name) const;
+  // `name` as one of the names the run holds already, else a copy.
   SharedName Named(std::string_view name) const;
+  // The same, or else `name` itself taken over: it is left empty.
+  SharedName Taken(std::string& name) const;
   // The closure of the section that ends on the station's foresight point, at `height`,
   // before it is closed on a known height.
   Closure SectionClosure(double height) const;
@@ -143,7 +150,20 @@ class RunReduction {
   };
   SharedName backsight_, foresight_;  // the station's points
   Readings backsights_, foresights_;
-  std::vector<HeldPoint> held_;
+  // A point of the open station, taken from the journal: a backsight's or a foresight's
+  // name is the station's own (backsight_ or foresight_, which stay as they are until
+  // the station closes), its point's name then empty.
+  struct StationPoint {
+    StationPoint(Point&& taken, const PointReduction& made, const SharedName* shared)
+        : point(std::move(taken)), reduction(made), name(shared) {}
+    Point point;
+    PointReduction reduction;
+    const SharedName* name;
+
+    const std::string& Name() const { return name != nullptr ? name->str() : point.name; }
+    ReducedPoint View() const { return {point, reduction, name}; }
+  };
+  std::vector<StationPoint> held_;
 };
 
 }  // namespace TopconView

@@ -22,7 +22,7 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
                                    std::optional<double> foresight) {
   double previous = backsights_.count > 0 ? backsights_.Mean() : 0;
   double lastIntermediate = previous;  // the sight before the foresight in the book's order
-  for (const HeldPoint& held : held_) {
+  for (const StationPoint& held : held_) {
     const Point& point = held.point;
     if (!point.code.empty() && point.committed && point.reading && point.kind == kIntermediate) {
       lastIntermediate = *held.reduction.Reading(point);
@@ -43,14 +43,15 @@ std::int64_t RunReduction::Release(std::int64_t station, std::optional<double> i
       checks_.reducedSum += *reduced;
     }
   };
-  for (HeldPoint& held : held_) {
+  for (StationPoint& held : held_) {
     const Point& point = held.point;
     PointReduction& reduction = held.reduction;
     const bool counted = !point.code.empty() && point.committed && point.reading;
-    if (counted && point.kind == kBacksight && point.name == backsight_) {
+    const std::string& name = held.Name();
+    if (counted && point.kind == kBacksight && name == backsight_) {
       reduction.role = PointReduction::Role::kBack;
       reduction.height = knownHeight_;
-    } else if (counted && point.kind == kForesight && foresights_.count > 0 && point.name == foresight_) {
+    } else if (counted && point.kind == kForesight && foresights_.count > 0 && name == foresight_) {
       reduction.height = foresight;
       reduction.role = foresightRise ? PointReduction::Role::kTurningAgain : PointReduction::Role::kTurning;
       if (!foresightRise) {

@@ -16,6 +16,12 @@ class SharedName {
  public:
   SharedName() = default;
   explicit SharedName(std::string_view name) : text_(std::make_shared<const std::string>(name)) {}
+  // The name taken over, not copied.
+  static SharedName Adopt(std::string&& name) {
+    SharedName adopted;
+    adopted.text_ = std::make_shared<const std::string>(std::move(name));
+    return adopted;
+  }
 
   const std::string& str() const { return text_ ? *text_ : Empty(); }
   operator const std::string&() const { return str(); }  // NOLINT: used as the text it is

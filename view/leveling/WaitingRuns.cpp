@@ -29,7 +29,7 @@ void WaitingRuns::Add(const RunChecks& checks, std::size_t file, const Verdict& 
     if (!*section) continue;
     const Closure& closure = **section;
     // A waiting run's reason is made again when it is told; a final one is kept.
-    run.reason = soFar.kind == Verdict::kWaiting || soFar.reason.empty() ? nullptr : Keep(SharedName(soFar.reason));
+    run.reason = soFar.kind == Verdict::kWaiting || !soFar.HasReason() ? nullptr : Keep(SharedName(soFar.Reason()));
     run.firstOfRun = first;
     const bool head = section == &checks.head;
     AddSection(closure, head ? closure.from : closure.point, run);
@@ -137,7 +137,7 @@ namespace TopconView {
 Verdict WaitingRuns::SoFar(const Told& told) const {
   Verdict verdict;
   verdict.kind = told.run->soFar;
-  if (told.run->reason != nullptr) verdict.reason = *told.run->reason;
+  if (told.run->reason != nullptr) verdict.text = *told.run->reason;
   return verdict;
 }
 

@@ -31,11 +31,11 @@ class BookOrder {
     if (!held_.empty() && station != 0 && station != held_.front().reduction.station) Flush(write);
     if (!held_.empty()) {
       if (point.reduction.afterForesight) return write(point);
-      held_.emplace_back(point.point, point.reduction);
+      held_.emplace_back(point);
       return;
     }
     if (role == Role::kTurning || role == Role::kTurningAgain) {  // a sight of a closed station
-      held_.emplace_back(point.point, point.reduction);
+      held_.emplace_back(point);
       return;
     }
     write(point);

@@ -129,7 +129,7 @@ void BookWriter::Row(const ReducedPoint& reduced) {
   };
   integer(kStation, first, reduction.station);
   integer(kLine, true, point.line);
-  const std::string& name = run_->NameOf(point);
+  const std::string& name = reduced.NameIn(*run_);
   if (IsPlainText(name)) {
     Cell(line, kPoint, name, name.size());
   } else {

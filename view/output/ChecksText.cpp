@@ -14,23 +14,25 @@ void Metres(OutputBuffer& out, double value, int decimals) {
 
 // " (section 2 from BM5: 3 stations, 0.24 km, difference +1.2345 m)", or for a chain
 // " (chain 1 from BM4 through BM5, 2 runs: 4 stations, 0.270 km, difference +1.2350 m)",
-// its keyed points listed with its first closure only: " (chain 1 from BM4, 2 runs: ...)"
-void AppendSection(OutputBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
+// its keyed points listed with its first closure only: " (chain 1 from BM4, 2 runs: ...)".
+// Names go to `put`.
+template <typename Put>
+void AppendSection(OutputBuffer& out, const Closure& closure, Put&& put) {
   if (closure.chainRuns > 0) {
     out += " (chain ";
     AppendInteger(out, closure.chain);
     out += " from ";
-    AppendForDisplay(out, closure.from, encoding);
+    put(closure.from);
     std::string_view separator = " through ";
     for (const std::string& point : closure.through) {
       out += separator;
-      AppendForDisplay(out, point, encoding);
+      put(point);
       separator = ", ";
     }
     out += ", " + Plural(closure.chainRuns, "run", "runs");
   } else {
     out += " (section " + std::to_string(closure.section) + " from ";
-    AppendForDisplay(out, closure.from, encoding);
+    put(closure.from);
   }
   out += ": " + Plural(closure.stations, "station", "stations") + ", ";
   AppendFixed(out, closure.lengthKm, 3);
@@ -59,6 +61,48 @@ void AppendMisclosure(OutputBuffer& out, const Closure& closure) {
   }
 }
 
+// "closes on POINT...", its names to `put`.
+template <typename Put>
+void AppendClosureWith(OutputBuffer& out, const Closure& closure, Put&& put) {
+  out += "closes on ";
+  put(closure.point);
+  if (closure.section > 1 || closure.chainRuns > 0) AppendSection(out, closure, put);
+  AppendMisclosure(out, closure);
+}
+
+// A run's check lines as they are made: each line's text in `out`, passed on before a long
+// text from the file and at the line's end, the long text itself a piece at a time.
+class LineMaker {
+ public:
+  LineMaker(CheckLines& lines, std::optional<Encoding> encoding) : lines_(lines), encoding_(encoding) {}
+
+  OutputBuffer& out() { return out_; }
+  void Begin(CheckLine kind) { lines_.Begin(kind); }
+  // Appends bytes of the file as they are shown.
+  void Put(std::string_view bytes) {
+    if (bytes.size() <= kShortText) return AppendForDisplay(out_, bytes, encoding_);
+    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+      AppendForDisplay(out_, bytes.substr(at, kTextPiece), encoding_);
+      Pass();
+    }
+  }
+  void End() {
+    Pass();
+    lines_.End();
+  }
+
+ private:
+  void Pass() {
+    if (out_.empty()) return;
+    lines_.Text(out_);
+    out_.clear();
+  }
+
+  CheckLines& lines_;
+  std::optional<Encoding> encoding_;
+  OutputBuffer out_;
+};
+
 }  // namespace
 
 namespace {
@@ -67,11 +111,13 @@ namespace {
 class IndentedLines final : public CheckLines {
  public:
   explicit IndentedLines(TextOutput& out) : out_(out) {}
-  void Line(CheckLine, std::string_view text) override {
-    OutputBuffer& out = out_.Buffer();
-    out += "   ";
-    out += text;
-    out += '\n';
+  void Begin(CheckLine) override { out_.Buffer() += "   "; }
+  void Text(std::string_view part) override {
+    out_.Buffer() += part;
+    out_.Written();
+  }
+  void End() override {
+    out_.Buffer() += '\n';
     out_.Written();
   }
 
@@ -87,12 +133,10 @@ void WriteChecks(TextOutput& output, const RunChecks& checks, std::optional<Enco
 }
 
 void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encoding> encoding) {
-  OutputBuffer out;  // the line being made, handed on whole
-  const auto put = [&](std::string_view bytes) { AppendForDisplay(out, bytes, encoding); };
-  const auto said = [&](CheckLine kind) {
-    lines.Line(kind, out);
-    out.clear();
-  };
+  LineMaker line(lines, encoding);
+  OutputBuffer& out = line.out();
+  const auto put = [&](std::string_view bytes) { line.Put(bytes); };
+  line.Begin(CheckLine::kFact);
   out += "checks: " + Plural(checks.stations, "station", "stations");
   if (checks.stations > 0) {
     out += ", length ";
@@ -104,7 +148,9 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     out += ", difference ";
     Metres(out, checks.Imbalance(), 2);
     out += ")";
-    said(CheckLine::kFact);
+    line.End();
+    const bool holds = !(checks.startHeight && checks.endHeight) || checks.ArithmeticHolds();
+    line.Begin(holds ? CheckLine::kFact : CheckLine::kOutside);
     out += "backsights ";
     Metres(out, checks.backsightSum, 4);
     out += " - foresights ";
@@ -120,43 +166,45 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
       put(checks.startPoint);
       out += ' ';
       Metres(out, *checks.startHeight, 4);
-      out += checks.ArithmeticHolds() ? ": arithmetic check holds" : ": ARITHMETIC CHECK FAILS";
-      said(checks.ArithmeticHolds() ? CheckLine::kFact : CheckLine::kOutside);
+      out += holds ? ": arithmetic check holds" : ": ARITHMETIC CHECK FAILS";
     } else {
       out += " from ";
       put(checks.startPoint);
       out += " to ";
       put(checks.endPoint);
       out += " (no start height)";
-      said(CheckLine::kFact);
     }
-  } else {
-    said(CheckLine::kFact);
   }
+  line.End();
   if (!checks.corrections.empty()) {
+    line.Begin(CheckLine::kFact);
     out += "readings corrected for " + checks.corrections;
-    said(CheckLine::kFact);
+    line.End();
   }
   if (checks.startHeight && !checks.startFrom.empty() && checks.startFrom != "the run start record") {
+    line.Begin(CheckLine::kFact);
     out += "start height of ";
     put(checks.startPoint);
     out += " from " + checks.startFrom;
-    said(CheckLine::kFact);
+    line.End();
   }
   if (!checks.problem.empty()) {
+    line.Begin(CheckLine::kFact);
     put(checks.problem);  // it may name points
     out += ": heights unknown from there on";
-    said(CheckLine::kFact);
+    line.End();
   }
   for (const Closure& section : checks.sections) {
+    line.Begin(section.Standing() == Verdict::kOutside ? CheckLine::kOutside : CheckLine::kFact);
     out += "passes ";
     put(section.point);
     out += " at line " + std::to_string(section.line);
-    AppendSection(out, section, encoding);
+    AppendSection(out, section, put);
     AppendMisclosure(out, section);
-    said(section.Standing() == Verdict::kOutside ? CheckLine::kOutside : CheckLine::kFact);
+    line.End();
   }
   if (checks.head) {
+    line.Begin(CheckLine::kFact);
     out += "starts on ";
     put(checks.head->from);
     out += ", keyed in the field, not in the control list: its section to ";
@@ -164,37 +212,44 @@ void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encod
     out += " (" + Plural(checks.head->stations, "station", "stations") + ", ";
     AppendFixed(out, checks.head->lengthKm, 3);
     out += " km) is checked in its chain after the last file";
-    said(CheckLine::kFact);
+    line.End();
   }
   if (checks.sectionsUnlisted > 0) {
+    line.Begin(CheckLine::kFact);
     out += "and " + Plural(checks.sectionsUnlisted, "more section", "more sections") + " not listed";
-    said(CheckLine::kFact);
+    line.End();
   }
   if (checks.closure) {
-    AppendClosure(out, *checks.closure, encoding);
-    said(checks.closure->Standing() == Verdict::kOutside ? CheckLine::kOutside : CheckLine::kFact);
+    line.Begin(checks.closure->Standing() == Verdict::kOutside ? CheckLine::kOutside : CheckLine::kFact);
+    AppendClosureWith(out, *checks.closure, put);
+    line.End();
   }
   for (const Finding& finding : checks.findings) {
+    line.Begin(finding.fails ? CheckLine::kFinding : CheckLine::kNote);
     out += finding.fails ? "finding, line " : "note, line ";
     AppendInteger(out, finding.line);
     out += ": ";
     put(finding.text);
-    said(finding.fails ? CheckLine::kFinding : CheckLine::kNote);
+    line.End();
   }
   if (checks.findingsUnlisted > 0) {
+    line.Begin(CheckLine::kFact);
     out += "and " + Plural(checks.findingsUnlisted, "more finding", "more findings") + " not listed";
-    said(CheckLine::kFact);
+    line.End();
   }
+  // The verdict's words and its reason (which may name a point) as VerdictText joins them.
+  line.Begin(CheckLine::kVerdict);
   out += "verdict: ";
-  put(VerdictText(checks.verdict));
-  said(CheckLine::kVerdict);
+  put(WordsOf(checks.verdict.kind).text);
+  if (checks.verdict.HasReason()) {
+    put(": ");
+    for (const std::string_view part : checks.verdict.Parts()) put(part);
+  }
+  line.End();
 }
 
 void AppendClosure(OutputBuffer& out, const Closure& closure, std::optional<Encoding> encoding) {
-  out += "closes on ";
-  AppendForDisplay(out, closure.point, encoding);
-  if (closure.section > 1 || closure.chainRuns > 0) AppendSection(out, closure, encoding);
-  AppendMisclosure(out, closure);
+  AppendClosureWith(out, closure, [&](std::string_view bytes) { AppendForDisplay(out, bytes, encoding); });
 }
 
 void AppendCounts(OutputBuffer& out, const FileTotals& totals) {
@@ -247,17 +302,18 @@ std::string_view HeadingOf(FileEndGroup group) {
 }
 
 void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
-                        std::optional<Encoding> encoding, TextOutput* spill) {
+                        std::optional<Encoding> encoding, TextOutput* spill, std::size_t shows) {
   out += lead;
   out += ' ' + std::to_string(closure.run);
   if (!closure.file.empty() && closure.file != shownFile) out += " of " + closure.file;
   // The names and the reason written as they are, not first joined or escaped in texts of
   // their own, and with `spill` a piece at a time: each may name a point of megabytes.
+  const bool cut = shows != std::string_view::npos;
   const auto shown = [&](std::string_view bytes) {
-    if (spill == nullptr || bytes.size() <= kShortText) return AppendForDisplay(out, bytes, encoding);
-    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+    if ((spill == nullptr && !cut) || bytes.size() <= kShortText) return AppendForDisplay(out, bytes, encoding);
+    for (std::size_t at = 0; at < bytes.size() && !(cut && out.size() > shows); at += kTextPiece) {
       AppendForDisplay(out, bytes.substr(at, kTextPiece), encoding);
-      spill->Written();
+      if (spill != nullptr) spill->Written();
     }
   };
   out += " \"";
@@ -265,9 +321,9 @@ void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_v
   out += "\" ";
   const auto verdict = [&] {
     AppendForDisplay(out, WordsOf(closure.verdict.kind).text, encoding);
-    if (closure.verdict.reason.empty()) return;
+    if (!closure.verdict.HasReason()) return;
     out += ": ";
-    shown(closure.verdict.reason);
+    for (const std::string_view part : closure.verdict.Parts()) shown(part);
   };
   if (closure.knownBy.empty() && closure.openStart) {  // a chain that reaches no control height
     verdict();
@@ -279,7 +335,7 @@ void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_v
   } else if (closure.verdict.kind == Verdict::kOpen) {
     verdict();
   } else {
-    AppendClosure(out, closure, encoding);
+    AppendClosureWith(out, closure, shown);
   }
 }
 

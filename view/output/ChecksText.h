@@ -31,17 +31,21 @@ enum class CheckLine {
   kVerdict,  // the run's verdict, last
 };
 
-// Where the lines of a run's checks go, one whole line at a time, without indent or end.
+// Where the lines of a run's checks go, without indent or end: each line begun with what
+// it says, then its text in parts (a name of megabytes a piece at a time), then ended.
 class CheckLines {
  public:
-  virtual void Line(CheckLine kind, std::string_view text) = 0;
+  virtual void Begin(CheckLine kind) = 0;
+  virtual void Text(std::string_view part) = 0;
+  virtual void End() = 0;
 
  protected:
   ~CheckLines() = default;
 };
 
 // Tells `lines` the run's check lines: its sums, sections, findings and verdict. Texts
-// from the file are shown with ForDisplay in `encoding`.
+// from the file are shown with ForDisplay in `encoding`; a long one is passed on a piece at
+// a time, each before the next is made, so that no line is ever made whole.
 void WriteChecks(CheckLines& lines, const RunChecks& checks, std::optional<Encoding> encoding);
 // The same as the listing and the summary write them: each indented by three blanks and
 // ending in "\n", each line as it is made.
@@ -76,9 +80,12 @@ FileEndGroup GroupOf(const Closure& closure, std::string_view shownFile);
 std::string_view HeadingOf(FileEndGroup group);
 // Appends a closure's line, without a line end: "Run 2 \"Line B\" closes on BM3, ...". With
 // `spill`, whose buffer `out` is, a long name or reason goes on a piece at a time, each
-// passed on before the next is made.
+// passed on before the next is made. With `shows`, for a form that shows only a line's
+// first bytes, a long name or reason is left out from where `out` holds more than that
+// many bytes: the first `shows` + 1 bytes are the line's.
 void AppendFileEndEntry(OutputBuffer& out, const Closure& closure, std::string_view lead, std::string_view shownFile,
-                        std::optional<Encoding> encoding, TextOutput* spill = nullptr);
+                        std::optional<Encoding> encoding, TextOutput* spill = nullptr,
+                        std::size_t shows = std::string_view::npos);
 // Appends "The import was interrupted after line N.", without a line end.
 void AppendInterrupted(OutputBuffer& out, const FileTotals& file);
 

@@ -42,10 +42,10 @@ void ClosingLineSink::OnRunEnd(const ReducedRun& run) {
     const Closure* outside = FirstOutside(checks);
     Keep(failed_, file_, run.header.number, run.header.name,
          outside != nullptr ? MissText(*outside, encoding_)
-                            : std::string(WordsOf(Verdict::kOutside).text) + ": " + checks.verdict.reason);
+                            : std::string(WordsOf(Verdict::kOutside).text) + ": " + checks.verdict.Reason());
   } else if (checks.verdict.kind == Verdict::kNotChecked) {
     Keep(notChecked_, file_, run.header.number, run.header.name,
-         "is " + std::string(WordsOf(Verdict::kNotChecked).text) + ": " + checks.verdict.reason);
+         "is " + std::string(WordsOf(Verdict::kNotChecked).text) + ": " + checks.verdict.Reason());
   }
   form_.OnRunEnd(run);
 }
@@ -59,7 +59,7 @@ void ClosingLineSink::OnFileEnd(const ReducedFile& file) {
         Keep(failed_, closure.file, closure.run, name, MissText(closure, encoding_));
       } else if (closure.verdict.kind == Verdict::kNotChecked) {
         Keep(notChecked_, closure.file, closure.run, name,
-             "is " + std::string(WordsOf(Verdict::kNotChecked).text) + ": " + closure.verdict.reason);
+             "is " + std::string(WordsOf(Verdict::kNotChecked).text) + ": " + closure.verdict.Reason());
       }
     }
   }

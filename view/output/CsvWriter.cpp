@@ -1,6 +1,8 @@
 #include "view/output/CsvWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "view/output/LoopsText.h"
 #include "view/output/NetworkText.h"
@@ -34,6 +36,36 @@ void AppendHeight(OutputBuffer& out, const std::optional<double>& value, int dec
 // quotes, and those that begin a formula, are ASCII, the same as bytes in every code page,
 // where a byte is a character: a long text goes a piece at a time, each passed on to
 // `spill` (the output whose buffer `out` is) before the next is made.
+void AppendTextField(OutputBuffer& out, std::span<const std::string_view> parts, Encoding encoding, bool guard,
+                     TextOutput* spill = nullptr) {
+  std::size_t size = 0;
+  bool quoted = false;
+  char start[2];  // the text's first bytes, which tell a formula
+  for (const std::string_view part : parts) {
+    for (std::size_t i = 0; i < part.size() && size + i < sizeof start; ++i) start[size + i] = part[i];
+    size += part.size();
+    quoted = quoted || NeedsQuotes(part);
+  }
+  const bool formula = guard && LooksLikeFormula(std::string_view(start, std::min(size, sizeof start)));
+  if (quoted) out += '"';
+  if (formula) out += '\'';
+  for (const std::string_view bytes : parts) {
+    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+      const std::string_view piece = bytes.substr(at, kTextPiece);
+      if (quoted) {
+        for (const char c : ToUtf8(piece, encoding)) {
+          if (c == '"') out += '"';
+          out += c;
+        }
+      } else {
+        AppendAsUtf8(out, piece, encoding);
+      }
+      if (spill != nullptr) spill->Written();
+    }
+  }
+  if (quoted) out += '"';
+}
+
 void AppendTextField(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
                      TextOutput* spill = nullptr) {
   if (bytes.size() <= kShortText) {  // the common case: made whole
@@ -41,25 +73,14 @@ void AppendTextField(OutputBuffer& out, std::string_view bytes, Encoding encodin
     if (guard && LooksLikeFormula(bytes)) out += '\'';
     return AppendAsUtf8(out, bytes, encoding);
   }
-  const bool quoted = NeedsQuotes(bytes);
-  if (quoted) out += '"';
-  if (guard && LooksLikeFormula(bytes)) out += '\'';
-  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
-    const std::string_view piece = bytes.substr(at, kTextPiece);
-    if (quoted) {
-      for (const char c : ToUtf8(piece, encoding)) {
-        if (c == '"') out += '"';
-        out += c;
-      }
-    } else {
-      AppendAsUtf8(out, piece, encoding);
-    }
-    if (spill != nullptr) spill->Written();
-  }
-  if (quoted) out += '"';
+  AppendTextField(out, std::span<const std::string_view>(&bytes, 1), encoding, guard, spill);
 }
 
 }  // namespace
+
+void AppendCsvText(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard, TextOutput* spill) {
+  AppendTextField(out, bytes, encoding, guard, spill);
+}
 
 bool LooksLikeFormula(std::string_view text) {
   if (text == "-" || text == "+") return false;  // a sign alone is text to a spreadsheet ("-" for standard input)
@@ -131,7 +152,7 @@ void CsvWriter::OnPoint(const ReducedPoint& reduced) {
   line += KindName(point.kind);
   line += ',';
   // A "c" record names its start point after the run: the point alone.
-  AppendTextField(line, run_->NameOf(point), encoding_, guard_);
+  AppendTextField(line, reduced.NameIn(*run_), encoding_, guard_, &out_);
   out_.Written();
   line += ',';
   AppendOptional(line, point.reading);
@@ -161,8 +182,7 @@ void CsvWriter::OnRunEnd(const ReducedRun& run) {
     Row(finding.line, finding.fails ? "finding" : "note", {}, std::nullopt, std::nullopt,
         ToUtf8(finding.text, encoding_));
   }
-  Row(0, "verdict", run.checks.endPoint, std::nullopt, run.checks.endHeight,
-      ToUtf8(VerdictText(run.checks.verdict), encoding_));
+  VerdictRow(run.checks.endPoint, run.checks.endHeight, run.checks.verdict);
 }
 
 // Closures told after their run: the run's closure and its verdict, written as each is made.
@@ -172,7 +192,7 @@ void CsvWriter::OnFileEnd(const ReducedFile& file) {
     AppendCsvField(fileField, closure.file, guard_);
     Prefix(fileField, closure.run, closure.runName);
     if (!closure.knownBy.empty()) ClosureRow(closure, "closure");
-    Row(0, "verdict", closure.point, std::nullopt, std::nullopt, ToUtf8(VerdictText(closure.verdict), encoding_));
+    VerdictRow(closure.point, std::nullopt, closure.verdict);
   }
 }
 
@@ -206,6 +226,28 @@ void CsvWriter::ClosureRow(const Closure& closure, std::string_view kind) {
 void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
                     std::optional<double> reduced, std::string_view check, std::optional<double> misclosure,
                     std::optional<double> allowed) {
+  RowStart(line, kind, point, height, reduced, misclosure, allowed);
+  OutputBuffer& row = out_.Buffer();
+  AppendCsvField(row, check, guard_);
+  row += "\r\n";
+  out_.Written();
+}
+
+void CsvWriter::VerdictRow(std::string_view point, std::optional<double> reduced, const Verdict& verdict) {
+  RowStart(0, "verdict", point, std::nullopt, reduced, std::nullopt, std::nullopt);
+  // The words and the reason as VerdictText joins them, passed on a piece at a time.
+  const std::array<std::string_view, 3> reason = verdict.Parts();
+  const std::array<std::string_view, 5> parts = {WordsOf(verdict.kind).text, verdict.HasReason() ? ": " : "", reason[0],
+                                                 reason[1], reason[2]};
+  OutputBuffer& row = out_.Buffer();
+  AppendTextField(row, parts, encoding_, guard_, &out_);
+  row += "\r\n";
+  out_.Written();
+}
+
+void CsvWriter::RowStart(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
+                         std::optional<double> reduced, std::optional<double> misclosure,
+                         std::optional<double> allowed) {
   WritePrefix(false);
   OutputBuffer& row = out_.Buffer();  // each row as it is made
   row += ',';
@@ -213,7 +255,7 @@ void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view p
   row += ",,";
   row += kind;
   row += ',';
-  AppendTextField(row, point, encoding_, guard_);
+  AppendTextField(row, point, encoding_, guard_, &out_);
   row += ",,,";
   AppendHeight(row, height, decimals_);
   row += ',';
@@ -225,9 +267,6 @@ void CsvWriter::Row(std::int64_t line, std::string_view kind, std::string_view p
   row += ',';
   if (allowed) AppendRounded(row, *allowed, millimetres);
   row += ',';
-  AppendCsvField(row, check, guard_);
-  row += "\r\n";
-  out_.Written();
 }
 
 void CsvWriter::OnSettlement(const Settlement& settlement) {
@@ -246,7 +285,7 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
   const auto row = [&](std::string_view file, std::optional<std::int64_t> run, std::string_view name,
                        std::string_view kind, std::string_view point, std::optional<double> distance,
                        std::optional<double> known, std::optional<double> observed, std::optional<double> misclosure,
-                       std::optional<double> allowed, std::string_view text) {
+                       std::optional<double> allowed, auto&& appendCheck) {
     OutputBuffer& line = out_.Buffer();
     line += "check,";
     AppendCsvField(line, file, guard_);
@@ -257,7 +296,7 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
     line += ",,,";
     line += kind;
     line += ',';
-    AppendTextField(line, point, encoding_, guard_);
+    AppendTextField(line, point, encoding_, guard_, &out_);
     line += ",,";
     if (distance) AppendRounded(line, *distance, 2);
     line += ',';
@@ -269,11 +308,12 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
     line += ',';
     if (allowed) AppendRounded(line, *allowed, millimetres);
     line += ',';
-    AppendCsvField(line, text, guard_);
+    appendCheck(line);
     line += "\r\n";
     out_.Written();
   };
   OutputBuffer text;
+  const auto textField = [&](OutputBuffer& line) { AppendCsvField(line, text.view(), guard_); };
   for (std::size_t c = 0; c < loops.closures.size(); ++c) {
     const LoopClosure& closure = loops.closures[c];
     text.clear();
@@ -281,22 +321,47 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
     const bool line = closure.kind == LoopClosure::kLine;
     row("", std::nullopt, ClosureName(loops, c), line ? "line" : "loop", closure.from, closure.lengthKm * 1000,
         line ? std::optional<double>(closure.known) : std::nullopt, closure.observed, closure.misclosureMm,
-        closure.allowedMm, text.view());
+        closure.allowedMm, textField);
   }
   for (const std::size_t s : loops.unchecked) {
     const Section& section = check.network->sections[s];
-    text.clear();
-    text += "section " + std::to_string(s + 1) + " to " + ForDisplay(section.to, encoding_) + ", " +
-            WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
+    // "section 3 to BM5, ...: in no loop ...", its point as the listing shows it: the text
+    // made twice, a piece at a time, once to tell whether it needs quotes and once to
+    // write it (the point may be a name of megabytes).
+    const std::string before = "section " + std::to_string(s + 1) + " to ";
+    const std::string after =
+        ", " + WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
+    const auto pieces = [&](auto&& piece) {
+      piece(std::string_view(before));
+      for (std::size_t at = 0; at < section.to.size(); at += kTextPiece) {
+        text.clear();
+        AppendForDisplay(text, std::string_view(section.to).substr(at, kTextPiece), encoding_);
+        piece(text.view());
+      }
+      piece(std::string_view(after));
+    };
+    bool quoted = false;
+    pieces([&](std::string_view piece) { quoted = quoted || NeedsQuotes(piece); });
+    const auto unchecked = [&](OutputBuffer& line) {
+      if (quoted) line += '"';  // the text begins with "section": no formula
+      pieces([&](std::string_view piece) {
+        for (const char c : piece) {
+          if (quoted && c == '"') line += '"';
+          line += c;
+        }
+        out_.Written();
+      });
+      if (quoted) line += '"';
+    };
     row(ShownName(section.origin.file), section.origin.run, "", "unchecked", section.from, section.lengthKm * 1000,
-        std::nullopt, section.difference, std::nullopt, std::nullopt, text.view());
+        std::nullopt, section.difference, std::nullopt, std::nullopt, unchecked);
   }
   for (const RunByLoops& run : check.runs) {
     text.clear();
     text += "no closure of its own: checked by " + ClosureName(loops, run.closure) + ", ";
     text += RunByLoopsText(run.verdict);
     row(ShownName(run.file), run.run, "", "verdict", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-        std::nullopt, text.view());
+        std::nullopt, textField);
   }
 }
 

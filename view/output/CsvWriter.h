@@ -67,6 +67,11 @@ class CsvWriter final : public OutputSink {
            std::optional<double> reduced, std::string_view check, std::optional<double> misclosure = std::nullopt,
            std::optional<double> allowed = std::nullopt);
   void ClosureRow(const Closure& closure, std::string_view kind);
+  // The row of a verdict: its words and reason, read in the file's encoding, as the check.
+  void VerdictRow(std::string_view point, std::optional<double> reduced, const Verdict& verdict);
+  // The fields of a check row before its check; the row's point a piece at a time.
+  void RowStart(std::int64_t line, std::string_view kind, std::string_view point, std::optional<double> height,
+                std::optional<double> reduced, std::optional<double> misclosure, std::optional<double> allowed);
 
   TextOutput& out_;
   const RunHeader* run_ = nullptr;  // the current run, until it ends
@@ -92,5 +97,9 @@ bool LooksLikeFormula(std::string_view text);
 //   AppendCsvField(out, "a,b") appends "\"a,b\"";  AppendCsvField(out, "P1") appends "P1"
 //   AppendCsvField(out, "=A1,B1", true) appends "\"'=A1,B1\""
 void AppendCsvField(OutputBuffer& out, std::string_view utf8, bool guard = false);
+// The same for `bytes` from the file, read in `encoding`: a long text a piece at a time,
+// each passed on to `spill` (the output whose buffer `out` is) before the next is made.
+void AppendCsvText(OutputBuffer& out, std::string_view bytes, Encoding encoding, bool guard,
+                   TextOutput* spill = nullptr);
 
 }  // namespace TopconView

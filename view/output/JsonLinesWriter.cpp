@@ -116,16 +116,14 @@ void JsonLinesWriter::OnTwoPeg(const TwoPegTest& test) {
 }
 
 void JsonLinesWriter::OnLoops(const LoopCheck& check) {
-  line_.clear();
-  AppendJsonLinesLoops(line_, check, encoding_);
-  out_ << line_;
+  AppendJsonLinesLoops(out_.Buffer(), check, encoding_, &out_);
+  out_.Written();
 }
 
 void JsonLinesWriter::OnAdjustment(const Adjustment& adjustment) {
   WriteFormat();
-  line_.clear();
-  AppendJsonLinesAdjustment(line_, adjustment, encoding_);
-  out_ << line_;
+  AppendJsonLinesAdjustment(out_.Buffer(), adjustment, encoding_, &out_);
+  out_.Written();
 }
 
 void JsonLinesWriter::OnSettlement(const Settlement& settlement) {

@@ -38,16 +38,22 @@ void AppendJsonString(OutputBuffer& out, std::string_view utf8) {
 }
 
 void AppendJsonText(OutputBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill) {
+  AppendJsonText(out, std::span<const std::string_view>(&bytes, 1), encoding, spill);
+}
+
+void AppendJsonText(OutputBuffer& out, std::span<const std::string_view> parts, Encoding encoding, TextOutput* spill) {
   // A byte is a character in the code pages read here, so a piece may end anywhere.
   out += '"';
-  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
-    const std::string_view piece = bytes.substr(at, kTextPiece);
-    if (IsPlainText(piece)) {
-      out += piece;
-    } else {
-      AppendJsonEscaped(out, ToUtf8(piece, encoding));
+  for (const std::string_view bytes : parts) {
+    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+      const std::string_view piece = bytes.substr(at, kTextPiece);
+      if (IsPlainText(piece)) {
+        out += piece;
+      } else {
+        AppendJsonEscaped(out, ToUtf8(piece, encoding));
+      }
+      if (spill != nullptr) spill->Written();
     }
-    if (spill != nullptr) spill->Written();
   }
   out += '"';
 }
@@ -80,7 +86,7 @@ void AppendJsonPoint(Members& members, const ReducedPoint& reduced, const RunHea
       .Text("code", point.code, encoding)
       .Integer("kind", point.kind)
       .Raw("kindName", QuotedKindName(point.kind))
-      .Text("name", start ? run.startPoint : point.name, encoding)
+      .Text("name", start ? run.startPoint : reduced.Name(), encoding)
       .Optional("reading", point.reading)
       .Optional("distance", point.distance)
       .Optional("height", point.height)
@@ -96,17 +102,17 @@ void AppendJsonPoint(Members& members, const ReducedPoint& reduced, const RunHea
   } else {
     members.Plain("warning", point.warning);
   }
-  if (start && point.name != run.startPoint) members.Text("namePassed", point.name, encoding);
+  if (start && reduced.Name() != run.startPoint) members.Text("namePassed", reduced.Name(), encoding);
 }
 
 void AppendJsonVerdict(OutputBuffer& out, const Verdict& verdict, Encoding encoding, TextOutput* spill) {
   out += '{';
   Members members(out, spill);
   members.Plain("kind", VerdictName(verdict.kind));
-  if (verdict.reason.empty()) {
+  if (!verdict.HasReason()) {
     members.Raw("reason", "null");
   } else {
-    members.Text("reason", verdict.reason, encoding);  // in pieces, passed on: it may name a point of megabytes
+    members.Text("reason", verdict.Parts(), encoding);  // in pieces, passed on: it may name a point of megabytes
   }
   out += '}';
 }

@@ -7,9 +7,11 @@
 // string "nan", "-nan", "inf" or "-inf".
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,6 +33,8 @@ void AppendJsonString(OutputBuffer& out, std::string_view utf8);
 // given the output whose buffer `out` is (`spill`), each piece is passed on before the
 // next is made, so that a long name is neither made whole in UTF-8 nor held whole again.
 void AppendJsonText(OutputBuffer& out, std::string_view bytes, Encoding encoding, TextOutput* spill);
+// The same for a text in parts, as one string.
+void AppendJsonText(OutputBuffer& out, std::span<const std::string_view> parts, Encoding encoding, TextOutput* spill);
 
 // Appends `value` as a JSON value: a number in its shortest exact form; a non-finite one,
 // which JSON has no number for, as the string "nan", "-nan", "inf" or "-inf".
@@ -66,6 +70,13 @@ class Members {
     } else {
       AppendJsonText(out_, bytes, encoding, spill_);
     }
+    return Spill();
+  }
+  // The same for a text in parts (a reason that names a point), as one string.
+  template <std::size_t N, std::size_t M>
+  Members& Text(const char (&key)[N], const std::array<std::string_view, M>& parts, Encoding encoding) {
+    Key(key);
+    AppendJsonText(out_, parts, encoding, spill_);
     return Spill();
   }
   template <std::size_t N>

@@ -105,15 +105,16 @@ void JsonWriter::OnFileEnd(const ReducedFile& totals) {
 // member named `key` that `append` writes.
 template <typename Append>
 void JsonWriter::WriteDocument(std::string_view key, Append append) {
-  line_ = "{\n  ";
-  Members format(line_);
+  OutputBuffer& out = out_.Buffer();  // made in place: `append` may pass what it made on
+  out += "{\n  ";
+  Members format(out);
   AppendJsonFormat(format);
-  line_ += ",\n  \"";
-  line_ += key;
-  line_ += "\": ";
-  append(line_);
-  line_ += "\n}\n";
-  out_ << line_;
+  out += ",\n  \"";
+  out += key;
+  out += "\": ";
+  append(out);
+  out += "\n}\n";
+  out_.Written();
 }
 
 void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
@@ -121,11 +122,11 @@ void JsonWriter::OnTwoPeg(const TwoPegTest& test) {
 }
 
 void JsonWriter::OnLoops(const LoopCheck& check) {
-  WriteDocument("loops", [&](OutputBuffer& out) { AppendJsonLoops(out, check, encoding_); });
+  WriteDocument("loops", [&](OutputBuffer& out) { AppendJsonLoops(out, check, encoding_, &out_); });
 }
 
 void JsonWriter::OnAdjustment(const Adjustment& adjustment) {
-  WriteDocument("adjustment", [&](OutputBuffer& out) { AppendJsonAdjustment(out, adjustment, encoding_); });
+  WriteDocument("adjustment", [&](OutputBuffer& out) { AppendJsonAdjustment(out, adjustment, encoding_, &out_); });
 }
 
 // After the adjustment: the adjusted heights against earlier epochs.

@@ -137,7 +137,7 @@ void ListingWriter::OnPoint(const ReducedPoint& reduced) {
   const std::string_view kind = KindName(point.kind);
   row.Cell(2, kind, kind.size());
   // A "c" record names its start point after the run; the run's heading shows that name.
-  text(3, run_->NameOf(point));
+  text(3, reduced.NameIn(*run_));
   number(4, point.reading);
   number(5, point.distance);
   number(6, point.height);

@@ -17,10 +17,19 @@ void Signed(OutputBuffer& out, double value, int decimals) {
 
 // "section 3: BM1 to NB7, forward, a.txt run 1, lines 3-9"
 void AppendLeg(OutputBuffer& out, const Network& network, std::size_t s, const char* way,
-               std::optional<Encoding> encoding) {
+               std::optional<Encoding> encoding, TextOutput* spill = nullptr) {
   const Section& section = network.sections[s];
-  out += "section " + std::to_string(s + 1) + ": " + ForDisplay(section.from, encoding) + " to " +
-         ForDisplay(section.to, encoding);
+  // The names as they are shown, a long one a piece at a time with `spill`.
+  const auto shown = [&](std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+      AppendForDisplay(out, bytes.substr(at, kTextPiece), encoding);
+      if (spill != nullptr) spill->Written();
+    }
+  };
+  out += "section " + std::to_string(s + 1) + ": ";
+  shown(section.from);
+  out += " to ";
+  shown(section.to);
   if (way != nullptr) {
     out += ", ";
     out += way;
@@ -185,14 +194,14 @@ void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<E
     out += '\n';
     for (const LoopLeg* leg = loops.begin(closure); leg != loops.end(closure); ++leg) {
       out += "    ";
-      AppendLeg(out, network, leg->section, leg->forward ? "forward" : "back", encoding);
+      AppendLeg(out, network, leg->section, leg->forward ? "forward" : "back", encoding, spill);
       out += '\n';
       passed();
     }
   }
   for (const std::size_t s : loops.unchecked) {
     out += "  unchecked: ";
-    AppendLeg(out, network, s, nullptr, encoding);
+    AppendLeg(out, network, s, nullptr, encoding, spill);
     out += ": in no loop and on no line between control heights\n";
     passed();
   }
@@ -205,45 +214,49 @@ void AppendLoopsBlock(OutputBuffer& out, const LoopCheck& check, std::optional<E
   }
 }
 
-void AppendJsonLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding) {
+void AppendJsonLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding, TextOutput* spill) {
   out += '{';
-  Members members(out);
+  Members members(out, spill);
   CountMembers(members, check);
   members.Raw("closures", "[");
   for (std::size_t c = 0; c < check.loops.closures.size(); ++c) {
     out += c == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     ClosureMembers(out, item, check, c, encoding);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += check.loops.closures.empty() ? "]" : "\n  ]";
   members.Raw("unchecked", "[");
   for (std::size_t i = 0; i < check.loops.unchecked.size(); ++i) {
     out += i == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     SectionMembers(item, *check.network, check.loops.unchecked[i], encoding);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += check.loops.unchecked.empty() ? "]" : "\n  ]";
   members.Raw("runs", "[");
   for (std::size_t i = 0; i < check.runs.size(); ++i) {
     out += i == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     RunMembers(item, check, check.runs[i]);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += check.runs.empty() ? "]" : "\n  ]";
   out += '}';
 }
 
-void AppendJsonLinesLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding) {
-  const auto line = [&out](std::string_view type, auto appendMembers) {
+void AppendJsonLinesLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding, TextOutput* spill) {
+  const auto line = [&out, spill](std::string_view type, auto appendMembers) {
     out += "{\"type\": \"";
     out += type;
     out += "\", ";
-    Members members(out);
+    Members members(out, spill);
     appendMembers(members);
     out += "}\n";
+    if (spill != nullptr) spill->Written();
   };
   for (std::size_t c = 0; c < check.loops.closures.size(); ++c) {
     line("loop", [&](Members& members) { ClosureMembers(out, members, check, c, encoding); });

@@ -34,10 +34,11 @@ std::string_view RunByLoopsText(LoopVerdict verdict);
 std::string_view LoopVerdictName(LoopVerdict verdict);
 
 // The loops as one JSON object: their counts, "closures" (each with its "sections"),
-// "unchecked" and "runs".
-void AppendJsonLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding);
+// "unchecked" and "runs". Given the output whose buffer `out` is (`spill`), each item is
+// passed on once made, and a long name a piece at a time.
+void AppendJsonLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding, TextOutput* spill = nullptr);
 // The loops as JSON lines: one per closure, per unchecked section and per run checked,
-// then one with the counts.
-void AppendJsonLinesLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding);
+// then one with the counts; with `spill`, each line passed on once made.
+void AppendJsonLinesLoops(OutputBuffer& out, const LoopCheck& check, Encoding encoding, TextOutput* spill = nullptr);
 
 }  // namespace TopconView

@@ -159,9 +159,7 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
     if (spill != nullptr) spill->Written();
   };
   std::size_t width = 6;
-  for (const NetworkPoint& point : adjustment.points) {
-    width = std::max(width, ForDisplay(point.name, encoding).size() + 2);
-  }
+  for (const NetworkPoint& point : adjustment.points) width = std::max(width, ShownSize(point.name, encoding) + 2);
   out += '\n';
   AppendNetworkHeadline(out, adjustment);
   out += '\n';
@@ -175,21 +173,22 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
 
   if (!adjustment.points.empty()) {
     out += "  ";
-    Cell(out, "point", width);
+    Cell(out, "point", width, spill);
     out += "   height m  s.d. mm  determined\n";
   }
   std::string undetermined;
   for (const NetworkPoint& point : adjustment.points) {
     out += "  ";
-    const std::string name = ForDisplay(point.name, encoding);
-    Cell(out, name, width);
+    ShownCell(out, point.name, encoding, width, spill);
     Right(out, point.height, 4, 10);
     Right(out, point.sigma, 2, 9);
     out += "  ";
     out += point.how == Determination::kSpur ? "spur, not checked" : DeterminationName(point.how);
     if (point.how == Determination::kFixed || point.control) out += " (" + point.source + ")";
     out += '\n';
-    if (point.how == Determination::kNotDetermined) undetermined += (undetermined.empty() ? "" : ", ") + name;
+    if (point.how == Determination::kNotDetermined) {
+      undetermined += (undetermined.empty() ? "" : ", ") + ForDisplay(point.name, encoding);
+    }
     passed();
   }
   if (!undetermined.empty())
@@ -203,8 +202,8 @@ void AppendNetworkBlock(OutputBuffer& out, const Adjustment& adjustment, std::op
   for (std::size_t s = 0; s < adjustment.sections.size(); ++s) {
     const AdjustedSection& section = adjustment.sections[s];
     out += "  ";
-    Cell(out, ForDisplay(section.observed.from, encoding), width);
-    Cell(out, ForDisplay(section.observed.to, encoding), width);
+    ShownCell(out, section.observed.from, encoding, width, spill);
+    ShownCell(out, section.observed.to, encoding, width, spill);
     Right(out, section.observed.difference, 4, 10, true);
     Right(out, section.observed.lengthKm, 3, 8);
     std::string stations = std::to_string(section.observed.stations);
@@ -345,47 +344,49 @@ namespace {
 // Appends `key`: [ one object per item, each on a line of its own ], its members by
 // `appendMembers(Members&, index)`.
 template <std::size_t N, typename AppendMembers>
-void AppendArray(OutputBuffer& out, Members& object, const char (&key)[N], std::size_t count,
+void AppendArray(OutputBuffer& out, TextOutput* spill, Members& object, const char (&key)[N], std::size_t count,
                  AppendMembers appendMembers) {
   object.Raw(key, "[");
   for (std::size_t i = 0; i < count; ++i) {
     out += i == 0 ? "\n    {" : ",\n    {";
-    Members item(out);
+    Members item(out, spill);
     appendMembers(item, i);
     out += '}';
+    if (spill != nullptr) spill->Written();
   }
   out += count == 0 ? "]" : "\n  ]";
 }
 
 }  // namespace
 
-void AppendJsonAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding, TextOutput* spill) {
   out += '{';
-  Members members(out);
+  Members members(out, spill);
   StatisticsMembers(members, adjustment);
-  AppendArray(out, members, "points", adjustment.points.size(),
+  AppendArray(out, spill, members, "points", adjustment.points.size(),
               [&](Members& point, std::size_t i) { PointMembers(point, adjustment, i, encoding); });
-  AppendArray(out, members, "sections", adjustment.sections.size(),
+  AppendArray(out, spill, members, "sections", adjustment.sections.size(),
               [&](Members& section, std::size_t s) { SectionMembers(section, adjustment, s, encoding); });
-  AppendArray(out, members, "conflicts", adjustment.conflicts.size(),
+  AppendArray(out, spill, members, "conflicts", adjustment.conflicts.size(),
               [&](Members& conflict, std::size_t i) { ConflictMembers(conflict, adjustment.conflicts[i], encoding); });
-  AppendArray(out, members, "leftOut", adjustment.leftOut.size(),
+  AppendArray(out, spill, members, "leftOut", adjustment.leftOut.size(),
               [&](Members& left, std::size_t i) { LeftOutMembers(left, adjustment.leftOut[i], encoding); });
-  AppendArray(out, members, "forwardBack", adjustment.pairs.size(),
+  AppendArray(out, spill, members, "forwardBack", adjustment.pairs.size(),
               [&](Members& pair, std::size_t i) { PairMembers(pair, adjustment, adjustment.pairs[i], encoding); });
   out += '}';
 }
 
-void AppendJsonLinesAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding) {
+void AppendJsonLinesAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding, TextOutput* spill) {
   // One line per item: {"type": TYPE, its members by `appendMembers(Members&, index)`}.
-  const auto lines = [&out](std::string_view type, std::size_t count, auto appendMembers) {
+  const auto lines = [&out, spill](std::string_view type, std::size_t count, auto appendMembers) {
     for (std::size_t i = 0; i < count; ++i) {
       out += "{\"type\": \"";
       out += type;
       out += "\", ";
-      Members members(out);
+      Members members(out, spill);
       appendMembers(members, i);
       out += "}\n";
+      if (spill != nullptr) spill->Written();
     }
   };
   lines("networkPoint", adjustment.points.size(),

@@ -58,9 +58,13 @@ std::string_view DeterminationName(Determination how);
 std::string_view SigmaUnit(Weighting weighting);
 
 // The adjustment as one JSON object: its statistics, "points", "sections", "conflicts".
-void AppendJsonAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding);
+// Given the output whose buffer `out` is (`spill`), each item is passed on once made, and a
+// long name a piece at a time.
+void AppendJsonAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding,
+                          TextOutput* spill = nullptr);
 // The adjustment as JSON lines: one per network point, per section and per conflict, then
-// one with the statistics.
-void AppendJsonLinesAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding);
+// one with the statistics; with `spill`, each line passed on once made.
+void AppendJsonLinesAdjustment(OutputBuffer& out, const Adjustment& adjustment, Encoding encoding,
+                               TextOutput* spill = nullptr);
 
 }  // namespace TopconView

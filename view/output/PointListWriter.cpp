@@ -28,13 +28,18 @@ bool Above(const std::string& a, const std::string& b) { return a.size() != b.si
 
 }  // namespace
 
-std::uint32_t PointListWriter::Name(const std::string& name) {
-  const auto [it, added] = nameIndex_.emplace(name, static_cast<std::uint32_t>(names_.size()));
-  if (added) {
-    names_.push_back(name);
-    network_.push_back(false);
+std::uint32_t PointListWriter::Name(std::string_view name, const SharedName* shared) {
+  if (const auto found = nameIndex_.find(name); found != nameIndex_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(names_.size());
+  KeptName& kept = names_.emplace_back();
+  if (shared != nullptr && name.size() > kShortText) {
+    kept.shared = *shared;
+  } else {
+    kept.text = name;
   }
-  return it->second;
+  nameIndex_.emplace(kept.str(), index);
+  network_.push_back(false);
+  return index;
 }
 
 std::size_t PointListWriter::Find(std::uint32_t name, std::uint32_t run) {
@@ -82,7 +87,8 @@ void PointListWriter::OnRun(const RunHeader& run) {
 void PointListWriter::OnRunEnd(const ReducedRun& run) {
   // The points a run starts and ends on are network points, as the network has them; the
   // run's own entry of its end joins the point's.
-  for (const std::string* name : {&run.checks.startPoint.str(), &run.header.startPoint, &run.checks.endPoint.str()}) {
+  const SharedName start(run.header.startPoint);
+  for (const SharedName* name : {&run.checks.startPoint, &start, &run.checks.endPoint}) {
     if (name->empty()) continue;
     const std::uint32_t index = Name(*name);
     network_[index] = true;
@@ -97,11 +103,11 @@ void PointListWriter::OnRunEnd(const ReducedRun& run) {
 void PointListWriter::OnPoint(const ReducedPoint& reduced) {
   const Point& point = reduced.point;
   const PointReduction& reduction = reduced.reduction;
-  if (excluded_ || !reduction.height || !std::isfinite(*reduction.height) || point.name.empty()) return;
+  if (excluded_ || !reduction.height || !std::isfinite(*reduction.height) || reduced.Name().empty()) return;
   const double height = *reduction.height;
   if (reduction.role == PointReduction::Role::kStart) {
     // The run's start: a network point, listed, but what its record keys determines nothing.
-    const std::uint32_t name = Name(run_->NameOf(point));
+    const std::uint32_t name = Name(reduced.NameIn(*run_));
     network_[name] = true;
     Find(name, kJoined);
     return;
@@ -110,7 +116,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
   // the height of the point before.
   if (!reduction.Determines()) return;
   const bool side = reduction.role == PointReduction::Role::kSide;
-  const std::size_t at = Find(Name(point.name), side ? kJoined : ChangePointKey());
+  const std::size_t at = Find(Name(reduced.Name(), reduced.shared), side ? kJoined : ChangePointKey());
   if (last_ == at && lastHeight_ == height) return;
   Entry& entry = entries_[at];
   if (settings_.network && reduction.alongKm && reduction.station > 0) {
@@ -149,7 +155,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
 }
 
 const KnownHeight* PointListWriter::Known(std::uint32_t name) const {
-  return settings_.known != nullptr ? settings_.known->Find(names_[name]) : nullptr;
+  return settings_.known != nullptr ? settings_.known->Find(names_[name].str()) : nullptr;
 }
 
 bool PointListWriter::IsNetworkPoint(std::uint32_t name) {
@@ -280,7 +286,7 @@ std::vector<PointListWriter::Adjusted> PointListWriter::AdjustedPoints() const {
   std::vector<Adjusted> points;
   for (const Entry& entry : entries_) {
     if (entry.joined) continue;
-    const std::string* name = &names_[entry.name];
+    const std::string* name = &names_[entry.name].str();
     if (!(entry.adjusted || entry.distributed) || !entry.height) {
       points.push_back({name, 0, std::nullopt, Determination::kNotDetermined, false, entry.sideSight});
       continue;
@@ -291,7 +297,7 @@ std::vector<PointListWriter::Adjusted> PointListWriter::AdjustedPoints() const {
   return points;
 }
 
-void PointListWriter::CheckSpread(const Entry& entry, const std::string& shown) {
+void PointListWriter::CheckSpread(const Entry& entry, std::string_view shown) {
   if (entry.count < 2) return;
   const int decimals = ShownDecimals(settings_.boundMm);
   std::string difference, bound;
@@ -327,11 +333,12 @@ void PointListWriter::OnEnd() {
     if (entry.joined) continue;
     const bool change = entry.run != kJoined;
     if (change && !settings_.changePoints) continue;
-    std::string name = names_[entry.name];
-    if (change) name += '@' + std::to_string(entry.run);
+    std::string_view name = names_[entry.name].str();
+    std::string changePoint;  // a change point's name, with its run
+    if (change) name = changePoint = std::string(name) + '@' + std::to_string(entry.run);
     CheckSpread(entry, name);
     OutputBuffer& row = out_.Buffer();
-    AppendCsvField(row, ToUtf8(name, encoding_), settings_.guard);
+    AppendCsvText(row, name, encoding_, settings_.guard, &out_);
     row += ',';
     const KnownHeight* known = change ? nullptr : Known(entry.name);
     const bool control = known != nullptr && known->control;

@@ -46,13 +46,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "view/leveling/KnownHeights.h"
+#include "view/leveling/SharedName.h"
 #include "view/output/OutputSink.h"
 #include "view/text/CodePages.h"
 #include "view/text/TextOutput.h"
@@ -151,7 +154,10 @@ class PointListWriter final : public OutputSink {
   };
   static std::optional<Distribution> Distributed(const Entry& entry, const Adjustment& adjustment,
                                                  const std::vector<std::size_t>& bySection);
-  std::uint32_t Name(const std::string& name);
+  // The number of a point's name, the name kept once: `shared`, when given, is a share of
+  // it (a name can be as long as a record).
+  std::uint32_t Name(std::string_view name, const SharedName* shared = nullptr);
+  std::uint32_t Name(const SharedName& name) { return Name(name.str(), &name); }
   std::size_t Find(std::uint32_t name, std::uint32_t run);
   // Joins the entries of one point into the first of them, once every run is read.
   void Join();
@@ -167,15 +173,22 @@ class PointListWriter final : public OutputSink {
   const KnownHeight* Known(std::uint32_t name) const;
   // A finding, told and counted, when the entry's determinations part by more than the
   // bound. `shown`: the row's name.
-  void CheckSpread(const Entry& entry, const std::string& shown);
+  void CheckSpread(const Entry& entry, std::string_view shown);
 
   TextOutput& out_;
   std::optional<Encoding> shown_;  // as named for the notes
   Encoding encoding_;
   PointListSettings settings_;
   std::vector<std::string> files_;  // as named, in the order read
-  std::vector<std::string> names_;
-  std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  // A name as the list keeps it: a short one as its own text, a long one as the share it
+  // came with.
+  struct KeptName {
+    std::string text;
+    SharedName shared;
+    const std::string& str() const { return shared.empty() ? text : shared.str(); }
+  };
+  std::deque<KeptName> names_;  // each where it was put, so that the index may refer to its text
+  std::unordered_map<std::string_view, std::uint32_t> nameIndex_;  // the texts of names_
   std::vector<bool> network_;  // by name: a run starts or ends on it, or its height is known
   std::vector<Entry> entries_;
   std::unordered_map<std::uint64_t, std::size_t> index_;  // (name, run) -> entry

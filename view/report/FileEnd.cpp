@@ -61,7 +61,7 @@ void AppendFileEnd(OutputBuffer& out, const ReducedFile& file, const PageState& 
     out += VerdictName(closure.verdict.kind);
     out += "\">";
     text.clear();
-    AppendFileEndEntry(text, closure, "Run", shownFile, encoding);
+    AppendFileEndEntry(text, closure, "Run", shownFile, encoding, nullptr, kCheckLineBytes);
     AppendCheckLine(out, text);
     const std::size_t ofFile = FileOfClosure(page, closure);
     if (page.shown.count({ofFile, closure.run}) > 0) {

@@ -5,12 +5,6 @@
 #include "view/text/OutputBuffer.h"
 
 namespace TopconView {
-namespace {
-
-constexpr std::size_t kLineBytes = 4000;  // a line of the check texts
-
-}  // namespace
-
 template <typename Out>
 void AppendShortText(Out& out, std::string_view bytes, std::optional<Encoding> encoding, std::size_t limit) {
   AppendShortText(out, bytes, bytes.size(), encoding, limit);
@@ -37,8 +31,8 @@ void AppendSigned(OutputBuffer& out, double value, int decimals) {
 }
 
 void AppendCheckLine(OutputBuffer& out, std::string_view line) {
-  AppendHtmlOfShown(out, line.substr(0, kLineBytes));
-  if (line.size() > kLineBytes) out += "\xE2\x80\xA6";  // …
+  AppendHtmlOfShown(out, line.substr(0, kCheckLineBytes));
+  if (line.size() > kCheckLineBytes) out += "\xE2\x80\xA6";  // …
 }
 
 void AppendRunAnchor(OutputBuffer& out, std::size_t file, std::int64_t run) {

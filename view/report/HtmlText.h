@@ -33,8 +33,12 @@ void AppendOptional(OutputBuffer& out, const std::optional<double>& value, int d
 // Appends a misclosure in millimetres as the listing shows it: "+0.8", "-1.2".
 void AppendSigned(OutputBuffer& out, double value, int decimals);
 
-// Appends a line of the check texts (ChecksText), already shown, cut to a length a page
-// can show.
+// The bytes a line of the check texts shows.
+inline constexpr std::size_t kCheckLineBytes = 4000;
+
+// Appends a line of the check texts (ChecksText), already shown, cut to kCheckLineBytes
+// and an ellipsis when it is longer: of a line passed on in parts, its first
+// kCheckLineBytes + 1 bytes say the same.
 void AppendCheckLine(OutputBuffer& out, std::string_view line);
 
 // Appends the id of the part of run `run` of file `file` (from 0): "run-1-3".

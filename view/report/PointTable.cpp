@@ -34,7 +34,7 @@ void PointTable::Keep(Kept& kept, const ReducedPoint& reduced) const {
   const Point& point = reduced.point;
   // A warning's row shows the first kWarningBytes of "warning, line N: TEXT..."; its text
   // cut there keeps all of that.
-  const std::string& name = run_->NameOf(point);
+  const std::string& name = reduced.NameIn(*run_);
   Point& row = kept.row.point;
   row.line = point.line;
   row.code.assign(point.code, 0, kCodeBytes);

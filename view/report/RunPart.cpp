@@ -1,6 +1,7 @@
 #include "view/report/RunPart.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "view/output/ChecksText.h"
@@ -15,11 +16,13 @@ namespace {
 
 constexpr std::size_t kRunNameBytes = 200;  // in a run's heading
 
-// A run's check lines as the items of a list, each marked by what it says.
+// A run's check lines as the items of a list, each marked by what it says, and cut to what
+// a page shows: only that much of a line is kept.
 class CheckItems final : public CheckLines {
  public:
   CheckItems(OutputBuffer& out, Verdict::Kind verdict) : out_(out), verdict_(verdict) {}
-  void Line(CheckLine kind, std::string_view text) override {
+  void Begin(CheckLine kind) override {
+    line_.clear();
     switch (kind) {
       case CheckLine::kFact:
         out_ += "<li>";
@@ -39,13 +42,19 @@ class CheckItems final : public CheckLines {
         out_ += "\">";
         break;
     }
-    AppendCheckLine(out_, text);
+  }
+  void Text(std::string_view part) override {
+    if (line_.size() <= kCheckLineBytes) line_.append(part.substr(0, kCheckLineBytes + 1 - line_.size()));
+  }
+  void End() override {
+    AppendCheckLine(out_, line_);
     out_ += "</li>";
   }
 
  private:
   OutputBuffer& out_;
   Verdict::Kind verdict_;
+  std::string line_;  // the line's first kCheckLineBytes + 1 bytes
 };
 
 void AppendVerdictSpan(OutputBuffer& out, const Verdict& verdict, std::optional<Encoding> encoding) {

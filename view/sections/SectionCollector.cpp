@@ -127,7 +127,7 @@ void SectionCollector::OnPoint(const ReducedPoint& reduced) {
   lastLine_ = point.line;
   Run& run = runs_.back();
   if (reduced.reduction.role != PointReduction::Role::kStart || run.excluded) return;
-  const std::string& name = run_->NameOf(point);
+  const std::string& name = reduced.NameIn(*run_);
   if (const std::optional<double> given = GivenHeight(point); given && !name.empty()) {
     const std::uint32_t index = Name(name);
     // Files come in the order they are named: one sorting before the held one's takes
