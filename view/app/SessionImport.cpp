@@ -80,14 +80,14 @@ ExitStatus Session::KeyHeights(Plugin::IQuorBasedMIP& plugin) {
         count, [&](std::size_t index) { return sizes[index]; }, std::max<std::size_t>(largest, std::size_t{64} << 20),
         [&](std::size_t index) {
           if (interrupted_ != 0 || !*inputs_[index]) return;
-          try {
-            keyed[index] = std::make_unique<KeyedHeights>(options_.checks.ignoreCase, &interrupted_);
+          try {  // nothing may leave a thread: memory that runs out is told below, as the file's
+            auto heights = std::make_unique<KeyedHeights>(options_.checks.ignoreCase, &interrupted_);
+            const std::u16string path = Utf8ToUtf16((*inputs_[index])->Path());
+            plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &heights->Target());
+            heights->Finish();
+            keyed[index] = std::move(heights);
           } catch (const std::bad_alloc&) {
-            return;  // told below as the file's memory running out
           }
-          const std::u16string path = Utf8ToUtf16((*inputs_[index])->Path());
-          plugin.ImportFile(reinterpret_cast<const OLECHAR*>(path.c_str()), &keyed[index]->Target());
-          keyed[index]->Finish();
         });
   }
   // Their heights are added in the order of the files, as if read one after the other.
