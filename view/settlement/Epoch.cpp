@@ -90,7 +90,7 @@ std::string Shown(std::string_view text) {
 
 std::optional<EpochDate> ParseEpochDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+  for (const std::size_t at : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
     if (text[at] < '0' || text[at] > '9') return std::nullopt;
   }
   const auto number = [&](std::size_t at, std::size_t count) {

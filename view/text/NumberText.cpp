@@ -11,9 +11,6 @@ namespace TopconView {
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr std::uint64_t kWholePowers[] = {1,           10,           100,           1000,           10000,
-                                          100000,      1000000,      10000000,      100000000,      1000000000,
-                                          10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
 
 // Writes the decimal digits of `value` (below 10^15) ending at `end`; answers where they begin.
 char* DigitsBackwards(char* end, std::uint64_t value) {
