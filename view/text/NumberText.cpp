@@ -131,7 +131,8 @@ std::string_view ShortDecimal(char (&buffer)[32], double value) {
       if (static_cast<double>(rounded) / 1e9 != magnitude) return {};
       char* const end = buffer + sizeof buffer;
       char* p = end;
-      // Two halves of four digits each, apart: their divisions do not wait for each other.
+      // The first digit and two halves of four after it: the halves' divisions do not wait
+      // for each other.
       const std::uint32_t high = fraction / 10000, low = fraction % 10000;
       std::memcpy(p - 2, kPairs + 2 * (low % 100), 2);
       std::memcpy(p - 4, kPairs + 2 * (low / 100), 2);
