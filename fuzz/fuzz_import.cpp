@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary bytes go through the text-mode rules and the record loop of a
 // file import, into a target that checks every call; the same bytes imported in place (as
-// a file import reads them) must make the very same calls. The first bytes choose the target's
-// answers: when to stop, which sight kinds to answer, which point indices.
+// a file import reads them) must make the very same calls and leave the bytes as they
+// were. The first bytes choose the target's answers: when to stop, which sight kinds to
+// answer, which point indices.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 4;
     size -= 4;
   }
-  const std::string raw(reinterpret_cast<const char*>(data), size);
+  std::string raw(reinterpret_cast<const char*>(data), size);
   std::string text = raw;
   Topcon::ApplyTextMode(text);
   Fuzz::CheckingTarget target(text, answers);
@@ -33,8 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The raw bytes imported in place, as a file import does, make the same calls.
   Fuzz::CheckingTarget inPlaceTarget(text, answers);
   TopconView::TracingTarget inPlace(inPlaceTarget);
+  const std::string before = raw;
   Topcon::ParseRawText(raw, inPlace);
   inPlaceTarget.Finish();
+  if (raw != before) {
+    std::fprintf(stderr, "the raw import left its bytes changed\n");
+    std::abort();
+  }
   if (inPlace.Lines() != traced.Lines()) {
     std::fprintf(stderr, "raw import differs:\n%s\nfrom the text's:\n%s\n", inPlace.Lines().c_str(),
                  traced.Lines().c_str());

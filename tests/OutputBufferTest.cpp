@@ -1,11 +1,13 @@
 // The output's buffer: its inline appends give what std::string's give, at every length
-// and across its growth.
+// and across its growth; and the table lines made in it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "view/text/OutputBuffer.h"
+#include "view/text/TableLine.h"
 
 namespace {
 
@@ -69,6 +71,59 @@ TEST(OutputBuffer, GrowsForALongTextAndShrinksWhenAsked) {
   EXPECT_EQ(buffer.capacity(), 4096u);
   buffer += "again";
   EXPECT_EQ(buffer.view(), "again");
+}
+
+// A table line's cells, each in its column's width behind two blanks, and its end cut
+// back to its last text. A long cell's text is written by the caller and may be passed on
+// (the buffer emptied) between its pieces; the line then goes on after it.
+TEST(TableLine, CellsInTheirColumnsAndTheEndCutBack) {
+  using TopconView::TableLine;
+  const struct Cell {
+    std::string_view text;
+    std::size_t width;  // characters
+    std::size_t column;
+    bool right;
+    bool longCell;  // written by LongCell, the buffer passed on before it ends
+  } number{"12", 2, 6, true, false}, name{"BM1", 3, 5, false, false}, empty{"", 0, 4, false, false},
+      wide{"ABCDEFGH", 8, 5, false, false}, utf8{"\xC3\xA9t\xC3\xA9", 3, 5, false, false},
+      trailing{"x  ", 3, 4, false, false}, longName{"LONGNAME", 8, 5, false, true};
+  const struct {
+    std::vector<Cell> cells;
+    std::string line;  // what the buffer holds at the end, after what it held before
+  } cases[] = {
+      {{number, name}, "      12  BM1\n"},
+      {{name, number}, "  BM1        12\n"},
+      {{name, empty, empty}, "  BM1\n"},                    // blanks at the end cut
+      {{empty, number}, "            12\n"},                // an empty cell is its column's blanks
+      {{wide, number}, "  ABCDEFGH      12\n"},             // wider than its column: pushes the rest on
+      {{utf8, number}, "  \xC3\xA9t\xC3\xA9        12\n"},  // padded by characters, not bytes
+      {{name, trailing}, "  BM1    x\n"},                   // a text's own blanks at the end cut too
+      {{}, "\n"},
+      {{number, longName, number}, "LONGNAME      12\n"},  // what came before was passed on
+      {{number, longName}, "LONGNAME\n"},
+      {{number, longName, empty}, "LONGNAME\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    OutputBuffer out;
+    out += "before|";  // the line starts after what the buffer holds
+    TableLine line(out);
+    bool passed = false;
+    for (const Cell& cell : c.cells) {
+      if (cell.longCell) {
+        line.LongCell([&] {
+          out += cell.text.substr(0, 4);
+          out.clear();  // passed on
+          passed = true;
+          out += cell.text.substr(4);
+        });
+      } else {
+        line.Cell(cell.text, cell.width, cell.column, cell.right);
+      }
+    }
+    line.End();
+    EXPECT_EQ(out.view(), passed ? c.line.substr(4) : "before|" + c.line);
+  }
 }
 
 }  // namespace

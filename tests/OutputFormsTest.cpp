@@ -880,6 +880,15 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
     }
     return lines;
   };
+  // Every line that names the point: the table's row too, whose cell is wider than its column.
+  const auto rows = [](const std::string& text) {
+    std::string lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("Zq") != std::string::npos) lines += line + '\n';
+    }
+    return lines;
+  };
   const auto whole = [](const std::string& text) { return text; };
   const struct {
     const char* form;
@@ -889,12 +898,12 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
     std::size_t naming;   // how many times the short name is shown in what is compared
     std::string verdict;  // what comes before the verdict's reason; empty: no verdict
   } cases[] = {
-      {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }, naming,
-       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }, rows,
+       "Zq\"\\xE9\\\\|", 5, "verdict: waits for a known height: "},
       {"summary", [&](const std::string& text) { return Write<TopconView::SummaryWriter>(text, none); }, naming,
        "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
-      {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }, naming,
-       "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
+      {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }, rows,
+       "Zq\"\\xE9\\\\|", 5, "verdict: waits for a known height: "},
       {"json", [&](const std::string& text) { return Write<TopconView::JsonWriter>(text, none); }, whole,
        "Zq\\\"\xC3\xA9\\\\|", 5, "\"reason\": \""},
       {"jsonl", [&](const std::string& text) { return Write<TopconView::JsonLinesWriter>(text, none); }, whole,
@@ -906,16 +915,18 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
-    const std::string once = c.compared(WithoutLength(c.write(file(1)), file(1).size()));
+    // The short name is two units, wider than any table's column, as the long one is.
+    const std::string once = c.compared(WithoutLength(c.write(file(2)), file(2).size()));
+    const std::string twice = c.shown + c.shown;
     std::size_t shown = 0;
-    for (std::size_t at = once.find(c.shown); at != std::string::npos; at = once.find(c.shown, at + 1)) ++shown;
+    for (std::size_t at = once.find(twice); at != std::string::npos; at = once.find(twice, at + twice.size())) ++shown;
     ASSERT_EQ(shown, c.naming) << once;
     // The verdict's reason names the point, the run waiting for its height (the point list
     // has no verdicts).
     if (!c.verdict.empty()) {
-      ASSERT_NE(once.find(c.verdict + c.shown + " has no known height yet"), std::string::npos) << once;
+      ASSERT_NE(once.find(c.verdict + twice + " has no known height yet"), std::string::npos) << once;
     }
-    const std::string expected = Repeated(once, c.shown, kTimes);
+    const std::string expected = Repeated(once, twice, kTimes / 2);
     const std::string written = c.compared(WithoutLength(c.write(file(kTimes)), file(kTimes).size()));
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);  // (not printed: each is megabytes long)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #endif
 
 #include "tests/ImportHelpers.h"
+#include "tests/support/ScriptedTarget.h"
 #include "topcon/TextLoader.h"
 #include "view/text/Unicode.h"
 
@@ -141,21 +143,13 @@ TEST(TextLoader, RawTextMeasureOfLongTexts) {
 // random texts of records, CR, LF, Ctrl-Z and NUL bytes, compared call by call.
 TEST(TextLoader, RawBytesImportAsTheirText) {
   std::mt19937 random(1214);
-  const std::string_view pieces[] = {"\r\n",
-                                     "\n",
-                                     "\r",
-                                     "\r\r\n",
-                                     "g,00,14235,3012,0,0,0,P1,1",
-                                     "b,2,L,BM1,150000,",
-                                     "c,3,L,2,,P,1599227,",
-                                     "a,1,Job,Part,",
-                                     "t",
-                                     "v",
-                                     "k,4",
-                                     ",",
-                                     "x",
-                                     std::string_view("\0", 1),
-                                     "\x1A"};
+  const std::string_view pieces[] = {"\r\n", "\n", "\r", "\r\r\n", "g,00,14235,3012,0,0,0,P1,1", "b,2,L,BM1,150000,",
+                                     "c,3,L,2,,P,1599227,", "a,1,Job,Part,", "t", "v", "k,4", ",", "x",
+                                     // names past the short copy's 31 bytes, passed in place
+                                     "g,40,14235,3012,0,0,0,Bench mark forty of the old county line,1",
+                                     "i,00,1,2,0,0,0,  ALongNameWithBlanksAfterItToTrim   ,",
+                                     "b,2,L,The first point of a long run of the day,150000,",
+                                     std::string_view("\0", 1), "\x1A"};
   for (int i = 0; i < 3000; ++i) {
     std::string raw;
     const int count = static_cast<int>(random() % 24);
@@ -169,8 +163,60 @@ TEST(TextLoader, RawBytesImportAsTheirText) {
     Topcon::ApplyTextMode(text);
     const TopconView::Script script{.stopAtPoll = static_cast<std::int64_t>(random() % 8)};
     TopconView::TraceTarget inPlace(script);
+    const std::string before = raw;
     Topcon::ParseRawText(raw, inPlace);
     ASSERT_EQ(inPlace.Lines(), TestSupport::Import(text, script));
+    ASSERT_EQ(raw, before);  // every byte put back
+  }
+}
+
+// A point name too long for the short copy reaches the target in the bytes of the record,
+// terminated there for the length of the call; the byte it ended at (a blank or the comma)
+// is put back after the call, and also when the target throws.
+TEST(TextLoader, ALongNameIsPassedInPlaceAndPutBack) {
+  struct NameTarget : TopconView::ScriptedTarget {
+    NameTarget() : ScriptedTarget({}) {}
+    void PLUGIN_CALL SetPointName(const char* text) override {
+      names.emplace_back(text);
+      places.push_back(text);
+      if (throwOnName) throw std::runtime_error("no room");
+    }
+    std::vector<std::string> names;
+    std::vector<const char*> places;
+    bool throwOnName = false;
+  };
+  const std::string longName(40, 'N');
+  const struct {
+    std::string record;
+    std::string name;  // what the target is given
+    bool inPlace;
+  } cases[] = {
+      {"g,00,1,2,0,0,0," + longName + ",1\r\n", longName, true},
+      {"g,00,1,2,0,0,0,  " + longName + "   ,\n", longName, true},  // ends at the blank
+      {"b,2,L," + longName + ",150000,\n", longName, true},
+      {"g,00,1,2,0,0,0,ShortName,1\r\n", "ShortName", false},
+      {"g,00,1,2,0,0,0," + std::string(31, 'S') + ",1\n", std::string(31, 'S'), false},
+      {"g,00,1,2,0,0,0," + std::string(32, 'L') + ",1\n", std::string(32, 'L'), true},
+  };
+  for (const auto& c : cases) {
+    for (const bool throwing : {false, true}) {
+      SCOPED_TRACE(c.record + (throwing ? " (the target throws)" : ""));
+      // a line behind that selects nothing, so that a short name has its fixed copy's bytes
+      const std::string record = c.record + "x" + std::string(40, ' ') + "\n";
+      std::string raw = record;
+      NameTarget target;
+      target.throwOnName = throwing;
+      if (throwing) {
+        EXPECT_THROW(Topcon::ParseRawText(raw, target), std::runtime_error);
+      } else {
+        Topcon::ParseRawText(raw, target);
+      }
+      ASSERT_EQ(target.names.size(), 1u);
+      EXPECT_EQ(target.names[0], c.name);
+      const bool inRecord = target.places[0] >= raw.data() && target.places[0] < raw.data() + raw.size();
+      EXPECT_EQ(inRecord, c.inPlace);
+      EXPECT_EQ(raw, record);
+    }
   }
 }
 
@@ -186,7 +232,7 @@ TEST(TextLoader, NothingBehindTheEndOfTheDataJoinsTheLastLine) {
   for (const std::string& record : records) data += record + "\r\n";
   for (std::size_t cut = 0; cut <= data.size(); ++cut) {
     for (const std::string& stop : {"\x1A"s, "\0"s}) {
-      const std::string raw = data.substr(0, cut) + stop + ",\n,,\r\n,,,,,,,,\n" + std::string(40, ',');
+      std::string raw = data.substr(0, cut) + stop + ",\n,,\r\n,,,,,,,,\n" + std::string(40, ',');
       SCOPED_TRACE(testing::PrintToString(raw.substr(0, cut + 1)));
       std::string text = raw;
       Topcon::ApplyTextMode(text);

@@ -2,11 +2,14 @@
 
 namespace Topcon {
 
-ParseState::ParseState(Plugin::IImportTarget& importTarget, const char* readableEnd)
+ParseState::ParseState(Plugin::IImportTarget& importTarget, const char* readableEnd, const char* textBegin,
+                       char* writableText)
     : target(importTarget),
       textEnd(readableEnd),
       decimalPoint(CurrentDecimalPoint()),
-      plainDecimalPoint(IsPlainDecimalPoint(decimalPoint)) {}
+      plainDecimalPoint(IsPlainDecimalPoint(decimalPoint)),
+      textBegin_(textBegin),
+      writableText_(writableText) {}
 
 const char* ParseState::CopiedText(std::string_view text) {
   text_.assign(text);

@@ -13,10 +13,36 @@
 
 namespace Topcon {
 
+// A text for the target, NUL-terminated, valid while this object lives: the caller passes
+// it in one call, `target.SetPointName(state.Text(name).get())`, and the temporary ends with
+// that call. When the text is terminated in the record's own bytes (ParseState::Text), the
+// byte the NUL took is put back here.
+class TargetText {
+ public:
+  explicit TargetText(const char* text) : text_(text) {}
+  TargetText(const char* text, char* terminator) : text_(text), terminator_(terminator), saved_(*terminator) {
+    *terminator = '\0';
+  }
+  ~TargetText() {
+    if (terminator_ != nullptr) *terminator_ = saved_;
+  }
+  TargetText(const TargetText&) = delete;
+  TargetText& operator=(const TargetText&) = delete;
+
+  const char* get() const { return text_; }
+
+ private:
+  const char* text_;
+  char* terminator_ = nullptr;
+  char saved_ = 0;
+};
+
 struct ParseState {
   // `readableEnd`: the end of the text the lines come from, or beyond it in the same block
-  // of memory (see textEnd).
-  ParseState(Plugin::IImportTarget& importTarget, const char* readableEnd);
+  // of memory (see textEnd). `writableText`, when not null, is the same text as the lines'
+  // (from its first byte) to change: a long field is then terminated in place (Text).
+  ParseState(Plugin::IImportTarget& importTarget, const char* readableEnd, const char* textBegin = nullptr,
+             char* writableText = nullptr);
 
   Plugin::IImportTarget& target;
   // The current line without its "\n"; the record handlers split it into its fields.
@@ -51,17 +77,23 @@ struct ParseState {
     if (plainDecimalPoint && ReadPlainDecimal(field, textEnd, value)) return value;
     return ConvertNumber(field, decimalPoint);
   }
-  // `field`, a view into the current record, as a NUL-terminated text for the target, valid
-  // until the next call of Text or Joined. A short field is copied in two fixed steps of
-  // 16 bytes.
-  const char* Text(std::string_view field) {
+  // `field`, a view into the current record that a comma of the record follows, as a
+  // NUL-terminated text for the target (see TargetText), valid until the next call of Text
+  // or Joined. A short field is copied in two fixed steps of 16 bytes. A longer one is
+  // terminated in place where the text may be changed (a NUL over the byte after it, a
+  // blank or the comma, for the length of the call), so that a name of any length costs no
+  // copy; elsewhere it is copied.
+  TargetText Text(std::string_view field) {
     if (field.size() < sizeof shortText_ && textEnd - field.data() >= std::ptrdiff_t{sizeof shortText_}) {
       std::memcpy(shortText_, field.data(), sizeof shortText_ / 2);
       std::memcpy(shortText_ + sizeof shortText_ / 2, field.data() + sizeof shortText_ / 2, sizeof shortText_ / 2);
       shortText_[field.size()] = '\0';
-      return shortText_;
+      return TargetText(shortText_);
     }
-    return CopiedText(field);
+    if (writableText_ != nullptr) {
+      return TargetText(field.data(), writableText_ + (field.data() + field.size() - textBegin_));
+    }
+    return TargetText(CopiedText(field));
   }
   // `first`, one blank and `second` joined, as Text.
   const char* Joined(std::string_view first, std::string_view second);
@@ -70,6 +102,8 @@ struct ParseState {
   // Text's way for every other text, in text_.
   const char* CopiedText(std::string_view text);
 
+  const char* const textBegin_;
+  char* const writableText_;
   std::string text_;
   char shortText_[32];
 };

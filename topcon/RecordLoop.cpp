@@ -67,10 +67,12 @@ const char* LineEnd(const char* at, const char* end) {
 // The record loop over `text`, whose length after the text-mode rules is `total`. With
 // `kRawCrLf` the text is raw bytes in which a CR LF pair ends a line as an LF does: the CR
 // is dropped from the line, as the rules would have dropped it from the text. The bytes
-// from `text` up to `readableEnd` (at or after its end) may be read.
+// from `text` up to `readableEnd` (at or after its end) may be read. `writable`, when not
+// null, is the text's first byte to change (ParseState::Text).
 template <bool kRawCrLf>
-void ParseLines(std::string_view text, std::size_t total, const char* readableEnd, Plugin::IImportTarget& target) {
-  ParseState state(target, readableEnd);
+void ParseLines(std::string_view text, std::size_t total, const char* readableEnd, Plugin::IImportTarget& target,
+                char* writable = nullptr) {
+  ParseState state(target, readableEnd, text.data(), writable);
   target.BeginImport(To32(static_cast<std::uint32_t>(total)));
 
   // The offset is the sum of the lengths of the lines split off so far, without their
@@ -144,16 +146,18 @@ void ParseText(std::string_view text, Plugin::IImportTarget& target) {
   ParseLines<false>(text, text.size(), text.data() + text.size(), target);
 }
 
-void ParseRawText(std::string_view bytes, Plugin::IImportTarget& target) {
-  const RawTextExtent extent = MeasureRawText(bytes);
-  ParseLines<true>(bytes.substr(0, extent.size), extent.size - extent.crLfPairs, bytes.data() + bytes.size(), target);
+void ParseRawText(std::span<char> bytes, Plugin::IImportTarget& target) {
+  const std::string_view view(bytes.data(), bytes.size());
+  const RawTextExtent extent = MeasureRawText(view);
+  ParseLines<true>(view.substr(0, extent.size), extent.size - extent.crLfPairs, view.data() + view.size(), target,
+                   bytes.data());
 }
 
 void ParseFile(const OLECHAR* path, Plugin::IImportTarget& target) {
   // The file's bytes stay as read: the text-mode rules are measured, not applied.
-  const std::optional<TextBuffer> bytes = LoadBytes(path);
+  std::optional<TextBuffer> bytes = LoadBytes(path);
   if (!bytes) return;
-  ParseRawText(bytes->view(), target);
+  ParseRawText(std::span<char>(bytes->data(), bytes->size()), target);
 }
 
 }  // namespace Topcon

@@ -3,6 +3,7 @@
 // first character selects.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "interface/IImportTarget.h"
@@ -19,7 +20,10 @@ void ParseText(std::string_view text, Plugin::IImportTarget& target);
 
 // Imports the raw bytes of a file, making exactly the calls that ParseText makes for the
 // text the text-mode rules give (ApplyTextMode), without moving a byte: the data ends at
-// the first Ctrl-Z or NUL, and a CR directly before a line's LF is not part of the line.
-void ParseRawText(std::string_view bytes, Plugin::IImportTarget& target);
+// the first Ctrl-Z or NUL, and a CR directly before a line's LF is not part of the line. A
+// long point name is passed to the target in place: a NUL is written over the byte after it
+// for the length of the call and the byte put back, so that the bytes are as they were
+// when the import returns (or throws).
+void ParseRawText(std::span<char> bytes, Plugin::IImportTarget& target);
 
 }  // namespace Topcon

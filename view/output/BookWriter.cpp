@@ -69,11 +69,8 @@ void BookWriter::OnRun(const RunHeader& run) {
   run_ = &run;
   out_ << "\nRun " << std::to_string(run.number) << ": \"";
   // The name a piece at a time, each passed on before the next is made: a name can be as
-  // long as a record, and a byte is a character in the code pages read here.
-  for (std::size_t at = 0; at < run.name.size(); at += kTextPiece) {
-    AppendForDisplay(out_.Buffer(), std::string_view(run.name).substr(at, kTextPiece), encoding_);
-    out_.Written();
-  }
+  // long as a record.
+  AppendForDisplayInPieces(out_.Buffer(), run.name, encoding_, [this] { out_.Written(); });
   out_ << "\"\n";
   if (run.line == 0) {
     out_ << "   sights before the first run start record\n";
@@ -130,7 +127,9 @@ void BookWriter::Row(const ReducedPoint& reduced) {
   integer(kStation, first, reduction.station);
   integer(kLine, true, point.line);
   const std::string& name = reduced.NameIn(*run_);
-  if (IsPlainText(name)) {
+  if (name.size() > kShortText) {  // passed on as it is shown, never held whole
+    line.LongCell([&] { AppendForDisplayInPieces(out_.Buffer(), name, encoding_, [this] { out_.Written(); }); });
+  } else if (IsPlainText(name)) {
     Cell(line, kPoint, name, name.size());
   } else {
     cell_.clear();

@@ -81,10 +81,7 @@ class LineMaker {
   // Appends bytes of the file as they are shown.
   void Put(std::string_view bytes) {
     if (bytes.size() <= kShortText) return AppendForDisplay(out_, bytes, encoding_);
-    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
-      AppendForDisplay(out_, bytes.substr(at, kTextPiece), encoding_);
-      Pass();
-    }
+    AppendForDisplayInPieces(out_, bytes, encoding_, [this] { Pass(); });
   }
   void End() {
     Pass();

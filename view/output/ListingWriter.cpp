@@ -45,6 +45,11 @@ class Row {
   [[gnu::always_inline]] void Cell(std::size_t i, std::string_view cell, std::size_t width) {
     line_.Cell(cell, width, kColumns[i].width, kColumns[i].right);
   }
+  // Appends a cell of a long text, wider than any column, which `write` makes a piece at a time.
+  template <typename Write>
+  void LongCell(Write write) {
+    line_.LongCell(write);
+  }
   // Ends the line without blanks at its end, with its line end.
   void End() { line_.End(); }
 
@@ -63,18 +68,19 @@ void Release(OutputBuffer& text) {
 
 }  // namespace
 
-void ListingWriter::WriteText(std::string_view bytes) {
-  // The texts of the file are shown byte by byte, so a piece ends anywhere.
-  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
-    AppendText(out_.Buffer(), bytes.substr(at, kTextPiece));
-    out_.Written();
-  }
-}
-
-void ListingWriter::AppendText(OutputBuffer& out, std::string_view bytes) {
+void ListingWriter::NoteEscapes(std::string_view bytes) {
   if (!encoding_ && !escaped_) {
     escaped_ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   }
+}
+
+void ListingWriter::WriteText(std::string_view bytes) {
+  NoteEscapes(bytes);
+  AppendForDisplayInPieces(out_.Buffer(), bytes, encoding_, [this] { out_.Written(); });
+}
+
+void ListingWriter::AppendText(OutputBuffer& out, std::string_view bytes) {
+  NoteEscapes(bytes);
   AppendForDisplay(out, bytes, encoding_);
 }
 
@@ -126,7 +132,8 @@ void ListingWriter::OnPoint(const ReducedPoint& reduced) {
     row.Cell(column, text, text.size());
   };
   const auto text = [&](std::size_t column, std::string_view bytes) __attribute__((always_inline)) {
-    if (IsPlainText(bytes)) return row.Cell(column, bytes, bytes.size());  // shown as it is
+    if (bytes.size() > kShortText) return row.LongCell([&] { WriteText(bytes); });  // never held whole
+    if (IsPlainText(bytes)) return row.Cell(column, bytes, bytes.size());           // shown as it is
     cell_.clear();
     AppendText(cell_, bytes);
     row.Cell(column, cell_, Width(cell_));

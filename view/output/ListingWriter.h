@@ -39,10 +39,12 @@ class ListingWriter final : public OutputSink {
   bool Failed() const override { return out_.Failed(); }
 
  private:
-  // `bytes` from the file, for display; notes whether a byte had to be escaped.
+  // `bytes` from the file, for display; each notes whether a byte had to be escaped.
   // Writes `bytes` as shown to the output a piece at a time, never held shown whole.
   void WriteText(std::string_view bytes);
+  // Appends `bytes` as shown to `out`.
   void AppendText(OutputBuffer& out, std::string_view bytes);
+  void NoteEscapes(std::string_view bytes);
 
   TextOutput& out_;
   std::FILE* notes_;

@@ -21,10 +21,9 @@ void AppendLeg(OutputBuffer& out, const Network& network, std::size_t s, const c
   const Section& section = network.sections[s];
   // The names as they are shown, a long one a piece at a time with `spill`.
   const auto shown = [&](std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
-      AppendForDisplay(out, bytes.substr(at, kTextPiece), encoding);
+    AppendForDisplayInPieces(out, bytes, encoding, [&] {
       if (spill != nullptr) spill->Written();
-    }
+    });
   };
   out += "section " + std::to_string(s + 1) + ": ";
   shown(section.from);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "view/text/CodePages.h"
+#include "view/text/OutputBuffer.h"
 
 namespace TopconView {
 
@@ -64,6 +65,18 @@ std::string ForDisplay(std::string_view bytes, std::optional<Encoding> encoding)
 // ForDisplay, appended to `out`.
 template <typename Out>
 void AppendForDisplay(Out& out, std::string_view bytes, std::optional<Encoding> encoding);
+// AppendForDisplay a piece of kTextPiece bytes at a time, `passed()` called after each, so
+// that a long text (a name of megabytes) is passed on as it is made and never held whole.
+// A byte is a character in the code pages read here, so a piece may end anywhere.
+//
+//   AppendForDisplayInPieces(out.Buffer(), name, encoding, [&] { out.Written(); });
+template <typename Out, typename Passed>
+void AppendForDisplayInPieces(Out& out, std::string_view bytes, std::optional<Encoding> encoding, Passed passed) {
+  for (std::size_t at = 0; at < bytes.size(); at += kTextPiece) {
+    AppendForDisplay(out, bytes.substr(at, kTextPiece), encoding);
+    passed();
+  }
+}
 
 // A text argument of a call in a trace, appended to `out`: in double quotes, readable and
 // reversible: as ForDisplay, with '"' escaped by a backslash too.

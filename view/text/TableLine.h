@@ -39,6 +39,15 @@ class TableLine {
     if (2 + cell.size() + padding <= kRoom) return out_.Commit(out_.Reserve(0) + padding);
     out_.append(padding, ' ');  // a text of more bytes than characters
   }
+  // Appends a cell of a text too long to be held whole (a name of megabytes): two blanks,
+  // then the text, which `write` appends a piece at a time and may pass on between pieces.
+  // It pushes the rest of the line along, and the line's end is cut back to it at most.
+  template <typename Write>
+  void LongCell(Write write) {
+    out_.append(2, ' ');
+    write();
+    start_ = inked_ = out_.size();  // what lay before may be passed on
+  }
   // Appends a text after the cells.
   void Text(std::string_view text) {
     out_ += text;
