@@ -154,6 +154,33 @@ TEST(Verdicts, EveryRunEndsInAVerdict) {
   }
 }
 
+// A verdict's text cut short without being made whole: its first bytes at every limit
+// are those of the whole text, across the words, the ": ", the reason's text and the
+// point it names, and its length is the whole text's.
+TEST(Verdicts, TheStartOfAVerdictsTextIsTheWholeTextsStart) {
+  TopconView::Verdict named(TopconView::Verdict::kNotChecked, "no known height at its end (");
+  named.named = TopconView::SharedName("BM12");
+  named.at = named.text.size();
+  named.text += ")";
+  const TopconView::Verdict cases[] = {
+      named,
+      TopconView::Verdict(TopconView::Verdict::kOutside, "misses by 12.3 mm"),
+      TopconView::Verdict(TopconView::Verdict::kWithin, ""),
+  };
+  // The texts as the listing shows them, by hand.
+  const std::string texts[] = {"NOT CHECKED: no known height at its end (BM12)", "FAILED: misses by 12.3 mm",
+                               "within the tolerance"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(TopconView::VerdictText(cases[i]), texts[i]);
+    for (std::size_t limit = 0; limit <= texts[i].size() + 2; ++limit) {
+      SCOPED_TRACE(texts[i] + " to " + std::to_string(limit) + " bytes");
+      const TopconView::VerdictStart start = TopconView::VerdictTextStart(cases[i], limit);
+      EXPECT_EQ(start.text, texts[i].substr(0, limit));
+      EXPECT_EQ(start.size, texts[i].size());
+    }
+  }
+}
+
 TEST(Sections, ABenchmarkPassedMidRunClosesItsSectionAndHeightsGoOnFromTheStart) {
   Survey survey;
   survey.settings.tolerance = 12;

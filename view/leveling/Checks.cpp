@@ -93,6 +93,20 @@ std::string VerdictText(const Verdict& verdict) {
   return text;
 }
 
+VerdictStart VerdictTextStart(const Verdict& verdict, std::size_t limit) {
+  VerdictStart start{{}, 0};
+  const auto add = [&](std::string_view part) {
+    if (start.size < limit) start.text.append(part.substr(0, limit - start.size));
+    start.size += part.size();
+  };
+  add(WordsOf(verdict.kind).text);
+  if (verdict.HasReason()) {
+    add(": ");
+    for (const std::string_view part : verdict.Parts()) add(part);
+  }
+  return start;
+}
+
 const char* VerdictName(Verdict::Kind kind) { return WordsOf(kind).name; }
 
 int Severity(Verdict::Kind kind) { return WordsOf(kind).severity; }

@@ -108,6 +108,15 @@ struct Closure {
 
 // "within the tolerance", "OUTSIDE THE TOLERANCE OR LIMITS", "NOT CHECKED: REASON", ...
 std::string VerdictText(const Verdict& verdict);
+// The first `limit` bytes of VerdictText(verdict) and the whole text's length, for a text
+// shown cut short: a reason that names a long point is not made whole.
+//
+//   VerdictTextStart(v, 4) == {"FAIL", 30} for VerdictText(v) of 30 bytes
+struct VerdictStart {
+  std::string text;
+  std::size_t size;
+};
+VerdictStart VerdictTextStart(const Verdict& verdict, std::size_t limit);
 // "within", "closed", "outside", "notChecked", "open", "waiting"
 const char* VerdictName(Verdict::Kind kind);
 // How bad a verdict is, for the worst of several: passes (within, closed) lowest, then an

@@ -89,7 +89,7 @@ void HtmlReportWriter::OnRunEnd(const ReducedRun& run) {
   if (const Closure* decisive = DecisiveClosure(checks)) row.decisive = *decisive;
   row.closures = static_cast<std::int64_t>(checks.sections.size()) + checks.sectionsUnlisted + (checks.closure ? 1 : 0);
   row.kind = checks.verdict.kind;
-  AppendShortText(row.verdict, VerdictText(checks.verdict), encoding_, kVerdictBytes);
+  AppendShortVerdict(row.verdict, checks.verdict, encoding_);
   row.shown = full;
   page_.table.Add(std::move(row));
 
@@ -113,7 +113,7 @@ void HtmlReportWriter::OnFileEnd(const ReducedFile& file) {
   page_.waiting = file.waiting;
   for (const Closure& closure : file.closures) {
     std::string verdict;
-    AppendShortText(verdict, VerdictText(closure.verdict), encoding_, kVerdictBytes);
+    AppendShortVerdict(verdict, closure.verdict, encoding_);
     page_.table.Settle(FileOfClosure(page_, closure), closure.run, closure, std::move(verdict), page_.file);
   }
   part_.clear();

@@ -21,6 +21,12 @@ void AppendShortText(Out& out, std::string_view kept, std::size_t size, std::opt
   }
 }
 
+template <typename Out>
+void AppendShortVerdict(Out& out, const Verdict& verdict, std::optional<Encoding> encoding) {
+  const VerdictStart start = VerdictTextStart(verdict, kVerdictBytes);
+  AppendShortText(out, start.text, start.size, encoding, kVerdictBytes);
+}
+
 void AppendOptional(OutputBuffer& out, const std::optional<double>& value, int decimals) {
   if (value) AppendFixed(out, *value, decimals);
 }
@@ -47,6 +53,8 @@ template void AppendShortText<std::string>(std::string&, std::string_view, std::
 template void AppendShortText<std::string>(std::string&, std::string_view, std::size_t, std::optional<Encoding>,
                                            std::size_t);
 template void AppendShortText<OutputBuffer>(OutputBuffer&, std::string_view, std::optional<Encoding>, std::size_t);
+template void AppendShortVerdict<std::string>(std::string&, const Verdict&, std::optional<Encoding>);
+template void AppendShortVerdict<OutputBuffer>(OutputBuffer&, const Verdict&, std::optional<Encoding>);
 template void AppendShortText<OutputBuffer>(OutputBuffer&, std::string_view, std::size_t, std::optional<Encoding>,
                                             std::size_t);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "view/leveling/Checks.h"
 #include "view/text/CodePages.h"
 #include "view/text/OutputBuffer.h"
 
@@ -26,6 +27,11 @@ void AppendShortText(Out& out, std::string_view bytes, std::optional<Encoding> e
 template <typename Out>
 void AppendShortText(Out& out, std::string_view kept, std::size_t size, std::optional<Encoding> encoding,
                      std::size_t limit);
+
+// Appends a verdict's text with its reason as AppendShortText cuts it to kVerdictBytes,
+// never made whole (its reason may name a point of megabytes).
+template <typename Out>
+void AppendShortVerdict(Out& out, const Verdict& verdict, std::optional<Encoding> encoding);
 
 // Appends `value` with `decimals` digits, or nothing when there is none.
 void AppendOptional(OutputBuffer& out, const std::optional<double>& value, int decimals);

@@ -61,7 +61,7 @@ void AppendVerdictSpan(OutputBuffer& out, const Verdict& verdict, std::optional<
   out += "<span class=\"verdict ";
   out += VerdictName(verdict.kind);
   out += "\">";
-  AppendShortText(out, VerdictText(verdict), encoding, kVerdictBytes);
+  AppendShortVerdict(out, verdict, encoding);
   out += "</span>";
 }
 
