@@ -62,7 +62,7 @@ void HandleObservation(ParseState& state) {
   if (fields.count() < 8) return;  // fields 5 to 7 are not read, but must be there
   std::string_view name = fields[8];
   TrimBlanks(name);
-  target.SetPointName(state.Text(name).get());
+  state.PassText(name, [&](const char* text) { target.SetPointName(text); });
 
   if (!fields.MoreAfter(8)) return;
   if (flagged) {

@@ -13,34 +13,24 @@
 
 namespace Topcon {
 
-// A text for the target, NUL-terminated, valid while this object lives: the caller passes
-// it in one call, `target.SetPointName(state.Text(name).get())`, and the temporary ends with
-// that call. When the text is terminated in the record's own bytes (ParseState::Text), the
-// byte the NUL took is put back here.
-class TargetText {
+// A NUL written over one byte of the text for as long as this object lives; the byte is
+// put back when it ends, also when a call on the target throws.
+class Terminated {
  public:
-  explicit TargetText(const char* text) : text_(text) {}
-  TargetText(const char* text, char* terminator) : text_(text), terminator_(terminator), saved_(*terminator) {
-    *terminator = '\0';
-  }
-  ~TargetText() {
-    if (terminator_ != nullptr) *terminator_ = saved_;
-  }
-  TargetText(const TargetText&) = delete;
-  TargetText& operator=(const TargetText&) = delete;
-
-  const char* get() const { return text_; }
+  explicit Terminated(char* at) : at_(at), saved_(*at) { *at = '\0'; }
+  ~Terminated() { *at_ = saved_; }
+  Terminated(const Terminated&) = delete;
+  Terminated& operator=(const Terminated&) = delete;
 
  private:
-  const char* text_;
-  char* terminator_ = nullptr;
-  char saved_ = 0;
+  char* at_;
+  char saved_;
 };
 
 struct ParseState {
   // `readableEnd`: the end of the text the lines come from, or beyond it in the same block
   // of memory (see textEnd). `writableText`, when not null, is the same text as the lines'
-  // (from its first byte) to change: a long field is then terminated in place (Text).
+  // (from its first byte) to change: a long field is then terminated in place (PassText).
   ParseState(Plugin::IImportTarget& importTarget, const char* readableEnd, const char* textBegin = nullptr,
              char* writableText = nullptr);
 
@@ -77,29 +67,34 @@ struct ParseState {
     if (plainDecimalPoint && ReadPlainDecimal(field, textEnd, value)) return value;
     return ConvertNumber(field, decimalPoint);
   }
-  // `field`, a view into the current record that a comma of the record follows, as a
-  // NUL-terminated text for the target (see TargetText), valid until the next call of Text
-  // or Joined. A short field is copied in two fixed steps of 16 bytes. A longer one is
-  // terminated in place where the text may be changed (a NUL over the byte after it, a
-  // blank or the comma, for the length of the call), so that a name of any length costs no
-  // copy; elsewhere it is copied.
-  TargetText Text(std::string_view field) {
+  // Calls `pass` with `field`, a view into the current record that a comma of the record
+  // follows, as a NUL-terminated text valid for that call:
+  //
+  //   state.PassText(name, [&](const char* text) { target.SetPointName(text); });
+  //
+  // A short field is copied in two fixed steps of 16 bytes. A longer one is terminated in
+  // place where the text may be changed (a NUL over the byte after it, a blank or the
+  // comma, for the length of the call), so that a name of any length costs no copy;
+  // elsewhere it is copied.
+  template <typename Pass>
+  void PassText(std::string_view field, Pass pass) {
     if (field.size() < sizeof shortText_ && textEnd - field.data() >= std::ptrdiff_t{sizeof shortText_}) {
       std::memcpy(shortText_, field.data(), sizeof shortText_ / 2);
       std::memcpy(shortText_ + sizeof shortText_ / 2, field.data() + sizeof shortText_ / 2, sizeof shortText_ / 2);
       shortText_[field.size()] = '\0';
-      return TargetText(shortText_);
+      return pass(static_cast<const char*>(shortText_));
     }
     if (writableText_ != nullptr) {
-      return TargetText(field.data(), writableText_ + (field.data() + field.size() - textBegin_));
+      const Terminated terminated(writableText_ + (field.data() + field.size() - textBegin_));
+      return pass(field.data());
     }
-    return TargetText(CopiedText(field));
+    pass(CopiedText(field));
   }
-  // `first`, one blank and `second` joined, as Text.
+  // `first`, one blank and `second` joined, in text_ until the next call that uses it.
   const char* Joined(std::string_view first, std::string_view second);
 
  private:
-  // Text's way for every other text, in text_.
+  // PassText's way for every other text, in text_.
   const char* CopiedText(std::string_view text);
 
   const char* const textBegin_;

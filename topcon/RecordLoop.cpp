@@ -68,7 +68,7 @@ const char* LineEnd(const char* at, const char* end) {
 // `kRawCrLf` the text is raw bytes in which a CR LF pair ends a line as an LF does: the CR
 // is dropped from the line, as the rules would have dropped it from the text. The bytes
 // from `text` up to `readableEnd` (at or after its end) may be read. `writable`, when not
-// null, is the text's first byte to change (ParseState::Text).
+// null, is the text's first byte to change (ParseState::PassText).
 template <bool kRawCrLf>
 void ParseLines(std::string_view text, std::size_t total, const char* readableEnd, Plugin::IImportTarget& target,
                 char* writable = nullptr) {

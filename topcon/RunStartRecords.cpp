@@ -54,7 +54,7 @@ void HandleRunStartB(ParseState& state) {
   if (fields.count() < 4) return;
   std::string_view pointName = fields[4];
   TrimBlanks(pointName);
-  if (!pointName.empty()) target.SetPointName(state.Text(pointName).get());
+  if (!pointName.empty()) state.PassText(pointName, [&](const char* text) { target.SetPointName(text); });
   if (!fields.MoreAfter(4)) return;
 
   ReadHeight(state, fields, 5, scaleCode);
