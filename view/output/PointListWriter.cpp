@@ -29,17 +29,9 @@ bool Above(const std::string& a, const std::string& b) { return a.size() != b.si
 }  // namespace
 
 std::uint32_t PointListWriter::Name(std::string_view name, const SharedName* shared) {
-  if (const auto found = nameIndex_.find(name); found != nameIndex_.end()) return found->second;
-  const auto index = static_cast<std::uint32_t>(names_.size());
-  KeptName& kept = names_.emplace_back();
-  if (shared != nullptr && name.size() > kShortText) {
-    kept.shared = *shared;
-  } else {
-    kept.text = name;
-  }
-  nameIndex_.emplace(kept.str(), index);
-  network_.push_back(false);
-  return index;
+  const std::uint32_t number = names_.Number(name, shared);
+  if (number == network_.size()) network_.push_back(false);
+  return number;
 }
 
 std::size_t PointListWriter::Find(std::uint32_t name, std::uint32_t run) {
@@ -155,7 +147,7 @@ void PointListWriter::OnPoint(const ReducedPoint& reduced) {
 }
 
 const KnownHeight* PointListWriter::Known(std::uint32_t name) const {
-  return settings_.known != nullptr ? settings_.known->Find(names_[name].str()) : nullptr;
+  return settings_.known != nullptr ? settings_.known->Find(names_[name]) : nullptr;
 }
 
 bool PointListWriter::IsNetworkPoint(std::uint32_t name) {
@@ -286,7 +278,7 @@ std::vector<PointListWriter::Adjusted> PointListWriter::AdjustedPoints() const {
   std::vector<Adjusted> points;
   for (const Entry& entry : entries_) {
     if (entry.joined) continue;
-    const std::string* name = &names_[entry.name].str();
+    const std::string* name = &names_[entry.name];
     if (!(entry.adjusted || entry.distributed) || !entry.height) {
       points.push_back({name, 0, std::nullopt, Determination::kNotDetermined, false, entry.sideSight});
       continue;
@@ -333,7 +325,7 @@ void PointListWriter::OnEnd() {
     if (entry.joined) continue;
     const bool change = entry.run != kJoined;
     if (change && !settings_.changePoints) continue;
-    std::string_view name = names_[entry.name].str();
+    std::string_view name = names_[entry.name];
     std::string changePoint;  // a change point's name, with its run
     if (change) name = changePoint = std::string(name) + '@' + std::to_string(entry.run);
     CheckSpread(entry, name);

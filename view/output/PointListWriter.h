@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "view/leveling/KnownHeights.h"
+#include "view/leveling/NameTable.h"
 #include "view/leveling/SharedName.h"
 #include "view/output/OutputSink.h"
 #include "view/text/CodePages.h"
@@ -180,15 +181,7 @@ class PointListWriter final : public OutputSink {
   Encoding encoding_;
   PointListSettings settings_;
   std::vector<std::string> files_;  // as named, in the order read
-  // A name as the list keeps it: a short one as its own text, a long one as the share it
-  // came with.
-  struct KeptName {
-    std::string text;
-    SharedName shared;
-    const std::string& str() const { return shared.empty() ? text : shared.str(); }
-  };
-  std::deque<KeptName> names_;  // each where it was put, so that the index may refer to its text
-  std::unordered_map<std::string_view, std::uint32_t> nameIndex_;  // the texts of names_
+  NameTable names_;
   std::vector<bool> network_;  // by name: a run starts or ends on it, or its height is known
   std::vector<Entry> entries_;
   std::unordered_map<std::uint64_t, std::size_t> index_;  // (name, run) -> entry

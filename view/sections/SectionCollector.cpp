@@ -66,21 +66,19 @@ SectionCollector::RunVerdict SectionCollector::VerdictOf(std::size_t runIndex) c
 
 void SectionCollector::Release() {
   std::vector<Run>().swap(runs_);
-  nameIndex_ = {};
-  std::deque<std::string>().swap(names_);
+  names_.clear();
   std::vector<bool>().swap(networkPoint_);
   std::vector<std::uint32_t>().swap(turns_);
   waiting_ = {};
 }
 
-std::uint32_t SectionCollector::Name(const std::string& name) {
-  if (const auto found = nameIndex_.find(name); found != nameIndex_.end()) return found->second;
-  const auto index = static_cast<std::uint32_t>(names_.size());
-  names_.push_back(name);
-  networkPoint_.push_back(false);
-  turns_.push_back(0);
-  nameIndex_.emplace(names_.back(), index);
-  return index;
+std::uint32_t SectionCollector::Name(std::string_view name, const SharedName* shared) {
+  const std::uint32_t number = names_.Number(name, shared);
+  if (number == networkPoint_.size()) {
+    networkPoint_.push_back(false);
+    turns_.push_back(0);
+  }
+  return number;
 }
 
 void SectionCollector::MarkNetworkPoint(std::uint32_t name) {

@@ -45,6 +45,7 @@
 
 #include "view/adjustment/Network.h"
 #include "view/leveling/LevelingSink.h"
+#include "view/leveling/NameTable.h"
 #include "view/sections/CandidateSpool.h"
 
 namespace TopconView {
@@ -134,7 +135,8 @@ class SectionCollector final : public LevelingSink {
   };
   static constexpr std::uint32_t kNoName = 0xffffffffu;
 
-  std::uint32_t Name(const std::string& name);
+  std::uint32_t Name(std::string_view name, const SharedName* shared = nullptr);
+  std::uint32_t Name(const SharedName& name) { return Name(name.str(), &name); }
   void MarkNetworkPoint(std::uint32_t name);
   // Appends `section` to the network, or to what is left out of it when its sums are no
   // numbers.
@@ -145,10 +147,8 @@ class SectionCollector final : public LevelingSink {
   std::vector<std::string> shownFiles_;
   // The runs that wait for a height, by their file and number, for their final verdict.
   std::unordered_map<std::uint64_t, std::size_t> waiting_;
-  // Each distinct name once: the index looks them up where they lie (a deque's elements
-  // stay where they are as it grows).
-  std::deque<std::string> names_;
-  std::unordered_map<std::string_view, std::uint32_t> nameIndex_;
+  // Each distinct name once, a long one shared with the reduction's.
+  NameTable names_;
   std::vector<bool> networkPoint_;  // by name
   // By name: the turning points of that name among the candidates, so that the network's
   // sections (one a cut at a network point, and one a run's end) are counted before they
