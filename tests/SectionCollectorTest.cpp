@@ -361,7 +361,7 @@ TEST(SectionCollector, AJunctionInEitherOrderOfTheFiles) {
     EXPECT_EQ(points.at("BM2")->how, TopconView::Determination::kSpur);
     EXPECT_EQ(adjustment.test.degreesOfFreedom, 1);
     for (const TopconView::AdjustedSection& section : adjustment.sections) {
-      SCOPED_TRACE(section.observed.from + " " + section.observed.to);
+      SCOPED_TRACE(section.observed.from.str() + " " + section.observed.to.str());
       const double expected = section.observed.to == "BM2" ? 0 : section.observed.to == "J" ? 1.125 : 1.875;
       EXPECT_NEAR(section.residual, expected, 1e-6);
     }

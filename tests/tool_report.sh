@@ -130,4 +130,18 @@ check "hostile names" 0 "\"$tool\" --report \"$work/hostile.html\" \"\$HOSTILE\"
 page "hostile names" "$work/hostile.html" 1 "2" "NOT CHECKED"
 check "hostile names, Latin-1" 0 "\"$tool\" --encoding latin1 --report \"$work/hostile1.html\" \"\$HOSTILE\""
 page "hostile names, Latin-1" "$work/hostile1.html" 1 "2" "NOT CHECKED"
+# A point of a name longer than a line of the page, in a network of one section: the line
+# of the section in no loop is cut at 4000 bytes with an ellipsis, the drawing labels the
+# point by its number, and the page holds no more of the name than its lines show.
+python3 -c 'import sys; sys.stdout.write("b,2,R1,BM1,100000,\ng,00,15000,3000,0,0,0,BM1,1\ni,00,12000,3000,0,0,0," + "N" * 5000 + ",1\n")' >"$work/long.txt"
+check "a long name in the network" 0 "\"$tool\" --adjust --report \"$work/long.html\" \"$work/long.txt\""
+page "a long name in the network" "$work/long.html" 1 "2" "NOT CHECKED"
+if python3 - "$work/long.html" <<'PY'; then echo "ok     a long name cut in the network's lines"; else echo "FAILED a long name cut in the network's lines"; failed=$((failed + 1)); fi
+import sys
+page = open(sys.argv[1], encoding="utf-8").read()
+line = "unchecked: section 1: BM1 to "
+assert line + "N" * (4000 - len(line)) + "\u2026<" in page, "the line of the section in no loop"
+assert ">#2</text>" in page and ">BM1</text>" in page, "the drawing's labels"
+assert "N" * 4001 not in page, "more of the name than a line shows"
+PY
 [ $failed = 0 ]

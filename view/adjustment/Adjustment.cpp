@@ -36,8 +36,9 @@ class PointIndex {
     return found == index_.end() ? kNone : found->second;
   }
   // The numbered point of `name`, made when it is its first coming.
-  std::size_t Add(std::vector<NetworkPoint>& points, const std::string& name) const {
-    const std::size_t number = index_.find(name)->second;
+  // A section's name is shared, not copied.
+  std::size_t Add(std::vector<NetworkPoint>& points, const SharedText& name) const {
+    const std::size_t number = index_.find(name.str())->second;
     if (number == points.size()) points.emplace_back().name = name;
     return number;
   }

@@ -54,7 +54,7 @@ struct ControlTrial {
 // A network has as many points as sections: what is rare (a control point's test, a
 // height on trial) is held apart (Boxed), so that a point is some 110 bytes.
 struct NetworkPoint {
-  std::string name;
+  SharedText name;  // the sections' own text
   Determination how = Determination::kNotDetermined;
   std::optional<double> height;  // metres; none when not determined
   std::optional<double> sigma;   // millimetres, for adjusted points and spurs

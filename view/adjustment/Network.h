@@ -37,7 +37,8 @@ struct SectionOrigin {
 
 // The leveling between two network points along one run: the sum of its stations.
 struct Section {
-  std::string from, to;
+  // Shared with every other section and point of the name: a name can be as long as a record.
+  SharedText from, to;
   double difference = 0;      // metres: height of `to` minus height of `from`, as observed
   double lengthKm = 0;        // sum of its sight distances
   std::int64_t stations = 0;  // instrument stations
@@ -55,7 +56,7 @@ enum class Weighting {
 // Leveling that is not in the network, and why: a section whose sums are no numbers, or a
 // run excluded on request (its start and end point, its lines).
 struct LeftOut {
-  std::string from, to;
+  SharedText from, to;
   SectionOrigin origin;
   std::string reason;  // "its height difference is no number", "excluded on request"
 };

@@ -39,6 +39,11 @@ class NameTable {
   std::uint32_t Number(const SharedName& name) { return Number(name.str(), &name); }
 
   const std::string& operator[](std::uint32_t number) const { return names_[number].str(); }
+  // The name of `number` as a shared text: the share a long name is kept as, or a new one.
+  SharedText Shared(std::uint32_t number) const {
+    const Kept& kept = names_[number];
+    return kept.shared.empty() ? SharedText(kept.text) : SharedText(kept.shared);
+  }
   std::size_t size() const { return names_.size(); }
   // Lets go of every name.
   void clear() {

@@ -333,7 +333,7 @@ void CsvWriter::OnLoops(const LoopCheck& check) {
         ", " + WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
     const auto pieces = [&](auto&& piece) {
       piece(std::string_view(before));
-      for (std::size_t at = 0; at < section.to.size(); at += kTextPiece) {
+      for (std::size_t at = 0; at < section.to.str().size(); at += kTextPiece) {
         text.clear();
         AppendForDisplay(text, std::string_view(section.to).substr(at, kTextPiece), encoding_);
         piece(text.view());

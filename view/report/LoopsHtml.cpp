@@ -16,6 +16,9 @@ std::string ClosureAnchor(const Loops& loops, std::size_t closure) {
 
 void AppendLoopsHtml(OutputBuffer& out, const LoopCheck& check, std::optional<Encoding> encoding) {
   const Loops& loops = check.loops;
+  // A section's ends as its line shows them: a line is cut to kCheckLineBytes (AppendCheckLine),
+  // so a name of megabytes is shown no further than that, and never made whole.
+  const auto end = [&](std::string_view name) { return ForDisplay(name.substr(0, kCheckLineBytes + 1), encoding); };
   out += "<section class=\"loops\" id=\"loops\"><h2>Loop closures of the network</h2><p>";
   AppendInteger(out, static_cast<std::int64_t>(loops.LoopCount()));
   out += loops.LoopCount() == 1 ? " loop, " : " loops, ";
@@ -40,7 +43,7 @@ void AppendLoopsHtml(OutputBuffer& out, const LoopCheck& check, std::optional<En
     out += "\"><td>";
     line.clear();
     AppendClosureLine(line, check, c, encoding);
-    AppendHtmlOfShown(out, std::string_view(line.data(), line.size()));
+    AppendCheckLine(out, line.view());
     out += "</td><td>";
     bool first = true;
     for (const LoopLeg* leg = loops.begin(closure); leg != loops.end(closure); ++leg) {
@@ -48,10 +51,9 @@ void AppendLoopsHtml(OutputBuffer& out, const LoopCheck& check, std::optional<En
       first = false;
       const Section& section = check.network->sections[leg->section];
       line.clear();
-      line += std::to_string(leg->section + 1) + ": " + ForDisplay(section.from, encoding) + " to " +
-              ForDisplay(section.to, encoding) + (leg->forward ? ", forward, " : ", back, ") +
-              WhereLevelled(section.origin);
-      AppendHtmlOfShown(out, std::string_view(line.data(), line.size()));
+      line += std::to_string(leg->section + 1) + ": " + end(section.from) + " to " + end(section.to) +
+              (leg->forward ? ", forward, " : ", back, ") + WhereLevelled(section.origin);
+      AppendCheckLine(out, line.view());
     }
     out += "</td></tr>";
   }
@@ -66,11 +68,10 @@ void AppendLoopsHtml(OutputBuffer& out, const LoopCheck& check, std::optional<En
     if (shown++ == kLoopRows) break;
     const Section& section = check.network->sections[s];
     line.clear();
-    line += "unchecked: section " + std::to_string(s + 1) + ": " + ForDisplay(section.from, encoding) + " to " +
-            ForDisplay(section.to, encoding) + ", " + WhereLevelled(section.origin) +
-            ": in no loop and on no line between control heights";
+    line += "unchecked: section " + std::to_string(s + 1) + ": " + end(section.from) + " to " + end(section.to) + ", " +
+            WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
     out += "<p class=\"note\">";
-    AppendHtmlOfShown(out, std::string_view(line.data(), line.size()));
+    AppendCheckLine(out, line.view());
     out += "</p>";
   }
   for (const RunByLoops& run : check.runs) {

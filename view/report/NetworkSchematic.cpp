@@ -15,6 +15,14 @@ namespace TopconView {
 namespace {
 
 constexpr std::size_t kNamed = 10;  // suspects named in the head, the largest first
+// A point's label in the schematic, in shown bytes; a longer name is labelled by its number.
+constexpr std::size_t kLabelBytes = 40;
+
+// A name as a line naming it shows it: the line is cut to kCheckLineBytes (AppendCheckLine),
+// so a name of megabytes is never made whole.
+std::string Shown(std::string_view name, std::optional<Encoding> encoding) {
+  return ForDisplay(name.substr(0, kCheckLineBytes + 1), encoding);
+}
 
 std::string Signed(double value) {
   OutputBuffer text;
@@ -28,8 +36,8 @@ void NameSuspects(const Adjustment& adjustment, std::optional<Encoding> encoding
   for (const std::size_t s : SuspectsLargestFirst(adjustment)) {
     if (page.suspectSections.size() == kNamed) break;
     const AdjustedSection& section = adjustment.sections[s];
-    page.suspectSections.push_back(ForDisplay(section.observed.from, encoding) + " to " +
-                                   ForDisplay(section.observed.to, encoding) + " (w " + Signed(*section.standardised) +
+    page.suspectSections.push_back(Shown(section.observed.from, encoding) + " to " +
+                                   Shown(section.observed.to, encoding) + " (w " + Signed(*section.standardised) +
                                    ", " + WhereLevelled(section.observed.origin) + ")");
   }
   std::vector<std::size_t> controls;
@@ -48,11 +56,14 @@ void NameSuspects(const Adjustment& adjustment, std::optional<Encoding> encoding
     const NetworkPoint& point = adjustment.points[i];
     OutputBuffer mm;
     AppendRounded(mm, point.trial ? point.trial->difference : point.control->difference, 1, true);
-    page.suspectControls.push_back(ForDisplay(point.name, encoding) + " (" + std::string(mm.view()) + " mm, " +
+    page.suspectControls.push_back(Shown(point.name, encoding) + " (" + std::string(mm.view()) + " mm, " +
                                    (point.trial ? "held on the others" : "in the free network") + ")");
   }
   if (adjustment.points.size() > kSchematicPoints || adjustment.sections.size() > kSchematicSections) return;
-  for (const NetworkPoint& point : adjustment.points) page.schematicPoints.push_back(ForDisplay(point.name, encoding));
+  for (const NetworkPoint& point : adjustment.points) {
+    // Its first bytes tell whether the label is the name or its number.
+    page.schematicPoints.push_back(ForDisplay(point.name.str().substr(0, kLabelBytes + 1), encoding));
+  }
   for (const AdjustedSection& section : adjustment.sections) {
     PageState::SchematicSection drawn;
     drawn.from = section.from;
@@ -73,7 +84,7 @@ void AppendSuspectsAndSchematic(OutputBuffer& out, const PageState& page, double
       out += "<a href=\"#";
       out += anchor;
       out += "\">";
-      AppendHtmlOfShown(out, list[i]);
+      AppendCheckLine(out, list[i]);
       out += "</a>";
     }
     out += ".</p>";
@@ -131,7 +142,7 @@ void AppendSuspectsAndSchematic(OutputBuffer& out, const PageState& page, double
     AppendFixed(out, y(i) + 16 * (y(i) - kCentre) / kRadius + 3, 1);
     out += "\">";
     const std::string& name = page.schematicPoints[i];
-    if (name.size() <= 40) {
+    if (name.size() <= kLabelBytes) {
       AppendHtmlOfShown(out, name);
     } else {
       out += '#';

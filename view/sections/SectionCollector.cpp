@@ -244,6 +244,13 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
   for (std::size_t n = 0; n < turns_.size(); ++n) most += networkPoint_[n] ? turns_[n] : 0;
   network.sections.reserve(most);
   CandidateSpool::Reader candidates(candidates_);
+  // Each name made a shared text once, at its first section: every section and point of
+  // the network that names it holds that one text.
+  std::vector<SharedText> shared(names_.size());
+  const auto share = [&](std::uint32_t name) -> const SharedText& {
+    if (shared[name].empty()) shared[name] = names_.Shared(name);
+    return shared[name];
+  };
 
   for (std::size_t r = 0; r < runs_.size(); ++r) {
     if (stopsNow()) return network;
@@ -270,13 +277,13 @@ Network SectionCollector::MakeNetwork(std::vector<FixedHeight> fixed, const std:
         if (exclusion.run != run.number || (exclusion.file != file && exclusion.file != BaseName(file))) continue;
         if (exclusion.section != std::to_string(number) && !named(exclusion.section)) continue;
         exclusion.matched = true;
-        network.leftOut.push_back({fromName, toName, section.origin,
+        network.leftOut.push_back({share(a), share(b), section.origin,
                                    "excluded on request, section " + std::to_string(number) + " of its run"});
         return;
       }
       Section made = section;
-      made.from = fromName;
-      made.to = toName;
+      made.from = share(a);
+      made.to = share(b);
       AddSection(network, std::move(made));
     };
     if (!run.reduced) {
