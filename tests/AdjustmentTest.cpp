@@ -783,7 +783,8 @@ TEST(Adjustment, SigmaInsideASectionIsThatOfThePointSplittingIt) {
     Network split = network;
     const Section& cut = loop[c.section];
     split.sections[c.section] = S(cut.from.str().c_str(), "P", cut.difference * c.share, cut.lengthKm * c.share);
-    split.sections.push_back(S("P", cut.to.str().c_str(), cut.difference * (1 - c.share), cut.lengthKm * (1 - c.share)));
+    split.sections.push_back(
+        S("P", cut.to.str().c_str(), cut.difference * (1 - c.share), cut.lengthKm * (1 - c.share)));
     const Adjustment adjusted = Adjusted(split, settings);
     const auto p = std::find_if(adjusted.points.begin(), adjusted.points.end(),
                                 [](const NetworkPoint& point) { return point.name == "P"; });
