@@ -77,8 +77,10 @@ Session::AdjustOutcome Session::AdjustNetwork(OutputSink& writer, Network&& netw
                            point.height, point.sigma, point.how == Determination::kFixed,
                            point.how == Determination::kNotDetermined || (point.distributed && !point.sideSight)});
       }
-      const Settlement settlement = CompareEpochs(
-          present, epochs_, {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});
+      // The earlier epochs are compared once: moved, not copied.
+      const Settlement settlement =
+          CompareEpochs(std::move(present), std::move(epochs_),
+                        {options_.date, options_.level.percent, options_.level.critical, options_.alarmMm});
       writer.OnSettlement(settlement);
       outcome.alarmed = settlement.Alarmed();
       // A script sees the points that sound the alarm whatever the form, as the exit status.

@@ -26,7 +26,7 @@ void AppendAlarm(OutputBuffer& out, const Settlement& settlement, const Settleme
   const Movement& earliest = point.movements.front();
   const bool sounds = point.alarm == Alarm::kSounds;
   out += sounds ? "ALARM: " : "beyond the alarm, not significant: ";
-  out += ForDisplay(point.present.name, encoding);
+  AppendForDisplay(out, point.present.name, encoding);
   out += ' ';
   AppendRounded(out, earliest.changeMm, 1, true);
   out += " mm since " + EpochName(settlement, earliest.epoch) + ", beyond ";
@@ -45,9 +45,9 @@ namespace {
 // The series: per point a row of its height and settlement since the first epoch at each
 // epoch, the present last; an epoch that lacks it left blank.
 void AppendSeries(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding,
-                  std::size_t width) {
+                  std::size_t width, TextOutput* spill) {
   out += "  series: height m and settlement mm since the first epoch of each point\n  ";
-  Cell(out, "point", width);
+  Cell(out, "point", width, spill);
   for (std::size_t e = 0; e < settlement.epochs.size(); ++e) {
     out += "  ";
     Cell(out, "epoch " + std::to_string(e + 1), 17);
@@ -56,7 +56,7 @@ void AppendSeries(OutputBuffer& out, const Settlement& settlement, std::optional
   for (const SettlementPoint& point : settlement.points) {
     if (point.series.empty()) continue;
     out += "  ";
-    Cell(out, ForDisplay(point.present.name, encoding), width);
+    ShownCell(out, point.present.name, encoding, width, spill);
     std::size_t at = 0;
     for (std::size_t e = 0; e <= settlement.epochs.size(); ++e) {
       const bool present = e == settlement.epochs.size();
@@ -157,22 +157,23 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
   out += '\n';
   std::size_t width = 7;
   for (const SettlementPoint& point : settlement.points) {
-    width = std::max(width, ForDisplay(point.present.name, encoding).size() + 2);
+    width = std::max(width, ShownSize(point.present.name, encoding) + 2);
   }
   out += "  ";
-  Cell(out, "point", width);
+  Cell(out, "point", width, spill);
   out += "epoch  earlier m  change mm  s.d. mm    test  verdict                mm/day  mm/year\n";
   for (const SettlementPoint& point : settlement.points) {
-    const std::string name = ForDisplay(point.present.name, encoding);
+    // The name a piece at a time, padded to its column: a name can be as long as a record.
+    const auto name = [&] { ShownCell(out, point.present.name, encoding, width, spill); };
     if (point.present.fixed) {
       out += "  ";
-      Cell(out, name, width);
+      name();
       out += "held fixed: not compared, it cannot move in this adjustment (--free tests the control heights)\n";
       continue;
     }
     for (const Movement& movement : point.movements) {
       out += "  ";
-      Cell(out, name, width);
+      name();
       Right(out, static_cast<double>(movement.epoch + 1), 0, 5);
       Right(out, movement.earlier, 4, 11);
       Right(out, movement.changeMm, 1, 11, true);
@@ -188,7 +189,7 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
     }
     if (!point.missing.empty()) {
       out += "  ";
-      Cell(out, name, width);
+      name();
       out += point.missing.size() == 1 ? "not in epoch " : "not in epochs ";
       for (std::size_t i = 0; i < point.missing.size(); ++i) {
         if (i > 0) out += ", ";
@@ -205,7 +206,7 @@ void AppendSettlementBlock(OutputBuffer& out, const Settlement& settlement, std:
     }
     out += '\n';
   }
-  if (settlement.epochs.size() > 1) AppendSeries(out, settlement, encoding, width);
+  if (settlement.epochs.size() > 1) AppendSeries(out, settlement, encoding, width, spill);
   for (const SettlementPoint& point : settlement.points) {
     if (point.alarm == Alarm::kNone) continue;
     out += "  ";

@@ -106,7 +106,7 @@ std::optional<EpochDate> ParseEpochDate(std::string_view text) {
 }
 
 const EpochPoint* Epoch::Find(std::string_view name) const {
-  const auto found = index.find(std::string(name));
+  const auto found = index.find(name);
   return found == index.end() ? nullptr : &points[found->second];
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,12 @@ struct Epoch {
   std::string file;  // as named on the command line
   std::optional<EpochDate> date;
   std::vector<EpochPoint> points;                      // in the list's order
-  std::unordered_map<std::string, std::size_t> index;  // each point's place in `points`
+  // Each point's place in `points`, looked up by a view of the name without copying it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;
 
   // The point named `name` (UTF-8); null when the epoch has none.
   const EpochPoint* Find(std::string_view name) const;

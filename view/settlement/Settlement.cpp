@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -44,7 +45,7 @@ std::optional<std::size_t> EpochNotEarlier(const std::vector<Epoch>& epochs, con
   return std::nullopt;
 }
 
-Settlement CompareEpochs(const std::vector<PresentPoint>& presentPoints, std::vector<Epoch> epochs,
+Settlement CompareEpochs(std::vector<PresentPoint> presentPoints, std::vector<Epoch> epochs,
                          const SettlementSettings& settings) {
   Settlement settlement;
   settlement.settings = settings;
@@ -54,10 +55,11 @@ Settlement CompareEpochs(const std::vector<PresentPoint>& presentPoints, std::ve
   for (std::size_t e = 0; e < epochs.size(); ++e) order.emplace_back(dated ? epochs[e].date->day : 0, e);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [day, e] : order) settlement.epochs.push_back(std::move(epochs[e]));
-  for (const PresentPoint& point : presentPoints) {
-    if (point.notCompared) continue;
+  for (PresentPoint& taken : presentPoints) {
+    if (taken.notCompared) continue;
     SettlementPoint& row = settlement.points.emplace_back();
-    row.present = point;
+    row.present = std::move(taken);
+    const PresentPoint& point = row.present;
     if (point.fixed) {
       ++settlement.fixed;
       continue;
@@ -107,8 +109,12 @@ Settlement CompareEpochs(const std::vector<PresentPoint>& presentPoints, std::ve
     }
   }
   // The earlier epochs' points that the present lacks, each once, in the lists' order.
-  std::unordered_set<std::string> present;
-  for (const PresentPoint& point : presentPoints) present.insert(point.key);
+  // The keys where they now lie: a compared point's in its row, the others' where given.
+  std::unordered_set<std::string_view> present;
+  for (const SettlementPoint& row : settlement.points) present.insert(row.present.key);
+  for (const PresentPoint& point : presentPoints) {
+    if (point.notCompared) present.insert(point.key);
+  }
   std::unordered_map<std::string, std::size_t> absent;  // into settlement.absent
   for (std::size_t e = 0; e < settlement.epochs.size(); ++e) {
     for (const EpochPoint& point : settlement.epochs[e].points) {

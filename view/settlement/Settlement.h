@@ -127,7 +127,7 @@ struct Settlement {
 
 // The present points compared with each epoch. The epochs are put in the order of their
 // dates when every one has one (the order given for the same day), else kept as given.
-Settlement CompareEpochs(const std::vector<PresentPoint>& present, std::vector<Epoch> epochs,
+Settlement CompareEpochs(std::vector<PresentPoint> present, std::vector<Epoch> epochs,
                          const SettlementSettings& settings);
 
 // The epoch of `epochs` whose date is not before `present`'s; none when every one is
