@@ -44,8 +44,8 @@ namespace {
 
 // The series: per point a row of its height and settlement since the first epoch at each
 // epoch, the present last; an epoch that lacks it left blank.
-void AppendSeries(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding,
-                  std::size_t width, TextOutput* spill) {
+void AppendSeries(OutputBuffer& out, const Settlement& settlement, std::optional<Encoding> encoding, std::size_t width,
+                  TextOutput* spill) {
   out += "  series: height m and settlement mm since the first epoch of each point\n  ";
   Cell(out, "point", width, spill);
   for (std::size_t e = 0; e < settlement.epochs.size(); ++e) {
