@@ -47,7 +47,7 @@ struct EpochPoint {
 struct Epoch {
   std::string file;  // as named on the command line
   std::optional<EpochDate> date;
-  std::vector<EpochPoint> points;                      // in the list's order
+  std::vector<EpochPoint> points;  // in the list's order
   // Each point's place in `points`, looked up by a view of the name without copying it.
   struct NameHash {
     using is_transparent = void;
