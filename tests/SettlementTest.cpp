@@ -5,13 +5,17 @@
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "view/output/CsvWriter.h"
+#include "view/output/SettlementText.h"
 #include "view/settlement/Epoch.h"
 #include "view/settlement/Settlement.h"
 #include "view/text/OutputBuffer.h"
+#include "view/text/TextOutput.h"
+#include "view/text/TextSink.h"
 
 namespace {
 
@@ -324,6 +328,50 @@ TEST_F(SettlementJob, WithoutDatesTheEpochsKeepTheirOrderAndHaveNoRates) {
   const Settlement untested = CompareEpochs(present, {second}, settings);
   EXPECT_EQ(untested.points[1].movements[0].verdict, MovementVerdict::kUntested);
   EXPECT_FALSE(untested.points[1].movements[0].standardised);
+}
+
+// The settlement block with a point of a name far longer than a piece of output: it is
+// measured and written a piece at a time, and says what it says of the short name, its
+// column as wide as the long name and two blanks.
+TEST_F(SettlementJob, ALongNameIsWrittenAsAShortOneIs) {
+  const auto block = [&](const std::string& name) {
+    std::vector<PresentPoint> points = present;
+    points[1].name = points[1].key = name;
+    const std::string lists[] = {"# epoch 2026-10-02\nname,height,sd_mm\nBM1,100.0000,\n" + name + ",99.8800,0.40\n",
+                                 "# epoch 2026-11-01\nname,height,sd_mm\nBM1,100.0000,\n" + name + ",99.8790,0.40\n"};
+    std::string text;
+    {
+      TopconView::StringSink sink(text);
+      TopconView::TextOutput out(sink);
+      const Settlement settlement =
+          CompareEpochs(points, {Read(lists[0], "first.csv"), Read(lists[1], "second.csv")}, settings);
+      TopconView::AppendSettlementBlock(out.Buffer(), settlement, std::nullopt, &out);
+      out.Flush();
+    }
+    return text;
+  };
+  const std::string longName(300000, 'L');
+  const std::string shortBlock = block("S1"), longBlock = block(longName);
+  // Row by row: a row that begins with a name's cell (7 wide for the short names) begins
+  // with the long name's column instead; S1 becomes the long name wherever it stands.
+  std::istringstream shortLines(shortBlock);
+  std::string expected;
+  for (std::string line; std::getline(shortLines, line);) {
+    const std::string cell = line.size() >= 9 && line.starts_with("  ") ? line.substr(2, 7) : std::string();
+    std::string first = cell.substr(0, cell.find(' '));
+    if (first == "point" || first == "BM1" || first == "S1" || first == "S2" || first == "S3") {
+      if (first == "S1") first = longName;
+      line = "  " + first + std::string(longName.size() + 2 - first.size(), ' ') + line.substr(9);
+    } else {
+      for (std::size_t at = line.find(" S1 "); at != std::string::npos; at = line.find(" S1 ", at + 1)) {
+        line.replace(at + 1, 2, longName);
+      }
+    }
+    expected += line + '\n';
+  }
+  ASSERT_NE(shortBlock.find("ALARM: S1 "), std::string::npos) << shortBlock;
+  ASSERT_EQ(longBlock.size(), expected.size());
+  EXPECT_TRUE(longBlock == expected);  // (not printed: each is megabytes long)
 }
 
 TEST(MovementLevels, EachCriticalValueIsTheTwoSidedNormalQuantile) {
