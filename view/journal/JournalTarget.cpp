@@ -185,7 +185,12 @@ void JournalTarget::SetPointName(const char* name) { Pending().name = name; }
 void JournalTarget::SetPointHeight(double height) { Pending().height = height; }
 void JournalTarget::SetReading(double reading) { Pending().reading = reading; }
 void JournalTarget::SetDistance(double distance) { Pending().distance = distance; }
-void JournalTarget::SetRecordCode(const char* code) { Pending().code = code; }
+void JournalTarget::SetRecordCode(const char* code) {
+  std::string& kept = Pending().code;
+  kept.clear();
+  if (code[0] != '\0' && code[1] == '\0') return kept.push_back(code[0]);  // a record letter: not measured
+  kept = code;
+}
 void JournalTarget::SetSightKind(std::int32_t kind) { Pending().kind = kind; }
 
 std::int32_t JournalTarget::GetSightKind(std::int32_t) { return lastCommittedKind_; }
