@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/RecordingSink.h"
+#include "view/leveling/NameTable.h"
 #include "view/leveling/ReducedJournal.h"
 #include "view/leveling/Survey.h"
 #include "view/output/PointListWriter.h"
@@ -148,6 +149,30 @@ const File kLoop{"loop.txt",
                  "i,00,10000,3000,0,0,0,TP1,1\n"
                  "g,00,12000,3000,0,0,0,TP1,1\n"
                  "i,00,16986,3000,0,0,0,BM1,1\n"};
+
+// The names the point list and the section collector number: each number once, in the
+// order first given, whether a name comes as a text or as the reduction's share; a long
+// one that comes as a share is kept as that very share (its text not copied), a short one
+// as a text of its own, and the shared text it gives is the share.
+TEST(NameTable, NumbersEachNameOnceAndKeepsALongOneAsItsShare) {
+  TopconView::NameTable names;
+  const TopconView::SharedName longName(std::string(TopconView::kShortText + 1, 'L'));
+  const TopconView::SharedName shortName("TP2");
+  EXPECT_EQ(names.Number("BM1"), 0u);
+  EXPECT_EQ(names.Number(longName), 1u);
+  EXPECT_EQ(names.Number(shortName), 2u);
+  EXPECT_EQ(names.Number(std::string(TopconView::kShortText + 1, 'L')), 1u);  // the same text
+  EXPECT_EQ(names.Number(TopconView::SharedName("BM1")), 0u);
+  EXPECT_EQ(names.size(), 3u);
+  EXPECT_EQ(&names[1], &longName.str());  // the share itself
+  EXPECT_NE(&names[2], &shortName.str());
+  EXPECT_EQ(names[2], "TP2");
+  EXPECT_EQ(&names.Shared(1).str(), &longName.str());
+  EXPECT_EQ(names.Shared(0), "BM1");
+  names.clear();
+  EXPECT_EQ(names.size(), 0u);
+  EXPECT_EQ(names.Number("TP2"), 0u);
+}
 
 TEST(PointList, OneRowPerPointNeverAMeanOfTwo) {
   TopconView::PointListSettings changePoints;
