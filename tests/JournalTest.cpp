@@ -10,6 +10,7 @@
 #include "tests/support/RecordingSink.h"
 #include "view/journal/JournalTarget.h"
 #include "view/targets/BoundaryTarget.h"
+#include "view/targets/GuardedTarget.h"
 #include "view/targets/ProgressTarget.h"
 #include "view/text/CodePages.h"
 #include "view/text/Escape.h"
@@ -303,6 +304,35 @@ TEST(BoundaryTarget, KeepsTheHostsExceptionsFromThePlugin) {
   EXPECT_EQ(calls.substr(calls.rfind('\n', calls.size() - 2) + 1), "SetPointName \"BM1\"\n") << calls;
   EXPECT_FALSE(boundary.ContinueImport());
   EXPECT_STREQ(boundary.GetRunName(), "");
+}
+
+// A target that guards the edge itself does what the boundary in front of it would: the
+// same calls reach it, the same are dropped after the failure, the same quiet answers.
+// Unguarded (another target in front guards), the exception passes on.
+TEST(GuardedTarget, EndsTheImportAsTheBoundaryDoes) {
+  const char* const texts[] = {"b,2,L1,BM1,150000,\nv\nv\n", "b,2,L1,BM1,150000,\ng,00,1,2,0,0,0,BM1,1\nv\n"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    ThrowsAtPointName inner;
+    TopconView::BoundaryTarget boundary(inner);
+    Topcon::ParseText(text, boundary);
+    TopconView::GuardedTarget<ThrowsAtPointName> guarded(true);
+    EXPECT_NO_THROW(Topcon::ParseText(text, guarded));
+    EXPECT_TRUE(guarded.Failed());
+    EXPECT_EQ(guarded.Lines(), inner.Lines());
+    EXPECT_FALSE(guarded.ContinueImport());
+    EXPECT_STREQ(guarded.GetRunName(), "");
+
+    TopconView::GuardedTarget<ThrowsAtPointName> unguarded(false);
+    EXPECT_THROW(Topcon::ParseText(text, unguarded), std::bad_alloc);
+  }
+  // Nothing failing, every call is made.
+  TopconView::TraceTarget direct;
+  Topcon::ParseText(texts[1], direct);
+  TopconView::GuardedTarget<TopconView::TraceTarget> guarded(true);
+  Topcon::ParseText(texts[1], guarded);
+  EXPECT_FALSE(guarded.Failed());
+  EXPECT_EQ(guarded.Lines(), direct.Lines());
 }
 
 TEST(BoundaryTarget, PassesEverythingOnWhileNothingFails) {

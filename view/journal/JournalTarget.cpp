@@ -43,7 +43,7 @@ void JournalTarget::EndRun() {
 }
 
 Point& JournalTarget::Pending() {
-  if (!hasPending_) BeginPoint();
+  if (!hasPending_) JournalTarget::BeginPoint();  // this one, not a call across the edge again
   return pending_;
 }
 

@@ -1,9 +1,10 @@
 // The chain one file's import goes through, made in one place for the program, the tests
 // and the fuzzer:
 //
-//   plug-in -> boundary -> [trace] -> [progress bar] -> journal -> reduction -> sink
+//   plug-in -> [boundary -> [trace] -> [progress bar]] -> journal -> reduction -> sink
 //
-// The boundary keeps the host's exceptions from the plug-in (BoundaryTarget); the trace
+// The boundary keeps the host's exceptions from the plug-in (BoundaryTarget, or the
+// journal's own guard when nothing stands in front of it: GuardedTarget); the trace
 // (--trace) writes every call as it passes; the progress bar is drawn on a terminal; the
 // journal keeps the records, reduced on their way to a leveling sink (an output form, or
 // the collector of the network's sections in front of one).
@@ -19,6 +20,7 @@
 #include "view/leveling/ReducingSink.h"
 #include "view/leveling/Survey.h"
 #include "view/targets/BoundaryTarget.h"
+#include "view/targets/GuardedTarget.h"
 #include "view/targets/ProgressTarget.h"
 #include "view/targets/TracingTarget.h"
 #include "view/text/CodePages.h"
@@ -49,23 +51,24 @@ class ReducedJournal {
       : ReducedJournal(out, survey, ChainSettings{lastFile, stop, nullptr, std::nullopt, nullptr}) {}
 
   // The outermost target, for the plug-in to call.
-  Plugin::IImportTarget& Target() { return boundary_; }
+  Plugin::IImportTarget& Target() { return boundary_ ? static_cast<Plugin::IImportTarget&>(*boundary_) : journal_; }
   // Ends the last run and the file, under the boundary's guard (its bar cleared first).
   // Called once, after the import.
   void Finish();
   const FileTotals& Totals() const { return journal_.Totals(); }
   // The host's own memory ran out during the import or its end: the import was ended.
-  bool Failed() const { return boundary_.Failed(); }
+  bool Failed() const { return boundary_ ? boundary_->Failed() : journal_.Failed(); }
 
  private:
-  // The target the boundary passes the calls on to: the trace, else the bar, else the journal.
-  Plugin::IImportTarget& Inner(const ChainSettings& settings);
+  // The targets in front of the journal: the bar, the trace and the boundary before them,
+  // when either is asked for.
+  void MakeFront(const ChainSettings& settings);
 
   ReducingSink reducing_;
-  JournalTarget journal_;
+  GuardedTarget<JournalTarget> journal_;  // guarding the edge itself when nothing is in front
   std::unique_ptr<ProgressTarget> bar_;
   std::unique_ptr<TracingTarget> trace_;
-  BoundaryTarget boundary_;
+  std::unique_ptr<BoundaryTarget> boundary_;
 };
 
 }  // namespace TopconView

@@ -13,7 +13,7 @@ namespace TopconView {
 class BoundaryTarget final : public ForwardingTarget {
  public:
   explicit BoundaryTarget(Plugin::IImportTarget& inner) : ForwardingTarget(inner, Guard::kExceptions) {}
-  bool Failed() const { return failed_; }
+  bool Failed() const { return GuardFailed(); }
   // Runs a call of the host's own after the import (ending the journal) under the same
   // guard: an exception ends it as it would have ended the import.
   template <typename Call>

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "interface/IImportTarget.h"
+#include "view/targets/CallGuard.h"
 #include "view/targets/QuietTarget.h"
 
 namespace TopconView {
@@ -24,26 +25,18 @@ class ForwardingTarget : public Plugin::IImportTarget {
 
  protected:
   enum class Guard { kNone, kExceptions };
-  ForwardingTarget(Plugin::IImportTarget& inner, Guard guard) : inner_(inner), guard_(guard) {}
+  ForwardingTarget(Plugin::IImportTarget& inner, Guard guard) : inner_(inner), guard_(guard == Guard::kExceptions) {}
 
   // Passes a call on and returns its answer. Guarded, the first exception is caught, and
-  // from then on every call is answered quietly without being passed on.
+  // from then on every call is answered quietly without being passed on (CallGuard).
   template <typename Call>
   std::invoke_result_t<Call> Forward(Call call) {
-    using Answer = std::invoke_result_t<Call>;
-    if (guard_ == Guard::kNone) return call();
-    if (failed_) return QuietAnswer<Answer>();
-    try {
-      return call();
-    } catch (...) {
-      failed_ = true;
-      return QuietAnswer<Answer>();
-    }
+    return guard_.Run(call);
   }
+  bool GuardFailed() const { return guard_.Failed(); }
 
   Plugin::IImportTarget& inner_;
-  const Guard guard_ = Guard::kNone;
-  bool failed_ = false;
+  CallGuard guard_{false};
 };
 
 static_assert(!std::is_abstract_v<ForwardingTarget>);  // as QuietTarget

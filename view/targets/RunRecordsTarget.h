@@ -19,7 +19,7 @@ class RunRecordsTarget final : public ForwardingTarget {
  public:
   explicit RunRecordsTarget(Plugin::IImportTarget& inner) : ForwardingTarget(inner, Guard::kExceptions) {}
   // The host's own memory ran out: the import was ended.
-  bool Failed() const { return failed_; }
+  bool Failed() const { return GuardFailed(); }
   // Runs a call of the host's own after the import under the same guard.
   template <typename Call>
   void Guard(Call call) {
