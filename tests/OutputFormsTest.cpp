@@ -870,25 +870,22 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
     return "b,2,R1,P,100000,\n" + std::string("g,00,15000,3000,0,0,0,P,1\n") + "i,00,14000,3000,0,0,0," + name + ",1\n";
   };
   const std::optional<TopconView::Encoding> none;
-  // The check lines that name the point.
-  const auto naming = [](const std::string& text) {
-    std::string lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      const bool checks = line.starts_with("   backsights ") || line.starts_with("   verdict: ");
-      if (checks && line.find("Zq") != std::string::npos) lines += line + '\n';
-    }
-    return lines;
+  // The lines that name the point and pass `kept`.
+  const auto linesNaming = [](auto kept) {
+    return [kept](const std::string& text) {
+      std::string lines;
+      std::istringstream in(text);
+      for (std::string line; std::getline(in, line);) {
+        if (line.find("Zq") != std::string::npos && kept(line)) lines += line + '\n';
+      }
+      return lines;
+    };
   };
-  // Every line that names the point: the table's row too, whose cell is wider than its column.
-  const auto rows = [](const std::string& text) {
-    std::string lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      if (line.find("Zq") != std::string::npos) lines += line + '\n';
-    }
-    return lines;
-  };
+  // The check lines.
+  const auto checks = linesNaming(
+      [](const std::string& line) { return line.starts_with("   backsights ") || line.starts_with("   verdict: "); });
+  // Every line: the table's row too, whose cell is wider than its column.
+  const auto rows = linesNaming([](const std::string&) { return true; });
   const auto whole = [](const std::string& text) { return text; };
   const struct {
     const char* form;
@@ -900,7 +897,7 @@ TEST(OutputForms, ALongPointNameIsWrittenAsAShortOneIs) {
   } cases[] = {
       {"listing", [&](const std::string& text) { return Write<TopconView::ListingWriter>(text, stderr, none); }, rows,
        "Zq\"\\xE9\\\\|", 5, "verdict: waits for a known height: "},
-      {"summary", [&](const std::string& text) { return Write<TopconView::SummaryWriter>(text, none); }, naming,
+      {"summary", [&](const std::string& text) { return Write<TopconView::SummaryWriter>(text, none); }, checks,
        "Zq\"\\xE9\\\\|", 2, "verdict: waits for a known height: "},
       {"book", [&](const std::string& text) { return Write<TopconView::BookWriter>(text, none); }, rows,
        "Zq\"\\xE9\\\\|", 5, "verdict: waits for a known height: "},
