@@ -41,6 +41,10 @@ void AppendCheckLine(OutputBuffer& out, std::string_view line) {
   if (line.size() > kCheckLineBytes) out += "\xE2\x80\xA6";  // …
 }
 
+std::string ShownInLine(std::string_view name, std::optional<Encoding> encoding) {
+  return ForDisplay(name.substr(0, kCheckLineBytes + 1), encoding);
+}
+
 void AppendRunAnchor(OutputBuffer& out, std::size_t file, std::int64_t run) {
   out += "run-";
   AppendInteger(out, static_cast<std::int64_t>(file) + 1);

@@ -46,6 +46,9 @@ inline constexpr std::size_t kCheckLineBytes = 4000;
 // and an ellipsis when it is longer: of a line passed on in parts, its first
 // kCheckLineBytes + 1 bytes say the same.
 void AppendCheckLine(OutputBuffer& out, std::string_view line);
+// A name as a line that AppendCheckLine cuts shows it: its first kCheckLineBytes + 1 bytes
+// shown (ForDisplay), so that a name of megabytes is never made whole.
+std::string ShownInLine(std::string_view name, std::optional<Encoding> encoding);
 
 // Appends the id of the part of run `run` of file `file` (from 0): "run-1-3".
 void AppendRunAnchor(OutputBuffer& out, std::size_t file, std::int64_t run);

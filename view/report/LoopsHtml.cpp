@@ -16,9 +16,6 @@ std::string ClosureAnchor(const Loops& loops, std::size_t closure) {
 
 void AppendLoopsHtml(OutputBuffer& out, const LoopCheck& check, std::optional<Encoding> encoding) {
   const Loops& loops = check.loops;
-  // A section's ends as its line shows them: a line is cut to kCheckLineBytes (AppendCheckLine),
-  // so a name of megabytes is shown no further than that, and never made whole.
-  const auto end = [&](std::string_view name) { return ForDisplay(name.substr(0, kCheckLineBytes + 1), encoding); };
   out += "<section class=\"loops\" id=\"loops\"><h2>Loop closures of the network</h2><p>";
   AppendInteger(out, static_cast<std::int64_t>(loops.LoopCount()));
   out += loops.LoopCount() == 1 ? " loop, " : " loops, ";
@@ -51,8 +48,9 @@ void AppendLoopsHtml(OutputBuffer& out, const LoopCheck& check, std::optional<En
       first = false;
       const Section& section = check.network->sections[leg->section];
       line.clear();
-      line += std::to_string(leg->section + 1) + ": " + end(section.from) + " to " + end(section.to) +
-              (leg->forward ? ", forward, " : ", back, ") + WhereLevelled(section.origin);
+      line += std::to_string(leg->section + 1) + ": " + ShownInLine(section.from, encoding) + " to " +
+              ShownInLine(section.to, encoding) + (leg->forward ? ", forward, " : ", back, ") +
+              WhereLevelled(section.origin);
       AppendCheckLine(out, line.view());
     }
     out += "</td></tr>";
@@ -68,8 +66,9 @@ void AppendLoopsHtml(OutputBuffer& out, const LoopCheck& check, std::optional<En
     if (shown++ == kLoopRows) break;
     const Section& section = check.network->sections[s];
     line.clear();
-    line += "unchecked: section " + std::to_string(s + 1) + ": " + end(section.from) + " to " + end(section.to) + ", " +
-            WhereLevelled(section.origin) + ": in no loop and on no line between control heights";
+    line += "unchecked: section " + std::to_string(s + 1) + ": " + ShownInLine(section.from, encoding) + " to " +
+            ShownInLine(section.to, encoding) + ", " + WhereLevelled(section.origin) +
+            ": in no loop and on no line between control heights";
     out += "<p class=\"note\">";
     AppendCheckLine(out, line.view());
     out += "</p>";

@@ -18,12 +18,6 @@ constexpr std::size_t kNamed = 10;  // suspects named in the head, the largest f
 // A point's label in the schematic, in shown bytes; a longer name is labelled by its number.
 constexpr std::size_t kLabelBytes = 40;
 
-// A name as a line naming it shows it: the line is cut to kCheckLineBytes (AppendCheckLine),
-// so a name of megabytes is never made whole.
-std::string Shown(std::string_view name, std::optional<Encoding> encoding) {
-  return ForDisplay(name.substr(0, kCheckLineBytes + 1), encoding);
-}
-
 std::string Signed(double value) {
   OutputBuffer text;
   AppendRounded(text, value, 2, true);
@@ -36,8 +30,8 @@ void NameSuspects(const Adjustment& adjustment, std::optional<Encoding> encoding
   for (const std::size_t s : SuspectsLargestFirst(adjustment)) {
     if (page.suspectSections.size() == kNamed) break;
     const AdjustedSection& section = adjustment.sections[s];
-    page.suspectSections.push_back(Shown(section.observed.from, encoding) + " to " +
-                                   Shown(section.observed.to, encoding) + " (w " + Signed(*section.standardised) +
+    page.suspectSections.push_back(ShownInLine(section.observed.from, encoding) + " to " +
+                                   ShownInLine(section.observed.to, encoding) + " (w " + Signed(*section.standardised) +
                                    ", " + WhereLevelled(section.observed.origin) + ")");
   }
   std::vector<std::size_t> controls;
@@ -56,7 +50,7 @@ void NameSuspects(const Adjustment& adjustment, std::optional<Encoding> encoding
     const NetworkPoint& point = adjustment.points[i];
     OutputBuffer mm;
     AppendRounded(mm, point.trial ? point.trial->difference : point.control->difference, 1, true);
-    page.suspectControls.push_back(Shown(point.name, encoding) + " (" + std::string(mm.view()) + " mm, " +
+    page.suspectControls.push_back(ShownInLine(point.name, encoding) + " (" + std::string(mm.view()) + " mm, " +
                                    (point.trial ? "held on the others" : "in the free network") + ")");
   }
   if (adjustment.points.size() > kSchematicPoints || adjustment.sections.size() > kSchematicSections) return;
