@@ -9,7 +9,7 @@ std::string_view ReportStyle() {
 * { box-sizing: border-box; }
 html { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 body { font: 14px/1.45 system-ui, "Segoe UI", Arial, sans-serif; color: #1f2328; margin: 20px auto;
-  max-width: 1100px; padding: 0 16px; }
+  max-width: 1100px; padding: 0 16px; overflow-wrap: anywhere; }
 h1 { font-size: 22px; margin: 0 0 6px; }
 h2 { font-size: 18px; margin: 26px 0 4px; }
 h3 { font-size: 15px; margin: 14px 0 4px; }
